@@ -1,0 +1,38 @@
+// Screen-image files: a run-length-coded copy of video memory with the video
+// mode and colours that go with it (title screens, splash, slides).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pc/text.h"
+
+namespace gfx {
+
+struct ScreenImageHeader {
+  std::uint16_t video_mode = 4;
+  std::uint16_t palette_code = 0;   // bit 0 intensity, bit 1 palette set
+  std::uint16_t background = 0;     // low byte: background colour
+  std::uint16_t background_bits = 0;
+  std::uint16_t reserved = 0;
+};
+inline constexpr std::size_t kScreenImageHeaderBytes = 10;
+
+// Reads the named file whole and shows it; ok is false when it could not be
+// opened or read (or is too short for its header, or over 65,535 bytes).
+void load_screen_image(const pc::Text& name, bool& ok);
+// Shows a file's bytes: mode, colours, then the run-length code into video
+// memory. Stops at the end item, at the end of the data or at 16 KB.
+void show_screen_image(std::span<const std::uint8_t> image);
+
+// The writing side, for the tools and the tests: a file's bytes from a header
+// and the video memory bytes to store (an even count; runs are coded as the
+// loader reads them).
+std::vector<std::uint8_t> encode_screen_image(const ScreenImageHeader& header,
+                                              std::span<const std::uint8_t> video);
+// The reading side without a screen: header and expanded bytes (at most 16 KB).
+bool decode_screen_image(std::span<const std::uint8_t> file, ScreenImageHeader& header,
+                         std::vector<std::uint8_t>& video);
+
+}  // namespace gfx

@@ -1,0 +1,35 @@
+// What the emulated PC needs of the real machine. pc/ declares it; host/
+// implements it (headless and sdl). Nothing here knows a backend.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Time of day in milliseconds since midnight, 0 to 86,399,999.
+  virtual std::uint32_t time_of_day_ms() = 0;
+
+  // The program waits ms milliseconds (console delay). The host may present
+  // a frame and pump its events meanwhile.
+  virtual void delay(std::uint32_t ms) = 0;
+
+  // The program tests for a key (wait false) or waits for one (wait true)
+  // and the type-ahead buffer is empty. The host pushes what has arrived with
+  // keyboard_push(); with wait true it returns only once a key is there (or
+  // it ends the run with pc::Halt). A test that finds nothing yields: the
+  // host sleeps until its next event or frame deadline.
+  virtual void poll_keys(bool wait) = 0;
+
+  // Character 7 reached the console.
+  virtual void beep() = 0;
+
+  // The program names what it shows (the window title); empty for none.
+  virtual void set_activity(std::string_view utf8) { (void)utf8; }
+};
+
+}  // namespace pc

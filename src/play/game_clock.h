@@ -1,0 +1,23 @@
+// The game clock and its time bar.
+#pragma once
+
+#include <cstdint>
+
+namespace play {
+
+struct GameClock {
+  std::int32_t start_seconds = 0;
+  std::int32_t now_seconds = 0;
+  bool time_up = false;
+};
+
+GameClock& game_clock();
+
+std::int32_t clock_seconds();
+void start_clock();
+void update_clock();
+// Seconds since start_clock, correct across midnight.
+std::int32_t time_used();
+void draw_time_bar_frame();
+
+}  // namespace play

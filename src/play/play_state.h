@@ -1,0 +1,22 @@
+// One game from the deal to the end screen.
+#pragma once
+
+#include <cstdint>
+
+namespace play {
+
+struct PlayState {
+  std::int16_t cursor_x = 32;
+  std::int16_t cursor_y = 18;
+  std::int16_t question = 0;
+  std::int16_t enter_count = 0;
+  bool bingo = false;
+  bool leave_requested = false;
+  std::int16_t complete_line = 0;
+};
+
+PlayState& play_state();
+
+void play_game();
+
+}  // namespace play

@@ -1,0 +1,20 @@
+// One turn: the question, the cursor wait, the judging, the bingo test.
+#pragma once
+
+#include "pc/text.h"
+
+namespace play {
+
+enum class ChoiceOutcome { chosen, escape, help, timed_out };
+
+int pick_question();
+void show_question(int q);
+ChoiceOutcome choose_square();
+void judge_choice(int q);
+// Returns whether a line is complete; line_code is set only then.
+bool find_complete_line(std::int16_t& line_code);
+bool has_hebrew_letter(const pc::Text& text);
+// First square and step of a line code on an n x n board.
+void line_squares(int line_code, int n, int& first, int& step);
+
+}  // namespace play

@@ -1,0 +1,10 @@
+// Drive and directory selection, and the quit question.
+#pragma once
+
+namespace shell {
+
+void choose_data_dir();
+void show_heading();
+void confirm_quit(bool& quit);
+
+}  // namespace shell

@@ -1,0 +1,10 @@
+#include "shell/program_state.h"
+
+namespace shell {
+
+ProgramState& program_state() {
+  static ProgramState state;
+  return state;
+}
+
+}  // namespace shell

@@ -1,0 +1,9 @@
+// Title and splash screens.
+#pragma once
+
+namespace shell {
+
+void show_title_screen();
+void show_splash_screen();
+
+}  // namespace shell
