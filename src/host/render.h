@@ -1,0 +1,50 @@
+// Turns the emulated PC's display state into pixels: one piece of code for the
+// headless PNG writer and the window. Mode 4 (and 5) with the CGA palette and
+// the colour-select value, mode 6 in two colours, the text modes with the ROM
+// font, the blink attribute and the cursor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace host {
+
+// The sixteen colours of a CGA RGBI monitor as 0x00RRGGBB. Colour 6 is the
+// brown the monitor makes of dark yellow (its green halved).
+inline constexpr std::array<std::uint32_t, 16> kCgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// One picture of the screen, row-major, 0x00RRGGBB per pixel.
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  std::uint32_t at(int x, int y) const {
+    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)];
+  }
+};
+
+// Pixel size of the picture of a video mode: 320 x 200 for modes 0, 1, 4 and 5,
+// 640 x 200 for the others.
+void frame_size(std::uint8_t video_mode, int& width, int& height);
+
+// The CGA colour number (0..15) of each mode-4 pixel value 0..3 under a
+// colour-select value (and the mode-control byte: bit 2 selects the
+// cyan/red/white palette of mode 5).
+std::array<std::uint8_t, 4> mode4_colours(std::uint8_t colour_select, std::uint8_t mode_control);
+
+// Draws the machine's screen into frame (resized as needed). blink_on is the
+// blink phase of text (false hides blinking characters), cursor_on the phase
+// of the cursor (the cursor is drawn only when its shape is visible too).
+// With the display disabled (mode-control bit 3 clear) the frame is black.
+void render_frame(const pc::Machine& m, Frame& frame, bool blink_on = true, bool cursor_on = true);
+
+// Nearest-neighbour scaling to a given size (for screenshots at the 4:3 shape
+// of the monitor, e.g. 640 x 480).
+Frame scale_frame(const Frame& frame, int width, int height);
+
+}  // namespace host
