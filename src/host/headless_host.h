@@ -1,0 +1,59 @@
+// The headless backend: a virtual clock, keys from a key script, screen dumps
+// and snapshots on the script's request, bells counted. No window, no sound,
+// no host time: the same script and start time give the same run.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/key_script.h"
+#include "pc/host.h"
+
+namespace host {
+
+inline constexpr std::uint32_t kDayMs = 86'400'000;
+inline constexpr std::uint32_t kDefaultClockMs = 10u * 3'600'000u;  // 10:00:00
+
+// "HH:MM:SS" (or "HH:MM:SS.mmm") as milliseconds since midnight.
+std::optional<std::uint32_t> parse_clock(std::string_view text);
+
+class HeadlessHost final : public pc::Host {
+ public:
+  explicit HeadlessHost(std::vector<ScriptToken> script, std::uint32_t start_ms = kDefaultClockMs);
+
+  std::uint32_t time_of_day_ms() override;
+  void delay(std::uint32_t ms) override;
+  // Follows the script: waits hold it, dumps and snapshots are written and
+  // passed, a key token pushes its key. A test that finds no token due moves
+  // the clock to the moment one is due and reports no key; a read goes on.
+  // A script used up ends the run with status 3.
+  void poll_keys(bool wait) override;
+  void beep() override;
+  void set_activity(std::string_view utf8) override;
+
+  std::uint32_t beeps() const { return beeps_; }
+  std::uint64_t elapsed_ms() const { return elapsed_ms_; }
+  std::uint32_t clock_ms() const;
+  const std::string& activity() const { return activity_; }
+  bool script_used_up() const { return next_ >= script_.size(); }
+  // The screen dump of the machine as it stands.
+  nlohmann::json dump() const;
+
+ private:
+  void write_file_token(const ScriptToken& token);
+
+  std::vector<ScriptToken> script_;
+  std::size_t next_ = 0;
+  bool waiting_ = false;          // the wait token at next_ has been reached
+  std::uint64_t wait_until_ = 0;  // elapsed_ms_ at which it ends
+  std::uint32_t start_ms_;
+  std::uint64_t elapsed_ms_ = 0;
+  std::uint32_t beeps_ = 0;
+  std::string activity_;
+};
+
+}  // namespace host

@@ -1,0 +1,223 @@
+#include "host/key_script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "pc/cp862.h"
+
+namespace host {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t ch, scan;
+};
+
+constexpr std::array<NamedKey, 29> kNamedKeys = {{
+    {"enter", 13, 0x1C},  {"esc", 27, 0x01},  {"space", 32, 0x39}, {"backspace", 8, 0x0E},
+    {"tab", 9, 0x0F},     {"up", 0, 0x48},    {"down", 0, 0x50},   {"left", 0, 0x4B},
+    {"right", 0, 0x4D},   {"home", 0, 0x47},  {"end", 0, 0x4F},    {"pgup", 0, 0x49},
+    {"pgdn", 0, 0x51},    {"ins", 0, 0x52},   {"del", 0, 0x53},    {"f1", 0, 0x3B},
+    {"f2", 0, 0x3C},      {"f3", 0, 0x3D},    {"f4", 0, 0x3E},     {"f5", 0, 0x3F},
+    {"f6", 0, 0x40},      {"f7", 0, 0x41},    {"f8", 0, 0x42},     {"f9", 0, 0x43},
+    {"f10", 0, 0x44},     {"alt-l", 0, 0x26}, {"alt-r", 0, 0x13},  {"ctrl-t", 20, 0x14},
+    {"ctrl-y", 25, 0x15},
+}};
+
+// US keyboard: the unshifted and shifted characters of each key in order of
+// scan codes, starting at the scan code given.
+struct KeyRow {
+  std::uint8_t first_scan;
+  std::string_view plain, shifted;
+};
+constexpr std::array<KeyRow, 5> kKeyRows = {{
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x39, " ", " "},
+}};
+
+// The Hebrew layout: letters alef (128) to tav (154) and the US key that types each.
+constexpr std::string_view kHebrewKeys = "tcdsvuzjyhlfkonibxg;p.mera,";
+static_assert(kHebrewKeys.size() == 27);
+
+std::string lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool starts_with_ci(std::string_view token, std::string_view prefix) {
+  return token.size() >= prefix.size() && lower(token.substr(0, prefix.size())) == prefix;
+}
+
+// One UTF-8 code point filling the whole of s.
+std::optional<char32_t> single_code_point(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  auto b = static_cast<unsigned char>(s[0]);
+  char32_t cp = 0;
+  std::size_t more = 0;
+  if (b < 0x80) {
+    cp = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    cp = b & 0x1Fu;
+    more = 1;
+  } else if ((b & 0xF0) == 0xE0) {
+    cp = b & 0x0Fu;
+    more = 2;
+  } else if ((b & 0xF8) == 0xF0) {
+    cp = b & 0x07u;
+    more = 3;
+  } else {
+    return std::nullopt;
+  }
+  if (s.size() != more + 1) return std::nullopt;
+  for (std::size_t i = 1; i <= more; ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  // Overlong forms and surrogates are not characters.
+  static constexpr std::array<char32_t, 4> kMin = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[more] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
+  return cp;
+}
+
+// A byte value 0..255, decimal or 0x hexadecimal.
+std::optional<std::uint8_t> parse_byte(std::string_view s) {
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    s.remove_prefix(2);
+    base = 16;
+  }
+  if (s.empty()) return std::nullopt;
+  unsigned value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+  if (ec != std::errc{} || end != s.data() + s.size() || value > 255) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
+}
+
+// Seconds with decimals, as milliseconds (rounded).
+std::optional<std::uint64_t> parse_seconds(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  std::size_t dots = 0;
+  for (char c : s) {
+    if (c == '.') {
+      ++dots;
+    } else if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+  }
+  if (dots > 1 || s == ".") return std::nullopt;
+  std::string text(s);
+  double seconds = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e9) return std::nullopt;
+  return static_cast<std::uint64_t>(std::llround(seconds * 1000.0));
+}
+
+}  // namespace
+
+std::optional<pc::KeyStroke> named_key(std::string_view name) {
+  std::string n = lower(name);
+  for (const auto& k : kNamedKeys)
+    if (k.name == n) return pc::KeyStroke{k.ch, k.scan};
+  return std::nullopt;
+}
+
+std::uint8_t scan_code_of(std::uint8_t ch) {
+  switch (ch) {
+    case 8:
+      return 0x0E;
+    case 9:
+      return 0x0F;
+    case 13:
+      return 0x1C;
+    case 27:
+      return 0x01;
+    default:
+      break;
+  }
+  if (ch >= 1 && ch <= 26) {  // Ctrl and a letter
+    char letter = static_cast<char>('a' + ch - 1);
+    return scan_code_of(static_cast<std::uint8_t>(letter));
+  }
+  if (ch >= 128 && ch <= 154) ch = static_cast<std::uint8_t>(kHebrewKeys[ch - 128u]);
+  if (ch >= 128) return 0;
+  for (const auto& row : kKeyRows) {
+    auto p = row.plain.find(static_cast<char>(ch));
+    if (p == std::string_view::npos) p = row.shifted.find(static_cast<char>(ch));
+    if (p != std::string_view::npos) return static_cast<std::uint8_t>(row.first_scan + p);
+  }
+  return 0;
+}
+
+std::optional<ScriptToken> parse_token(std::string_view token) {
+  ScriptToken t;
+  t.text = std::string(token);
+  if (token.empty()) return std::nullopt;
+  if (auto cp = single_code_point(token)) {
+    auto code = pc::cp862_from_unicode(*cp);
+    if (!code) return std::nullopt;
+    t.key = {*code, scan_code_of(*code)};
+    return t;
+  }
+  if (auto key = named_key(token)) {
+    t.key = *key;
+    return t;
+  }
+  if (starts_with_ci(token, "char=")) {
+    auto v = parse_byte(token.substr(5));
+    if (!v) return std::nullopt;
+    t.key = {*v, scan_code_of(*v)};
+    return t;
+  }
+  if (starts_with_ci(token, "scan=")) {
+    auto v = parse_byte(token.substr(5));
+    if (!v) return std::nullopt;
+    t.key = {0, *v};
+    return t;
+  }
+  if (starts_with_ci(token, "wait=")) {
+    auto ms = parse_seconds(token.substr(5));
+    if (!ms) return std::nullopt;
+    t.kind = ScriptToken::Kind::kWait;
+    t.wait_ms = *ms;
+    return t;
+  }
+  if (starts_with_ci(token, "dump=") || starts_with_ci(token, "snap=")) {
+    if (token.size() == 5) return std::nullopt;
+    t.kind = starts_with_ci(token, "dump=") ? ScriptToken::Kind::kDump : ScriptToken::Kind::kSnap;
+    t.file = std::string(token.substr(5));
+    return t;
+  }
+  return std::nullopt;
+}
+
+bool parse_key_script(std::string_view script, std::vector<ScriptToken>& tokens,
+                      std::string& error) {
+  tokens.clear();
+  std::size_t i = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (i < script.size()) {
+    while (i < script.size() && blank(script[i])) ++i;
+    std::size_t start = i;
+    while (i < script.size() && !blank(script[i])) ++i;
+    if (start == i) break;
+    std::string_view word = script.substr(start, i - start);
+    auto token = parse_token(word);
+    if (!token) {
+      error = "bad key script token '" + std::string(word) + "'";
+      tokens.clear();
+      return false;
+    }
+    tokens.push_back(std::move(*token));
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,38 @@
+// The key script of a headless run: blank-separated tokens naming keys,
+// waits of virtual time and screen dumps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace host {
+
+struct ScriptToken {
+  enum class Kind { kKey, kWait, kDump, kSnap };
+  Kind kind = Kind::kKey;
+  pc::KeyStroke key{};        // kKey: the BIOS character and scan code
+  std::uint64_t wait_ms = 0;  // kWait
+  std::string file;           // kDump, kSnap
+  std::string text;           // the token as written
+};
+
+// The key of a named key ("Enter", "F1", "Alt-L" ..., any case), or nullopt.
+std::optional<pc::KeyStroke> named_key(std::string_view name);
+// The US-keyboard scan code of a character code (code page 862; Hebrew
+// letters on the keys of the Hebrew layout); 0 when no key makes it.
+std::uint8_t scan_code_of(std::uint8_t ch);
+
+// Parses one token; nullopt when it is not a valid token.
+std::optional<ScriptToken> parse_token(std::string_view token);
+
+// Parses a whole script. On a bad token returns false and sets error to a
+// message naming the token.
+bool parse_key_script(std::string_view script, std::vector<ScriptToken>& tokens,
+                      std::string& error);
+
+}  // namespace host
