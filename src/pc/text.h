@@ -100,28 +100,30 @@ Text number_text(long value);
 // page lacks, or a literal longer than 255, fails the build.
 consteval Text cp862(const char* s) {
   Text t;
-  const auto* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p != 0) {
+  // Bytes read as unsigned without a cast, which a constant expression forbids.
+  auto at = [s](int i) { return static_cast<unsigned char>(s[i]); };
+  int p = 0;
+  while (at(p) != 0) {
     char32_t cp = 0;
     int more = 0;
-    if (*p < 0x80) {
-      cp = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-      cp = *p & 0x1F;
+    if (at(p) < 0x80) {
+      cp = at(p);
+    } else if ((at(p) & 0xE0) == 0xC0) {
+      cp = at(p) & 0x1F;
       more = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      cp = *p & 0x0F;
+    } else if ((at(p) & 0xF0) == 0xE0) {
+      cp = at(p) & 0x0F;
       more = 2;
-    } else if ((*p & 0xF8) == 0xF0) {
-      cp = *p & 0x07;
+    } else if ((at(p) & 0xF8) == 0xF0) {
+      cp = at(p) & 0x07;
       more = 3;
     } else {
       throw std::invalid_argument("bad UTF-8 in a literal");
     }
     ++p;
     for (; more > 0; --more, ++p) {
-      if ((*p & 0xC0) != 0x80) throw std::invalid_argument("bad UTF-8 in a literal");
-      cp = (cp << 6) | (*p & 0x3F);
+      if ((at(p) & 0xC0) != 0x80) throw std::invalid_argument("bad UTF-8 in a literal");
+      cp = (cp << 6) | (at(p) & 0x3F);
     }
     auto code = cp862_from_unicode(cp);
     if (!code) throw std::invalid_argument("character outside code page 862");
