@@ -1,0 +1,208 @@
+#include "play/end_screens.h"
+
+#include <array>
+#include <vector>
+
+#include "gfx/graphics.h"
+#include "pc/console.h"
+#include "pc/machine.h"
+#include "pc/video.h"
+#include "play/board.h"
+#include "play/game_clock.h"
+#include "play/play_state.h"
+#include "play/turn.h"
+#include "shell/program_state.h"
+#include "shell/title_screens.h"
+#include "ui/keys.h"
+#include "ui/text_screen.h"
+
+namespace play {
+
+namespace {
+
+constexpr pc::Text kFooter = pc::cp862("םויסל -ESC  הרזעל -F1");
+constexpr pc::Text kLeaveQuestion = pc::cp862(" ? קחשמה חולמ תאצל ");
+constexpr pc::Text kNo = pc::cp862("אל");
+constexpr pc::Text kYes = pc::cp862("ןכ");
+constexpr pc::Text kMinutes = pc::cp862("   תוקד");
+constexpr pc::Text kBingoInTime = pc::cp862("ןמזב וגניב !דובכה לכ");
+constexpr pc::Text kTimeIsUp = pc::cp862("רבע םכנמז ,רעטצמ");
+constexpr pc::Text kAnyKey = pc::cp862("ךשמהל - שקמ לכ");
+
+constexpr int kNoColumn = 17;
+constexpr int kYesColumn = 22;
+constexpr int kChoiceRow = 13;
+
+// The leave panel's saved block: (55, 70)-(265, 112), 211 x 43 pixels.
+constexpr std::size_t kPanelBytes = gfx::block_bytes(211, 43);  // 2,285
+
+void write_at(int column, int row, const pc::Text& text) {
+  pc::goto_xy(column, row);
+  pc::write_text(text);
+}
+
+bool closes_panel(int key) {
+  if (key == ui::kKeyEnter || key == ui::kKeyEsc) return true;
+  switch (key & 0xFF) {
+    case 'F':
+    case 'K':
+    case 'N':
+    case 'Y':
+    case 'f':
+    case 'k':
+    case 'n':
+    case 'y':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void draw_play_footer() {
+  const shell::ProgramState& ps = shell::program_state();
+  if (ps.time_choice < 6 && ps.board_size < 5) draw_time_bar_frame();
+  if (ps.board_size != 5) {
+    pc::goto_xy(1, 1);
+    pc::text_colour(5);
+    pc::write_text(kFooter);
+  }
+}
+
+void show_help() {
+  const std::uint8_t s = pc::bios_data_byte(0x66);
+  std::vector<std::uint8_t> saved(pc::kVideoBytes);
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    saved[i] = pc::video_read(static_cast<std::uint32_t>(i));
+
+  shell::show_splash_screen();
+
+  gfx::enter_graphics_mode();
+  gfx::set_palette(2 * ((s >> 4) & 1) + ((s >> 5) & 1));
+  gfx::set_background_colour(s & 0x0F);
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    pc::video_write(static_cast<std::uint32_t>(i), saved[i]);
+}
+
+void draw_choice_box(int column, int row, int colour) {
+  const int x1 = (column - 1) * 8 - 4;
+  const int y1 = (row - 1) * 8 - 2;
+  const int x2 = x1 + 26;
+  const int y2 = y1 + 12;
+  gfx::draw_line(x1, y1, x2, y1, colour);
+  gfx::draw_line(x2, y1, x2, y2, colour);
+  gfx::draw_line(x2, y2, x1, y2, colour);
+  gfx::draw_line(x1, y2, x1, y1, colour);
+}
+
+bool confirm_leave_board() {
+  std::array<std::uint8_t, kPanelBytes> saved{};
+  gfx::capture_block(saved, 55, 70, 265, 112);
+  gfx::fill_rectangle(55, 70, 265, 112, 0);
+  ui::draw_frame_console(8, 10, 33, 14, 3, false);
+  pc::text_colour(2);
+  write_at(12, 11, kLeaveQuestion);
+  write_at(kNoColumn, kChoiceRow, kNo);
+  write_at(kYesColumn, kChoiceRow, kYes);
+
+  int choice = kNoColumn;
+  draw_choice_box(choice, kChoiceRow, 1);
+  int key = 0;
+  do {
+    key = ui::read_key_code();
+    draw_choice_box(choice, kChoiceRow, 0);
+    switch (key) {
+      case ui::kKeyRight:
+      case ui::kKeyLeft:
+      case '4':
+      case '6':
+        choice = choice == kYesColumn ? kNoColumn : kYesColumn;
+        break;
+      case ui::kKeyEsc:
+      case 'K':
+      case 'k':
+      case 'N':
+      case 'n':
+        choice = kNoColumn;
+        break;
+      case 'F':
+      case 'f':
+      case 'Y':
+      case 'y':
+        choice = kYesColumn;
+        break;
+      default:
+        break;
+    }
+    draw_choice_box(choice, kChoiceRow, 1);
+  } while (!closes_panel(key));
+
+  const bool result = choice == kYesColumn;
+  gfx::draw_block(saved, 55, 112);
+  return result;
+}
+
+void flash_complete_line(int line_code) {
+  const shell::ProgramState& ps = shell::program_state();
+  const int n = ps.board_size;
+  int first = 1;
+  int step = 1;
+  line_squares(line_code, n, first, step);
+  for (int m = 0; m < n; ++m) {
+    const int k = first + m * step;
+    const int left = square_left(k);
+    const int top = square_top(k);
+    for (int colour = 1; colour <= 3; ++colour) {
+      gfx::fill_rectangle(left + 1, top + 1, left + 63, top + 35, colour);
+      pc::delay_ms(10);
+    }
+    gfx::fill_rectangle(left + 1, top + 1, left + 63, top + 35, ps.fill_colour);
+  }
+}
+
+void show_game_end() {
+  const shell::ProgramState& ps = shell::program_state();
+  const PlayState& st = play_state();
+
+  if (ps.board_size != 5) {
+    gfx::set_window(0, 0, 210, 12);
+    gfx::fill_window(0);
+    gfx::set_window(0, 170, 320, 200);
+    gfx::fill_window(0);
+  } else {
+    gfx::set_window(0, 181, 320, 200);
+    gfx::fill_window(0);
+  }
+  gfx::set_window(0, 0, 320, 200);
+
+  // The messages take text colour 1, as the question line left it.
+  pc::text_colour(1);
+  pc::goto_xy(1, ps.board_size == 5 ? 24 : 23);
+  if (st.bingo) {
+    const std::int32_t t = time_used();
+    pc::Text message = kMinutes;
+    message.append(pc::Text("  "));
+    pc::Text minutes = pc::number_text(t / 60);
+    while (minutes.length() < 2) minutes.insert(0, ' ');
+    message.append(minutes);
+    message.push_back(':');
+    const std::int32_t seconds = t % 60;
+    message.push_back(static_cast<std::uint8_t>('0' + seconds / 10));
+    message.push_back(static_cast<std::uint8_t>('0' + seconds % 10));
+    message.push_back(' ');
+    message.append(kBingoInTime);
+    message.push_back(7);
+    pc::write_text(message);
+    gfx::set_palette(3);
+    flash_complete_line(st.complete_line);
+  } else {
+    pc::goto_xy(12, 24);
+    pc::write_char(7);
+    pc::write_text(kTimeIsUp);
+  }
+  write_at(2, 25, kAnyKey);
+  ui::read_key_code();
+}
+
+}  // namespace play

@@ -1,0 +1,257 @@
+#include "play/turn.h"
+
+#include "gfx/graphics.h"
+#include "library/game_content.h"
+#include "pc/console.h"
+#include "pc/random.h"
+#include "play/board.h"
+#include "play/game_clock.h"
+#include "play/play_state.h"
+#include "play/vowels.h"
+#include "shell/program_state.h"
+#include "ui/keys.h"
+#include "ui/text_ops.h"
+
+namespace play {
+
+namespace {
+
+constexpr std::uint8_t kFirstHebrewLetter = 0x80;  // alef
+constexpr std::uint8_t kLastHebrewLetter = 0x9A;   // tav
+
+std::size_t slot(int k) {
+  return k < 0 ? 0 : (k > 25 ? 25 : static_cast<std::size_t>(k));
+}
+std::size_t entry(int q) {
+  return q < 1 ? 0 : (q > 25 ? 24 : static_cast<std::size_t>(q - 1));
+}
+
+// The cursor's column and row index from its position.
+int cursor_column(const PlayState& st) {
+  return (st.cursor_x - 32) / 64;
+}
+int cursor_row(const PlayState& st) {
+  return (st.cursor_y - 18) / 36;
+}
+void place_cursor(PlayState& st, int c, int r) {
+  st.cursor_x = static_cast<std::int16_t>(32 + 64 * c);
+  st.cursor_y = static_cast<std::int16_t>(18 + 36 * r);
+}
+
+// Moves the cursor for a movement key (the value after negation); false for
+// any other key. Straight moves wrap round the board; diagonal moves stop at
+// its edges.
+bool move_cursor(PlayState& st, int key, int n) {
+  int c = cursor_column(st);
+  int r = cursor_row(st);
+  const int last = n - 1;
+  switch (key) {
+    case 0x4D:  // Right
+    case '6':
+      c = c == last ? 0 : c + 1;
+      break;
+    case 0x4B:  // Left
+    case '4':
+      c = c == 0 ? last : c - 1;
+      break;
+    case 0x48:  // Up
+    case '8':
+      r = r == 0 ? last : r - 1;
+      break;
+    case 0x50:  // Down
+    case '2':
+      r = r == last ? 0 : r + 1;
+      break;
+    case 0x47:  // Home
+    case '7':
+      if (r != 0 && c != 0) --r, --c;
+      break;
+    case 0x49:  // PgUp
+    case '9':
+      if (r != 0 && c != last) --r, ++c;
+      break;
+    case 0x4F:  // End
+    case '1':
+      if (r != last && c != 0) ++r, --c;
+      break;
+    case 0x51:  // PgDn
+    case '3':
+      if (r != last && c != last) ++r, ++c;
+      break;
+    case '5':  // stays
+      break;
+    default:
+      return false;
+  }
+  place_cursor(st, c, r);
+  return true;
+}
+
+bool line_covered(int first, int step, int n) {
+  const BoardState& b = board_state();
+  for (int m = 0; m < n; ++m) {
+    if (b.covered[slot(first + m * step)] != 1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool has_hebrew_letter(const pc::Text& text) {
+  for (int i = 0; i < text.length(); ++i) {
+    if (text[i] >= kFirstHebrewLetter && text[i] <= kLastHebrewLetter) return true;
+  }
+  return false;
+}
+
+void line_squares(int line_code, int n, int& first, int& step) {
+  if (line_code >= 1 && line_code <= n) {
+    first = (line_code - 1) * n + 1;
+    step = 1;
+  } else if (line_code > n && line_code <= 2 * n) {
+    first = line_code - n;
+    step = n;
+  } else if (line_code == 2 * n + 1) {
+    first = 1;
+    step = n + 1;
+  } else {
+    first = n;
+    step = n - 1;
+  }
+}
+
+int pick_question() {
+  const BoardState& b = board_state();
+  const int n = shell::program_state().board_size;
+  int q = 0;
+  do {
+    q = pc::random_below(n * n) + 1;
+  } while (b.answered[slot(q)] != 0);
+  return q;
+}
+
+void show_question(int q) {
+  const library::GameContent& game = library::game_content();
+  gfx::set_window(1, 181, 320, 200);
+  gfx::clear_window();
+  gfx::set_window(0, 0, 320, 200);
+  pc::text_colour(1);
+  pc::goto_xy(1, 24);
+
+  const pc::Text& question = game.questions[entry(q)];
+  pc::Text line;
+  if (has_hebrew_letter(question)) {
+    // Right-aligned: the first typed character in column 40.
+    line = ui::pad_text(' ', 40, true, ui::reverse_text(question));
+  } else if (game.has_slide) {
+    line = ui::reverse_text(question);
+    if (line.length() > 0 && line[0] == ' ') {
+      line.erase(0);
+      while (line.length() > 1 && line[0] == ' ') line.erase(0);
+    }
+  } else {
+    line = ui::reverse_text(question);
+  }
+  pc::write_text(line);
+
+  const pc::Text& codes = game.question_vowels[entry(q)];
+  if (!codes.empty()) {
+    pc::Text blanks;
+    blanks.resize(12, ' ');
+    draw_vowel_marks(40, 24, codes, 40, blanks);
+  }
+}
+
+ChoiceOutcome choose_square() {
+  const shell::ProgramState& ps = shell::program_state();
+  PlayState& st = play_state();
+  const GameClock& gc = game_clock();
+  const int n = ps.board_size;
+
+  draw_cursor(ps.board_origin_x + st.cursor_x, ps.board_origin_y + st.cursor_y, ps.cursor_colour);
+  for (;;) {
+    // The wait polls: the clock and its bar on every pass, then the keyboard
+    // (which yields to the host while no key is there).
+    update_clock();
+    const bool key_waiting = pc::key_pressed();
+    if (!key_waiting && !gc.time_up) continue;
+    if (gc.time_up) return ChoiceOutcome::timed_out;
+
+    int key = ui::read_key_code();
+    if (key == ui::kKeyEnter) {
+      ++st.enter_count;
+      if (st.enter_count > 4) pc::write_char(7);
+    } else {
+      st.enter_count = 0;
+    }
+    if (key == ui::kKeyEsc) return ChoiceOutcome::escape;
+    if (key == ui::kKeyF1) return ChoiceOutcome::help;
+    if (key < 0) key = -key;
+
+    // The test is made on the value after negation, so the capital letters
+    // that share scan codes with the cursor keys move the cursor too.
+    PlayState moved = st;
+    if (move_cursor(moved, key, n)) {
+      restore_square(st.cursor_x, st.cursor_y);
+      st.cursor_x = moved.cursor_x;
+      st.cursor_y = moved.cursor_y;
+      draw_cursor(ps.board_origin_x + st.cursor_x, ps.board_origin_y + st.cursor_y,
+                  ps.cursor_colour);
+    }
+    if (key == ui::kKeyEnter) break;
+  }
+  restore_square(st.cursor_x, st.cursor_y);
+  return ChoiceOutcome::chosen;
+}
+
+void judge_choice(int q) {
+  const shell::ProgramState& ps = shell::program_state();
+  PlayState& st = play_state();
+  BoardState& b = board_state();
+  const int n = ps.board_size;
+  const int k = square_at(st.cursor_x, st.cursor_y);
+
+  if (b.square_question[slot(k)] == q) {
+    cover_square(ps.board_origin_x + st.cursor_x, ps.board_origin_y + st.cursor_y);
+    b.answered[slot(q)] = 1;
+    b.covered[slot(k)] = 1;
+    st.bingo = find_complete_line(st.complete_line);
+    return;
+  }
+  if (!ps.flash_on_error) return;
+  for (int m = 1; m <= n * n; ++m) {
+    if (b.square_question[slot(m)] != q) continue;
+    const int left = square_left(m);
+    const int top = square_top(m);
+    flash_square(left, top);
+    gfx::draw_block(b.answer_images[slot(q)], left, top + 36);
+    return;
+  }
+}
+
+bool find_complete_line(std::int16_t& line_code) {
+  const int n = shell::program_state().board_size;
+  for (int f = 1; f < n * n; f += n) {
+    if (line_covered(f, 1, n)) {
+      line_code = static_cast<std::int16_t>(f / n + 1);
+      return true;
+    }
+  }
+  for (int c = 1; c <= n; ++c) {
+    if (line_covered(c, n, n)) {
+      line_code = static_cast<std::int16_t>(n + c);
+      return true;
+    }
+  }
+  if (line_covered(1, n + 1, n)) {
+    line_code = static_cast<std::int16_t>(2 * n + 1);
+    return true;
+  }
+  if (line_covered(n, n - 1, n)) {
+    line_code = static_cast<std::int16_t>(2 * n + 2);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace play
