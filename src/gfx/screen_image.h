@@ -12,8 +12,8 @@ namespace gfx {
 
 struct ScreenImageHeader {
   std::uint16_t video_mode = 4;
-  std::uint16_t palette_code = 0;   // bit 0 intensity, bit 1 palette set
-  std::uint16_t background = 0;     // low byte: background colour
+  std::uint16_t palette_code = 0;  // bit 0 intensity, bit 1 palette set
+  std::uint16_t background = 0;    // low byte: background colour
   std::uint16_t background_bits = 0;
   std::uint16_t reserved = 0;
 };
@@ -32,6 +32,9 @@ void show_screen_image(std::span<const std::uint8_t> image);
 std::vector<std::uint8_t> encode_screen_image(const ScreenImageHeader& header,
                                               std::span<const std::uint8_t> video);
 // The reading side without a screen: header and expanded bytes (at most 16 KB).
+// False when the file is too short for its header, or when its code runs out
+// before the end item without filling the 16 KB (damaged data; video then
+// holds what was expanded).
 bool decode_screen_image(std::span<const std::uint8_t> file, ScreenImageHeader& header,
                          std::vector<std::uint8_t>& video);
 

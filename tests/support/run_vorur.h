@@ -6,19 +6,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vt {
 
 struct Run {
-  int status = -1;          // exit status of vorur
-  std::string out, err;     // its standard output and error
-  nlohmann::json dump;      // the --dump written at the end (null if none)
+  int status = -1;       // exit status of vorur
+  std::string out, err;  // its standard output and error
+  nlohmann::json dump;   // the --dump written at the end (null if none)
   // Convenience views of the dump.
-  std::string row(int row) const;          // text row 1..25 (UTF-8)
+  std::string row(int row) const;                // text row 1..25 (UTF-8)
   std::uint8_t attr(int column, int row) const;  // text modes
-  std::uint8_t pixel(int x, int y) const;  // mode 4 pixel value from the video bytes
+  std::uint8_t pixel(int x, int y) const;        // mode 4 pixel value from the video bytes
   std::vector<std::uint8_t> video() const;
   int mode() const;
   int beeps() const;
@@ -39,14 +40,18 @@ std::filesystem::path temp_dir(const std::string& name);
 
 // Game directories made with the library's format code.
 struct FixtureGame {
-  int number = 1;                    // game number 1..255
-  std::string name, description;     // UTF-8, typing order
-  int position = 0;                  // 0 not active, 1..20 (21+ stored as given)
+  int number = 1;                 // game number 1..255
+  std::string name, description;  // UTF-8, typing order
+  int position = 0;               // 0 not active, 1..20 (21+ stored as given)
   bool in_use = true;
-  bool write_file = true;            // write ZUdud<n>.dat
+  bool write_file = true;                                   // write ZUdud<n>.dat
   std::vector<std::pair<std::string, std::string>> pairs;   // question, answer (UTF-8)
   std::vector<std::pair<std::string, std::string>> vowels;  // per pair: codes (raw ASCII)
   bool with_vowel_records = false;
+  // When set, record 25 holds this list (raw bytes) and the records after it
+  // are `vowels` in their order, not by pair: for lists that skip, repeat or
+  // name pairs out of order.
+  std::optional<std::string> vowel_list;
 };
 void write_catalogue(const std::filesystem::path& dir, const std::vector<FixtureGame>& games);
 void write_game_file(const std::filesystem::path& file, const FixtureGame& game);

@@ -1,0 +1,199 @@
+#include "gfx/screen_image.h"
+
+#include <algorithm>
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/video.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr std::int32_t kLargestFile = 65535;
+constexpr int kLongestName = 80;
+constexpr std::uint16_t kColourSegment = 0xB800;
+constexpr std::uint16_t kMonoSegment = 0xB000;
+constexpr std::uint16_t kModeControlPort = 0x3D8;
+constexpr std::uint16_t kStatusPort = 0x3DA;
+constexpr std::uint8_t kText80DisplayOff = 0x25;
+constexpr std::uint8_t kText80DisplayOn = 0x29;
+
+std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+void put_word(std::vector<std::uint8_t>& out, std::uint16_t w) {
+  out.push_back(static_cast<std::uint8_t>(w & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(w >> 8));
+}
+
+ScreenImageHeader read_header(std::span<const std::uint8_t> file) {
+  ScreenImageHeader h;
+  h.video_mode = word_at(file, 0);
+  h.palette_code = word_at(file, 2);
+  h.background = word_at(file, 4);
+  h.background_bits = word_at(file, 6);
+  h.reserved = word_at(file, 8);
+  return h;
+}
+
+// How an expansion ended.
+enum class End { end_item, memory_full, data_ran_out };
+
+// Expands the run-length code after the header, word by word, into
+// `write(offset, byte)` from offset 0. Stops at the end item, at the end of
+// the data (never a half word) or when the whole video memory is written.
+template <typename Write>
+End expand(std::span<const std::uint8_t> file, Write write) {
+  std::size_t in = kScreenImageHeaderBytes;
+  std::uint32_t out = 0;
+  auto has_word = [&] { return in + 2 <= file.size(); };
+  auto emit = [&](std::uint16_t w) {
+    write(out, static_cast<std::uint8_t>(w & 0xFF));
+    write(out + 1, static_cast<std::uint8_t>(w >> 8));
+    out += 2;
+  };
+  while (out < pc::kVideoBytes) {
+    if (!has_word()) return End::data_ran_out;
+    auto count = static_cast<std::int16_t>(word_at(file, in));
+    in += 2;
+    if (count == 0) return End::end_item;
+    if (count > 0) {
+      if (!has_word()) return End::data_ran_out;
+      std::uint16_t w = word_at(file, in);
+      in += 2;
+      for (int i = 0; i < count && out < pc::kVideoBytes; ++i) emit(w);
+    } else {
+      int words = -static_cast<int>(count);
+      for (int i = 0; i < words && out < pc::kVideoBytes; ++i) {
+        if (!has_word()) return End::data_ran_out;
+        emit(word_at(file, in));
+        in += 2;
+      }
+    }
+  }
+  return End::memory_full;
+}
+
+}  // namespace
+
+void show_screen_image(std::span<const std::uint8_t> image) {
+  if (image.size() < kScreenImageHeaderBytes) return;
+  const ScreenImageHeader h = read_header(image);
+  const std::uint8_t current = pc::bios_get_mode();
+  std::uint16_t segment = kColourSegment;
+
+  if (current == 7) {
+    // A monochrome adapter keeps its mode and colours and shows text only.
+    if (h.video_mode != 7 && h.video_mode != 2 && h.video_mode != 3) return;
+    segment = kMonoSegment;
+  } else {
+    if (current != h.video_mode) {
+      // Setting a mode clears the screen; an image in the current mode is
+      // written over what is there.
+      pc::bios_set_mode(h.video_mode == 7 ? 3 : static_cast<std::uint8_t>(h.video_mode & 0xFF));
+    }
+    const auto palette = static_cast<std::uint8_t>(h.palette_code & 0xFF);
+    pc::bios_colour_select(1, static_cast<std::uint8_t>(palette >> 1));
+    auto background = static_cast<std::uint8_t>((h.background & 0xFF) | (h.background_bits & 0xFF));
+    if ((palette & 1) != 0) background |= 0x10;
+    pc::bios_colour_select(0, background);
+    if (h.video_mode == 3) {
+      // The display is off while a text image is written.
+      while ((pc::port_in(kStatusPort) & 0x08) == 0) {
+      }
+      pc::port_out(kModeControlPort, kText80DisplayOff);
+    }
+  }
+
+  expand(image, [segment](std::uint32_t offset, std::uint8_t value) {
+    pc::far_write(segment, offset, value);
+  });
+
+  if (h.video_mode == 3) pc::port_out(kModeControlPort, kText80DisplayOn);
+}
+
+void load_screen_image(const pc::Text& name, bool& ok) {
+  ok = false;
+  pc::File file;
+  pc::file_open(file, pc::cut(name, kLongestName), 1);
+  if (pc::io_result() != 0) return;
+
+  // One block of exactly the file's size. A file too short for its header,
+  // too large for one block, or of unknown size is not shown.
+  std::int32_t size = pc::file_size(file);
+  bool readable = pc::io_result() == 0 &&
+                  size >= static_cast<std::int32_t>(kScreenImageHeaderBytes) &&
+                  size <= kLargestFile;
+  if (readable) {
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(size));
+    pc::file_read(file, block.data(), static_cast<std::uint32_t>(size));
+    if (pc::io_result() == 0) {
+      ok = true;
+      show_screen_image(block);
+    }
+  }
+  pc::file_close(file);
+  pc::io_result();  // closing a read-only file: nothing to report
+}
+
+std::vector<std::uint8_t> encode_screen_image(const ScreenImageHeader& header,
+                                              std::span<const std::uint8_t> video) {
+  std::vector<std::uint8_t> out;
+  put_word(out, header.video_mode);
+  put_word(out, header.palette_code);
+  put_word(out, header.background);
+  put_word(out, header.background_bits);
+  put_word(out, header.reserved);
+
+  // Words of the memory to store; an odd last byte is completed with 0.
+  std::vector<std::uint16_t> words((video.size() + 1) / 2);
+  for (std::size_t i = 0; i < video.size(); ++i) {
+    words[i / 2] = static_cast<std::uint16_t>(words[i / 2] | (video[i] << (i % 2 == 0 ? 0 : 8)));
+  }
+
+  constexpr std::size_t kLongestRun = 32767;
+  constexpr std::size_t kLongestCopy = 32768;
+  constexpr std::size_t kShortestRun = 3;  // shorter runs cost no less as copies
+  std::size_t i = 0;
+  std::size_t copy_start = 0;
+  auto flush_copy = [&](std::size_t end) {
+    while (copy_start < end) {
+      std::size_t n = std::min(end - copy_start, kLongestCopy);
+      put_word(out, static_cast<std::uint16_t>(-static_cast<std::int32_t>(n)));
+      for (std::size_t k = 0; k < n; ++k) put_word(out, words[copy_start + k]);
+      copy_start += n;
+    }
+  };
+  while (i < words.size()) {
+    std::size_t run = 1;
+    while (i + run < words.size() && words[i + run] == words[i] && run < kLongestRun) ++run;
+    if (run >= kShortestRun) {
+      flush_copy(i);
+      put_word(out, static_cast<std::uint16_t>(run));
+      put_word(out, words[i]);
+      i += run;
+      copy_start = i;
+    } else {
+      i += run;
+    }
+  }
+  flush_copy(words.size());
+  put_word(out, 0);
+  return out;
+}
+
+bool decode_screen_image(std::span<const std::uint8_t> file, ScreenImageHeader& header,
+                         std::vector<std::uint8_t>& video) {
+  video.clear();
+  if (file.size() < kScreenImageHeaderBytes) return false;
+  header = read_header(file);
+  End end = expand(file, [&video](std::uint32_t offset, std::uint8_t value) {
+    if (video.size() <= offset) video.resize(offset + 1);
+    video[offset] = value;
+  });
+  return end != End::data_ran_out;
+}
+
+}  // namespace gfx

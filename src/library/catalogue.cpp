@@ -1,0 +1,122 @@
+#include "library/catalogue.h"
+
+#include "library/catalogue_format.h"
+#include "pc/dos.h"
+#include "shell/program_state.h"
+#include "ui/file_errors.h"
+
+namespace library {
+
+namespace {
+
+// Both catalogue files, open only while the active list is read.
+pc::File g_names_file;
+pc::File g_index_file;
+
+// Read-only, other programs denied write access.
+constexpr std::uint8_t kOpenReadDenyWrite = 0x20;
+
+pc::Text in_data_dir(const char* name) {
+  pc::Text path = shell::program_state().data_dir;
+  path.append(pc::Text(name));
+  return path;
+}
+
+void empty_list(Catalogue& c) {
+  c.active_count = 0;
+  c.active_games.fill(-1);
+  for (CatalogueEntry& e : c.active_entries) {
+    e.name.clear();
+    e.description.clear();
+  }
+}
+
+}  // namespace
+
+Catalogue& catalogue() {
+  static Catalogue c = [] {
+    Catalogue fresh;
+    fresh.active_games.fill(-1);
+    return fresh;
+  }();
+  return c;
+}
+
+void open_catalogue(bool& failed) {
+  failed = false;
+  pc::set_file_mode(kOpenReadDenyWrite);
+
+  pc::file_open(g_names_file, in_data_dir(kNamesFileName), kNamesRecordBytes);
+  int error = ui::io_check();
+  if (error != 0) {
+    failed = true;
+    ui::show_file_error(error);
+    return;
+  }
+
+  pc::file_open(g_index_file, in_data_dir(kIndexFileName), kIndexRecordBytes);
+  error = ui::io_check();
+  if (error != 0) {
+    failed = true;
+    ui::show_file_error(error);
+    pc::file_close(g_names_file);
+    pc::io_result();  // a failing close of a read-only file changes nothing
+  }
+}
+
+void read_active_list() {
+  Catalogue& c = catalogue();
+  empty_list(c);
+
+  IndexRecord index{};
+  pc::file_seek(g_index_file, 0);
+  pc::file_read(g_index_file, index.data(), 1);
+  int error = ui::io_check();
+  if (error != 0) {
+    ui::show_file_error(error);
+    return;
+  }
+
+  for (int position = 1; position <= 20; ++position) {
+    int game = 0;
+    for (int n = 1; n <= 255; ++n) {
+      if (index_position(index, n) == position) {
+        game = n;
+        break;
+      }
+    }
+    // Only the lowest game number holding a position may take it; when that
+    // number is free, the place stays empty.
+    if (game == 0 || index_in_use(index, game) == 0) continue;
+
+    NamesRecord record{};
+    pc::file_seek(g_names_file, static_cast<std::uint32_t>(game - 1));
+    pc::file_read(g_names_file, record.data(), 1);
+    error = ui::io_check();
+    if (error != 0) {
+      // A names file too short for a listed game, or a damaged disk: the list
+      // cannot be completed, so the catalogue is treated as having no active
+      // games (the callers then go back to the previous choice, or end).
+      ui::show_file_error(error);
+      empty_list(c);
+      return;
+    }
+    c.active_entries[static_cast<std::size_t>(c.active_count)] = decode_names_record(record);
+    c.active_games[static_cast<std::size_t>(c.active_count)] = static_cast<std::int16_t>(game);
+    ++c.active_count;
+  }
+
+  int in_use = 0;
+  for (int n = 1; n <= 255; ++n) {
+    if (index_in_use(index, n) != 0) ++in_use;
+  }
+  c.dormant_count = static_cast<std::int16_t>(in_use - c.active_count);
+}
+
+void close_catalogue() {
+  pc::file_close(g_names_file);
+  pc::file_close(g_index_file);
+  pc::io_result();  // closing read-only files: nothing to report
+}
+
+}  // namespace library

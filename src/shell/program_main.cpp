@@ -1,0 +1,135 @@
+#include "library/game_content.h"
+#include "library/game_list.h"
+#include "library/game_open.h"
+#include "library/settings.h"
+#include "pc/console.h"
+#include "pc/dos.h"
+#include "pc/random.h"
+#include "play/play_state.h"
+#include "shell/data_dir.h"
+#include "shell/program_state.h"
+#include "shell/title_screens.h"
+#include "ui/file_errors.h"
+#include "ui/text_ops.h"
+#include "ui/text_screen.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kDirCapacity = 80;
+
+// The integer text conversion of one argument; false when it is not a number.
+bool argument_value(const std::string& argument, std::int16_t& value) {
+  return ui::text_to_int(pc::from_utf8(argument), value);
+}
+
+}  // namespace
+
+int program_main(const std::vector<std::string>& args) {
+  ProgramState& state = program_state();
+
+  pc::console_init();
+  ui::init_text_screen();
+
+  state.start_dir = pc::cut(pc::get_current_dir(), kDirCapacity);
+
+  state.data_dir = state.start_dir;
+  bool ok = false;
+  ui::check_directory(ok, state.data_dir, state.start_dir);
+  if (!ok) state.data_dir.clear();
+
+  pc::randomize();
+
+  state.line_colour = 3;
+  state.cursor_colour = 1;
+  state.fill_colour = 2;
+
+  show_title_screen();
+  run_main_loop(args);
+
+  // Only direct mode comes back here; the interactive quit ends by itself.
+  pc::change_dir(state.start_dir);
+  pc::io_result();
+  pc::text_mode(3);
+  return 0;
+}
+
+DirectArguments parse_command_line(const std::vector<std::string>& args) {
+  ProgramState& state = program_state();
+  DirectArguments direct;
+  state.direct_mode = args.size() == 4;
+  if (!state.direct_mode) return direct;
+
+  std::int16_t value = 0;
+  direct.position = (argument_value(args[0], value) && value <= 20) ? value : std::int16_t{1};
+
+  state.time_choice =
+      (argument_value(args[1], value) && value >= 1 && value <= 6) ? value : std::int16_t{3};
+  state.bar_step_seconds = static_cast<std::int16_t>(state.time_choice * 180 / 60);
+
+  state.flash_on_error = args[2] == "Y" || args[2] == "y";
+
+  std::int16_t board_choice =
+      (argument_value(args[3], value) && value >= 1 && value <= 3) ? value : std::int16_t{3};
+  direct.board_size = static_cast<std::int16_t>(board_choice + 2);
+  return direct;
+}
+
+void set_board_origin() {
+  ProgramState& state = program_state();
+  switch (state.board_size) {
+    case 3:
+      state.board_origin_x = 64;
+      state.board_origin_y = 36;
+      break;
+    case 4:
+      state.board_origin_x = 32;
+      state.board_origin_y = 18;
+      break;
+    case 5:
+      state.board_origin_x = 0;
+      state.board_origin_y = 0;
+      break;
+    default:
+      break;  // load_game and the settings give only 3, 4 or 5
+  }
+}
+
+void run_main_loop(const std::vector<std::string>& args) {
+  ProgramState& state = program_state();
+  const DirectArguments direct = parse_command_line(args);
+
+  do {
+    bool list_cancelled = false;
+    if (!state.direct_mode) choose_data_dir();
+    show_splash_screen();
+    do {
+      if (state.direct_mode) {
+        library::open_game_by_position(direct.position, list_cancelled);
+      } else {
+        library::choose_game(list_cancelled);
+      }
+      if (list_cancelled) break;
+
+      bool loaded = false;
+      library::load_game(loaded);
+      // A game file that cannot be read as stored has been reported: back to
+      // the list, or the end in direct mode.
+      if (!loaded) continue;
+
+      bool settings_cancelled = false;
+      if (state.direct_mode) {
+        state.board_size = direct.board_size;
+      } else {
+        library::choose_settings(settings_cancelled);
+      }
+      if (!settings_cancelled) {
+        set_board_origin();
+        play::play_game();
+      }
+    } while (!state.direct_mode);
+  } while (!state.direct_mode);
+}
+
+}  // namespace shell
