@@ -1,0 +1,224 @@
+#include "host/run.h"
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "host/dump.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
+#include "host/options.h"
+#include "host/png.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+
+#if defined(VORUR_HAVE_SDL) && __has_include("host/sdl_host.h")
+#include "host/sdl_host.h"
+#define VORUR_WINDOW 1
+#endif
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int bad_option(const std::string& message) {
+  std::cerr << "vorur: " << message << '\n';
+  return 2;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool holds_catalogue(const fs::path& dir) {
+  bool names = false, index = false;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::error_code fec;
+    if (!entry.is_regular_file(fec)) continue;
+    std::string name = upper(entry.path().filename().string());
+    names = names || name == "HBNAM.DAT";
+    index = index || name == "HBINDX.DAT";
+  }
+  return names && index;
+}
+
+bool is_directory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// The drive C: of a run without --dir.
+fs::path default_drive_c() {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (!ec && holds_catalogue(cwd)) return cwd;
+  if (fs::is_directory(VORUR_BUILD_SAMPLE_DIR, ec)) return VORUR_BUILD_SAMPLE_DIR;
+  if (fs::is_directory(VORUR_SAMPLE_DIR, ec)) return VORUR_SAMPLE_DIR;
+  return cwd;
+}
+
+// "A:\", "C:\GAMES\SUB", "\GAMES" (drive C:) or "GAMES" as a drive and a
+// directory "\" or "\GAMES\SUB"; "." and ".." are resolved, ".." stopping at
+// the root.
+bool parse_start(const std::string& spec, char& drive, std::string& dir) {
+  std::string s = spec;
+  drive = 'C';
+  if (s.size() >= 2 && s[1] == ':') {
+    if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    s.erase(0, 2);
+  }
+  std::vector<std::string> parts;
+  std::string part;
+  auto flush = [&] {
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(upper(part));
+    }
+    part.clear();
+  };
+  for (char c : s) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else if (c == ':' || static_cast<unsigned char>(c) < 32) {
+      return false;
+    } else {
+      part += c;
+    }
+  }
+  flush();
+  dir.clear();
+  for (const auto& p : parts) dir += "\\" + p;
+  if (dir.empty()) dir = "\\";
+  return dir.size() <= 64;
+}
+
+int map_drives(const Options& options) {
+  if (!options.dir.empty()) {
+    if (!is_directory(options.dir)) return bad_option("--dir: no directory " + options.dir);
+    pc::map_drive('C', fs::absolute(options.dir));
+  } else {
+    pc::map_drive('C', default_drive_c());
+  }
+  for (const auto& [letter, path] : options.drives) {
+    if (!is_directory(path))
+      return bad_option(std::string("--drive ") + letter + ": no directory " + path);
+    pc::map_drive(letter, fs::absolute(path));
+  }
+  char drive = 'C';
+  std::string dir = "\\";
+  if (!options.start.empty()) {
+    if (!parse_start(options.start, drive, dir))
+      return bad_option("--start: not a DOS directory: " + options.start);
+    bool mapped = pc::machine().drives.count(drive) != 0;
+    if (!mapped && drive != 'A' && drive != 'B')
+      return bad_option(std::string("--start: drive ") + drive + ": is not mapped");
+    if (mapped) {
+      fs::path host_path;
+      int error = 0;
+      std::string dos = std::string(1, drive) + ":" + dir;
+      std::error_code ec;
+      if (!pc::resolve_dos_path(pc::Text(dos), host_path, error) ||
+          !fs::is_directory(host_path, ec))
+        return bad_option("--start: no directory " + options.start);
+    }
+  }
+  pc::set_current_drive(drive);
+  pc::set_current_directory(drive, dir);
+  return 0;
+}
+
+bool read_script(const Options& options, std::string& script) {
+  if (options.keys_file.empty()) {
+    script = options.keys;
+    return true;
+  }
+  std::ifstream in(options.keys_file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  script = text.str();
+  return !in.bad();
+}
+
+int run_program(Program program, const Options& options) {
+  try {
+    return program(options.program_args);
+  } catch (const pc::Halt& h) {
+    return h.status;
+  } catch (const std::exception& e) {
+    std::cerr << "vorur: internal error: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+void write_results(const Options& options, const nlohmann::json& dump) {
+  std::string error;
+  if (!options.dump.empty() && !write_dump(options.dump, dump, error))
+    std::cerr << "vorur: --dump: " << error << '\n';
+  if (!options.snap.empty() && !write_snapshot(options.snap, pc::machine(), error))
+    std::cerr << "vorur: --snap: " << error << '\n';
+}
+
+int run_headless(Program program, const Options& options) {
+  std::string script;
+  if (!read_script(options, script))
+    return bad_option("--keys-file: cannot read " + options.keys_file);
+  std::vector<ScriptToken> tokens;
+  std::string error;
+  if (!parse_key_script(script, tokens, error)) return bad_option(error);
+  std::uint32_t clock = kDefaultClockMs;
+  if (!options.clock.empty()) {
+    auto ms = parse_clock(options.clock);
+    if (!ms) return bad_option("--clock wants HH:MM:SS, not '" + options.clock + "'");
+    clock = *ms;
+  }
+  HeadlessHost host(std::move(tokens), clock);
+  pc::reset_machine(&host);
+  if (int status = map_drives(options)) return status;
+  int status = run_program(program, options);
+  write_results(options, host.dump());
+  pc::machine().host = nullptr;
+  return status;
+}
+
+int run_window(Program program, const Options& options) {
+#ifdef VORUR_WINDOW
+  std::unique_ptr<pc::Host> host = make_sdl_host(options);
+  if (!host) return 1;
+  pc::reset_machine(host.get());
+  if (int status = map_drives(options)) return status;
+  int status = run_program(program, options);
+  write_results(options, screen_dump(pc::machine(),
+                                     DumpExtras{pc::machine().beeps, host->time_of_day_ms(), {}}));
+  pc::machine().host = nullptr;
+  return status;
+#else
+  (void)program;
+  (void)options;
+  std::cerr << "vorur: this build has no window; use --headless\n";
+  return 2;
+#endif
+}
+
+}  // namespace
+
+int run(int argc, char** argv, Program program) {
+  Options options;
+  ParseResult parsed = parse_options(argc, argv, options);
+  if (parsed.action == ParseResult::Action::kExit) {
+    (parsed.status == 0 ? std::cout : std::cerr) << parsed.message;
+    return parsed.status;
+  }
+  return options.headless ? run_headless(program, options) : run_window(program, options);
+}
+
+}  // namespace host
