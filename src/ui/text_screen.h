@@ -15,6 +15,9 @@ namespace ui {
 void init_text_screen();
 bool mono_screen();
 std::uint16_t video_segment();
+// Switches to the 40 x 25 colour text mode when the BIOS mode is a graphics
+// mode, so that text written directly shows as text, not as pixel noise.
+void ensure_text_screen();
 
 void put_text(const pc::Text& text, int column, int row, std::uint8_t attr);
 void paint_attr(int column, int row, int count, std::uint8_t attr);

@@ -1,0 +1,151 @@
+// Menus and message boxes shared by the text screens.
+#include "ui/dialogs.h"
+
+#include <vector>
+
+#include "pc/console.h"
+#include "ui/keys.h"
+#include "ui/text_screen.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kMaxLine = 80;
+constexpr int kDialogColour = 4;  // red
+constexpr std::uint8_t kDialogAttr = 0x4E;
+constexpr std::uint8_t kPromptAttr = 0x70;
+constexpr std::uint8_t kSelectedButtonAttr = 0x71;
+constexpr int kButtonWidth = 6;
+
+// Press any key (screen order).
+constexpr pc::Text kPressAnyKey = pc::cp862(" שקמ לכ שקה ");
+// No, Yes (screen order).
+constexpr pc::Text kNo = pc::cp862("אל");
+constexpr pc::Text kYes = pc::cp862("ןכ");
+
+// A saved area sized for the rectangle; an area that cannot exist gets an
+// empty block, which saves and restores nothing.
+std::vector<std::uint8_t> save_rectangle(int x1, int y1, int x2, int y2) {
+  const int bytes = area_bytes(x1, y1, x2, y2);
+  std::vector<std::uint8_t> block(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+  save_area(x1, y1, x2, y2, block);
+  return block;
+}
+
+}  // namespace
+
+void message_box(const pc::Text& text) {
+  // A message due while a graphics mode is up goes to the text screen that the
+  // menus use; written into graphics memory it would show as noise.
+  ensure_text_screen();
+  const pc::Text line = pc::cut(text, kMaxLine);
+  const int w = pc::console_mode() == 1 ? 40 : 80;
+  std::vector<std::uint8_t> block = save_rectangle(1, 23, w, 25);
+  fill_area(1, 23, w, 25, kDialogColour);
+  draw_frame(1, 23, w, 25, kDialogAttr, true);
+  put_text(line, (w - line.length()) / 2 + 1, 24, kDialogAttr);
+  put_text(kPressAnyKey, 3, 25, kPromptAttr);
+  hide_cursor();
+  read_key_code();
+  restore_area(block, 1, 23);
+}
+
+void choose_item(int column, int top_row, int width, int count, std::uint8_t normal_attr,
+                 std::uint8_t bar_attr, std::int16_t& choice, int step) {
+  paint_attr(column, top_row, width, bar_attr);
+  int offset = 0;
+  hide_cursor();
+  const int last = count * step - step;
+  bool escaped = false;
+  for (;;) {
+    const std::int16_t key = read_key_code();
+    paint_attr(column, top_row + offset, width, normal_attr);
+    bool done = false;
+    switch (key) {
+      case kKeyUp:
+      case '8':
+        offset = offset > 0 ? offset - step : last;
+        break;
+      case kKeyDown:
+      case '2':
+        offset = offset < last ? offset + step : 0;
+        break;
+      case kKeyHome:
+      case '7':
+        offset = 0;
+        break;
+      case kKeyEnd:
+      case '1':
+        offset = last;
+        break;
+      case kKeyEnter:
+        choice = static_cast<std::int16_t>(step != 0 ? (offset + step) / step : 1);
+        done = true;
+        break;
+      case kKeyEsc:
+        choice = 0;
+        escaped = true;
+        done = true;
+        break;
+      default:
+        break;
+    }
+    paint_attr(column, top_row + offset, width, bar_attr);
+    if (done) break;
+  }
+  if (escaped) paint_attr(column, top_row + offset, width, normal_attr);
+}
+
+int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int x2,
+               int default_button) {
+  const int y2 = y1 + 5;
+  std::vector<std::uint8_t> block = save_rectangle(x1, y1, x2, y2);
+  fill_area(x1, y1, x2, y2, kDialogColour);
+  draw_frame(x1, y1, x2, y2, kDialogAttr, true);
+  const pc::Text l1 = pc::cut(line1, kMaxLine);
+  const pc::Text l2 = pc::cut(line2, kMaxLine);
+  put_text(l1, x1 + (x2 - x1 - l1.length()) / 2, y1 + 1, kDialogAttr);
+  put_text(l2, x1 + (x2 - x1 - l2.length()) / 2, y1 + 2, kDialogAttr);
+
+  const int left = x1 + (x2 - x1) / 2 - 7;
+  const int right = left + (x2 - left) / 2 + 1;
+  put_text(kNo, left + 2, y1 + 3, kDialogAttr);
+  put_text(kYes, right + 2, y1 + 3, kDialogAttr);
+
+  hide_cursor();
+  int sel = default_button == 1 ? left : right;
+  paint_attr(sel, y1 + 3, kButtonWidth, kSelectedButtonAttr);
+  int answer = 0;
+  while (answer == 0) {
+    const std::int16_t key = read_key_code();
+    paint_attr(sel, y1 + 3, kButtonWidth, kDialogAttr);
+    switch (key) {
+      case '4':
+      case '6':
+      case kKeyLeft:
+      case kKeyRight:
+        sel = sel == left ? right : left;
+        break;
+      case kKeyEnter:
+        answer = sel == left ? 1 : 2;
+        break;
+      case kKeyEsc:
+      case 'k':
+      case 'K':
+        answer = 1;
+        break;
+      case 'f':
+      case 'F':
+        answer = 2;
+        break;
+      default:
+        break;
+    }
+    paint_attr(sel, y1 + 3, kButtonWidth, kSelectedButtonAttr);
+  }
+  restore_area(block, x1, y1);
+  return answer;
+}
+
+}  // namespace ui

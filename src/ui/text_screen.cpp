@@ -1,0 +1,222 @@
+// Text windows and screen text, written straight into text video memory.
+#include "ui/text_screen.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pc/console.h"
+#include "pc/machine.h"
+#include "pc/video.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::uint16_t kColourSegment = 0xB800;
+constexpr std::uint16_t kMonoSegment = 0xB000;
+constexpr std::uint16_t kStatusPort = 0x3DA;
+constexpr std::uint8_t kHorizontalRetrace = 0x01;  // or display off
+constexpr std::uint8_t kVerticalRetrace = 0x08;
+// A status port that never changes must not hang the program.
+constexpr int kMaxStatusReads = 100000;
+constexpr int kFillLimit = 80;
+
+bool g_mono_screen = false;
+std::uint16_t g_video_segment = kColourSegment;
+
+// Frame pieces in drawing order: top-left, bottom-left, top-right,
+// bottom-right, horizontal, vertical.
+using FrameStyle = std::array<std::uint8_t, 6>;
+constexpr FrameStyle kDoubleFrame = {201, 200, 187, 188, 205, 186};
+constexpr FrameStyle kSingleFrame = {218, 192, 191, 217, 196, 179};
+constexpr FrameStyle kConsoleDoubleFrame = {201, 200, 187, 188, 205, 186};
+constexpr FrameStyle kConsoleSingleFrame = {218, 192, 191, 217, 196, 179};
+
+// put_text and paint_attr take the row stride from the console's mode.
+long long console_stride() {
+  return 2LL * pc::text_columns(pc::console_mode());
+}
+// save_area and restore_area ask the BIOS; only mode 1 has 40 columns there.
+long long bios_stride(std::uint8_t mode) {
+  return mode == 1 ? 80 : 160;
+}
+
+long long cell_offset(int column, int row, long long stride) {
+  return (static_cast<long long>(row) - 1) * stride + (static_cast<long long>(column) - 1) * 2;
+}
+
+// A write outside video memory is dropped here rather than wrapped, so an
+// offset before the screen never lands back inside it.
+void write_byte(long long offset, std::uint8_t value) {
+  if (offset < 0 || offset >= static_cast<long long>(pc::kVideoBytes)) return;
+  pc::far_write(g_video_segment, static_cast<std::uint32_t>(offset), value);
+}
+
+std::uint8_t read_byte(long long offset) {
+  if (offset < 0 || offset >= static_cast<long long>(pc::kVideoBytes)) return 0;
+  return pc::far_read(g_video_segment, static_cast<std::uint32_t>(offset));
+}
+
+// Snow-free writes on a CGA: write during a vertical retrace at once,
+// otherwise let a horizontal retrace in progress end and write at the start
+// of the next one.
+void wait_for_snow_free_moment() {
+  if (!pc::check_snow()) return;
+  if ((pc::port_in(kStatusPort) & kVerticalRetrace) != 0) return;
+  int reads = 0;
+  while ((pc::port_in(kStatusPort) & kHorizontalRetrace) != 0 && ++reads < kMaxStatusReads) {
+  }
+  reads = 0;
+  while ((pc::port_in(kStatusPort) & (kHorizontalRetrace | kVerticalRetrace)) == 0 &&
+         ++reads < kMaxStatusReads) {
+  }
+}
+
+void wait_for_vertical_retrace() {
+  int reads = 0;
+  while ((pc::port_in(kStatusPort) & kVerticalRetrace) == 0 && ++reads < kMaxStatusReads) {
+  }
+}
+
+pc::Text one_char(std::uint8_t c) {
+  pc::Text t;
+  t.push_back(c);
+  return t;
+}
+
+pc::Text repeated(std::uint8_t c, int count) {
+  pc::Text t;
+  if (count > 0) t.resize(std::min(count, pc::Text::kMaxLength), c);
+  return t;
+}
+
+}  // namespace
+
+void init_text_screen() {
+  g_mono_screen = pc::console_start_mode() == 7;
+  g_video_segment = g_mono_screen ? kMonoSegment : kColourSegment;
+}
+
+bool mono_screen() {
+  return g_mono_screen;
+}
+std::uint16_t video_segment() {
+  return g_video_segment;
+}
+
+void ensure_text_screen() {
+  if (pc::is_graphics_mode(pc::bios_get_mode())) pc::text_mode(1);
+}
+
+void put_text(const pc::Text& text, int column, int row, std::uint8_t attr) {
+  const long long start = cell_offset(column, row, console_stride());
+  for (int i = 0; i < text.length(); ++i) {
+    const long long at = start + 2LL * i;
+    wait_for_snow_free_moment();
+    write_byte(at, text[i]);
+    write_byte(at + 1, attr);
+  }
+}
+
+void paint_attr(int column, int row, int count, std::uint8_t attr) {
+  const long long start = cell_offset(column, row, console_stride());
+  for (int i = 0; i < count; ++i) {
+    wait_for_snow_free_moment();
+    write_byte(start + 2LL * i + 1, attr);
+  }
+}
+
+void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t attr, bool double_line) {
+  const FrameStyle& f = double_line ? kDoubleFrame : kSingleFrame;
+  pc::text_colour(attr);
+  put_text(one_char(f[0]), x1, y1, attr);
+  put_text(one_char(f[1]), x1, y2, attr);
+  put_text(one_char(f[2]), x2, y1, attr);
+  put_text(one_char(f[3]), x2, y2, attr);
+  const pc::Text v = one_char(f[5]);
+  for (int r = y1 + 1; r <= y2 - 1; ++r) {
+    put_text(v, x1, r, attr);
+    put_text(v, x2, r, attr);
+  }
+  const pc::Text h = repeated(f[4], x2 - x1 - 1);
+  put_text(h, x1 + 1, y1, attr);
+  put_text(h, x1 + 1, y2, attr);
+}
+
+void draw_frame_console(int x1, int y1, int x2, int y2, int colour, bool double_line) {
+  const FrameStyle& f = double_line ? kConsoleDoubleFrame : kConsoleSingleFrame;
+  pc::text_colour(colour);
+  auto piece = [](int column, int row, const pc::Text& t) {
+    pc::goto_xy(column, row);
+    pc::write_text(t);
+  };
+  piece(x1, y1, one_char(f[0]));
+  piece(x1, y2, one_char(f[1]));
+  piece(x2, y1, one_char(f[2]));
+  piece(x2, y2, one_char(f[3]));
+  const pc::Text v = one_char(f[5]);
+  for (int r = y1 + 1; r <= y2 - 1; ++r) {
+    piece(x1, r, v);
+    piece(x2, r, v);
+  }
+  const pc::Text h = repeated(f[4], x2 - x1 - 1);
+  piece(x1 + 1, y1, h);
+  piece(x1 + 1, y2, h);
+}
+
+void fill_area(int x1, int y1, int x2, int y2, int colour) {
+  if (y2 < y1 || x2 < x1) return;
+  const long long wide = static_cast<long long>(x2) - x1 + 1;
+  const pc::Text blanks = repeated(' ', static_cast<int>(std::min<long long>(wide, kFillLimit)));
+  const auto attr = static_cast<std::uint8_t>((colour * 16) & 0xFF);
+  for (int r = y1; r <= y2; ++r) put_text(blanks, x1, r, attr);
+}
+
+std::int16_t area_bytes(int x1, int y1, int x2, int y2) {
+  const long long bytes =
+      (static_cast<long long>(x2) - x1 + 1) * 2 * (static_cast<long long>(y2) - y1 + 1) + 4;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes & 0xFFFF));
+}
+
+void save_area(int x1, int y1, int x2, int y2, std::span<std::uint8_t> block) {
+  const long long width = static_cast<long long>(x2) - x1 + 1;
+  const long long height = static_cast<long long>(y2) - y1 + 1;
+  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
+  const long long row_bytes = width * 2;
+  if (static_cast<long long>(block.size()) < 4 + row_bytes * height) return;
+
+  block[0] = static_cast<std::uint8_t>(width & 0xFF);
+  block[1] = static_cast<std::uint8_t>(width >> 8);
+  block[2] = static_cast<std::uint8_t>(height & 0xFF);
+  block[3] = static_cast<std::uint8_t>(height >> 8);
+
+  const std::uint8_t mode = pc::bios_get_mode();
+  const long long stride = bios_stride(mode);
+  std::size_t at = 4;
+  for (long long r = 0; r < height; ++r) {
+    if ((mode & 1) != 0) wait_for_vertical_retrace();
+    const long long from = cell_offset(x1, y1, stride) + r * stride;
+    for (long long b = 0; b < row_bytes; ++b) block[at++] = read_byte(from + b);
+  }
+}
+
+void restore_area(std::span<const std::uint8_t> block, int column, int row) {
+  if (block.size() < 4) return;
+  const long long width = block[0] | (block[1] << 8);
+  const long long height = block[2] | (block[3] << 8);
+  if (width == 0) return;
+  const long long row_bytes = width * 2;
+  // Only the rows the block really holds are written back.
+  const long long rows = std::min(height, (static_cast<long long>(block.size()) - 4) / row_bytes);
+
+  const std::uint8_t mode = pc::bios_get_mode();
+  const long long stride = bios_stride(mode);
+  std::size_t at = 4;
+  for (long long r = 0; r < rows; ++r) {
+    if (r == 0 || mode != 1) wait_for_vertical_retrace();
+    const long long to = cell_offset(column, row, stride) + r * stride;
+    for (long long b = 0; b < row_bytes; ++b) write_byte(to + b, block[at++]);
+  }
+}
+
+}  // namespace ui
