@@ -1,0 +1,546 @@
+#include "host/sdl_host.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/key_script.h"
+#include "host/png.h"
+#include "host/render.h"
+#include "host/sdl_keys.h"
+#include "host/sdl_sound.h"
+#include "host/sdl_view.h"
+#include "pc/cp862.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kWaitForever = -1;
+// A CGA shows about 60 frames a second; the cursor blinks every 8 frames,
+// blinking text every 16.
+constexpr std::uint64_t kFramesPerSecond = 60;
+constexpr std::uint64_t kCursorFrames = 8;
+constexpr std::uint64_t kBlinkFrames = 16;
+
+bool is_text_mode(std::uint8_t mode) {
+  return mode != 4 && mode != 5 && mode != 6;
+}
+
+// What a presented picture was made of: when none of it has changed, the
+// window already shows the screen and nothing is drawn.
+struct Shown {
+  bool valid = false;
+  std::array<std::uint8_t, pc::kVideoBytes> video{};
+  std::uint8_t mode = 0, colour_select = 0, mode_control = 0, cursor_start = 0, cursor_end = 0;
+  int cursor_column = 0, cursor_row = 0;
+  bool blink_on = true, cursor_on = true;
+  int out_w = 0, out_h = 0;
+
+  bool same_state(const Shown& o) const {
+    return mode == o.mode && colour_select == o.colour_select && mode_control == o.mode_control &&
+           cursor_start == o.cursor_start && cursor_end == o.cursor_end &&
+           cursor_column == o.cursor_column && cursor_row == o.cursor_row &&
+           blink_on == o.blink_on && cursor_on == o.cursor_on && out_w == o.out_w &&
+           out_h == o.out_h;
+  }
+};
+
+std::uint64_t epoch_us() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// Decodes UTF-8 into code points; malformed bytes are skipped.
+std::vector<char32_t> code_points(const char* s) {
+  std::vector<char32_t> out;
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  while (*p != 0) {
+    char32_t cp = 0;
+    int more = 0;
+    if (*p < 0x80) {
+      cp = *p;
+    } else if ((*p & 0xE0) == 0xC0) {
+      cp = *p & 0x1Fu;
+      more = 1;
+    } else if ((*p & 0xF0) == 0xE0) {
+      cp = *p & 0x0Fu;
+      more = 2;
+    } else if ((*p & 0xF8) == 0xF0) {
+      cp = *p & 0x07u;
+      more = 3;
+    } else {
+      ++p;
+      continue;
+    }
+    ++p;
+    bool ok = true;
+    for (; more > 0; --more) {
+      if ((*p & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (*p & 0x3Fu);
+      ++p;
+    }
+    if (ok) out.push_back(cp);
+  }
+  return out;
+}
+
+class SdlHost final : public pc::Host {
+ public:
+  SdlHost() = default;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+  ~SdlHost() override;
+
+  bool open(const Options& options);
+
+  std::uint32_t time_of_day_ms() override;
+  void delay(std::uint32_t ms) override;
+  void poll_keys(bool wait) override;
+  void beep() override;
+  void set_activity(std::string_view utf8) override;
+
+ private:
+  bool pump(int timeout_ms);
+  void handle(const SDL_Event& e);
+  void key_down(const SDL_KeyboardEvent& k);
+  void text_input(const char* utf8);
+
+  std::uint64_t frame_number() const;
+  Shown current_state() const;
+  int ms_to_next_frame() const;
+  int ms_to_next_phase() const;
+  int idle_timeout(int limit_ms) const;
+  void present_if_changed();
+  void compose(const Shown& state);
+  void report_frame();
+  void toggle_fullscreen();
+  void screenshot();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int tex_w_ = 0, tex_h_ = 0;
+  bool tex_smooth_ = false;
+  ViewRect view_;
+  Frame frame_;
+  std::vector<std::uint32_t> big_;
+  Shown shown_;
+  bool dirty_ = true;
+
+  bool system_keys_ = false;
+  bool text_blocked_ = true;  // the last key press gave its key already
+  std::uint8_t text_scan_ = 0;
+
+  SdlSound sound_;
+  std::uint64_t start_ticks_ = 0;
+  bool report_ = false, reported_frame_ = false, reported_picture_ = false;
+};
+
+SdlHost::~SdlHost() {
+  sound_close(sound_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool SdlHost::open(const Options& options) {
+  // A pupil who leaves the game alone for a long while gets the screen saver.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vorur: cannot open a window (%s); --headless runs without one\n",
+                 SDL_GetError());
+    return false;
+  }
+  int scale = options.scale;
+  if (scale <= 0) {
+    scale = 3;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      while (scale > 1 &&
+             (window_width(scale) > usable.w * 9 / 10 || window_height(scale) > usable.h * 9 / 10))
+        --scale;
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Vorur", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             window_width(scale), window_height(scale), flags);
+  if (!window_) {
+    std::fprintf(stderr, "vorur: cannot open a window (%s)\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, window_width(1), window_height(1));
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "vorur: cannot draw in the window (%s)\n", SDL_GetError());
+    return false;
+  }
+  system_keys_ = options.keyboard == "system";
+  if (system_keys_) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+  sound_.volume = options.volume;
+  sound_.muted = options.mute;
+  start_ticks_ = SDL_GetTicks64();
+  const char* report = std::getenv("VORUR_REPORT_FIRST_FRAME");
+  report_ = report != nullptr && *report != '\0' && std::strcmp(report, "0") != 0;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+std::uint32_t SdlHost::time_of_day_ms() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  if (ms < 0) ms += 1000;
+  long long total =
+      ((local.tm_hour * 60LL + local.tm_min) * 60LL + std::min(local.tm_sec, 59)) * 1000LL + ms;
+  return static_cast<std::uint32_t>(total);
+}
+
+void SdlHost::beep() {
+  sound_bell(sound_);
+}
+
+void SdlHost::set_activity(std::string_view utf8) {
+  std::string title = "Vorur";
+  if (!utf8.empty()) title += " - " + std::string(utf8);
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+// --- waiting and events -----------------------------------------------------
+
+void SdlHost::poll_keys(bool wait) {
+  pump(0);
+  present_if_changed();
+  if (pc::keyboard_count() > 0) return;
+  if (!wait) {
+    // The program polls in a loop: each empty test sleeps to the next frame.
+    sound_idle(sound_);
+    pump(idle_timeout(ms_to_next_frame()));
+    return;
+  }
+  while (pc::keyboard_count() == 0) {
+    sound_idle(sound_);
+    pump(idle_timeout(kWaitForever));
+    present_if_changed();
+  }
+}
+
+void SdlHost::delay(std::uint32_t ms) {
+  std::uint64_t deadline = SDL_GetTicks64() + ms;
+  for (;;) {
+    present_if_changed();
+    std::uint64_t now = SDL_GetTicks64();
+    if (now >= deadline) break;
+    sound_idle(sound_);
+    pump(idle_timeout(static_cast<int>(std::min<std::uint64_t>(deadline - now, 1u << 30))));
+  }
+}
+
+// How long to sleep at most: until limit_ms (kWaitForever for no limit), the
+// next change of the blink or cursor phase, or a check on the sound device.
+int SdlHost::idle_timeout(int limit_ms) const {
+  int t = limit_ms;
+  auto cap = [&t](int v) {
+    if (v >= 0 && (t < 0 || v < t)) t = v;
+  };
+  cap(ms_to_next_phase());
+  if (sound_.device != 0) cap(500);
+  return t;
+}
+
+bool SdlHost::pump(int timeout_ms) {
+  SDL_Event e;
+  int got = timeout_ms == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+  if (!got) return false;
+  handle(e);
+  while (SDL_PollEvent(&e)) handle(e);
+  return true;
+}
+
+void SdlHost::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      pc::halt(0);
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) pc::halt(0);
+      dirty_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      dirty_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      dirty_ = true;
+      break;
+    case SDL_KEYDOWN:
+      key_down(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      text_input(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::key_down(const SDL_KeyboardEvent& k) {
+  SDL_Scancode sc = k.keysym.scancode;
+  Uint16 mod = k.keysym.mod;
+  KeyMods m;
+  m.shift = (mod & KMOD_SHIFT) != 0;
+  m.ctrl = (mod & KMOD_CTRL) != 0;
+  m.alt = (mod & KMOD_ALT) != 0;
+  m.caps_lock = (mod & KMOD_CAPS) != 0;
+  m.num_lock = (mod & KMOD_NUM) != 0;
+  text_blocked_ = true;
+  // The host's own keys never reach the program.
+  if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && m.alt) {
+    if (!k.repeat) toggle_fullscreen();
+    return;
+  }
+  if (sc == SDL_SCANCODE_F12) {
+    if (!k.repeat) screenshot();
+    return;
+  }
+  if (system_keys_ && is_typing_key(sc, m)) {
+    // The character comes with the text input that follows.
+    text_blocked_ = false;
+    text_scan_ = pc_scan_code(sc);
+    return;
+  }
+  if (auto key = us_keystroke(sc, m)) pc::keyboard_push(key->ch, key->scan);
+}
+
+void SdlHost::text_input(const char* utf8) {
+  if (!system_keys_ || text_blocked_) return;
+  text_blocked_ = true;
+  bool first = true;
+  for (char32_t cp : code_points(utf8)) {
+    auto code = pc::cp862_from_unicode(cp);
+    if (!code || *code < 0x20 || *code == 0x7F) continue;
+    std::uint8_t scan = first && text_scan_ != 0 ? text_scan_ : scan_code_of(*code);
+    pc::keyboard_push(*code, scan);
+    first = false;
+  }
+}
+
+// --- the picture -------------------------------------------------------------
+
+std::uint64_t SdlHost::frame_number() const {
+  return (SDL_GetTicks64() - start_ticks_) * kFramesPerSecond / 1000;
+}
+
+int SdlHost::ms_to_next_frame() const {
+  std::uint64_t elapsed = SDL_GetTicks64() - start_ticks_;
+  std::uint64_t next = (elapsed * kFramesPerSecond / 1000 + 1) * 1000;
+  std::uint64_t next_ms = (next + kFramesPerSecond - 1) / kFramesPerSecond;
+  return static_cast<int>(std::max<std::uint64_t>(1, next_ms - elapsed));
+}
+
+// Which phases of the clock the picture shows: the cursor (blinking every 8
+// frames) and blinking text (every 16).
+struct Phases {
+  bool cursor = false, blink = false;
+};
+
+Phases phases_shown(const pc::Machine& m) {
+  Phases p;
+  if ((m.mode_control & 0x08) == 0 || !is_text_mode(m.video_mode)) return p;
+  int width = 0, height = 0;
+  frame_size(m.video_mode, width, height);
+  int columns = width / 8;
+  p.cursor = (m.cursor_start & 0x20) == 0 && m.cursor_column >= 1 && m.cursor_column <= columns &&
+             m.cursor_row >= 1 && m.cursor_row <= 25;
+  if (m.mode_control & 0x20) {
+    for (int i = 0; i < columns * 25 && !p.blink; ++i)
+      p.blink = (m.video[static_cast<std::size_t>(i * 2 + 1)] & 0x80) != 0;
+  }
+  return p;
+}
+
+Shown SdlHost::current_state() const {
+  const pc::Machine& m = pc::machine();
+  Shown s;
+  s.valid = true;
+  s.mode = m.video_mode;
+  s.colour_select = m.colour_select;
+  s.mode_control = m.mode_control;
+  SDL_GetRendererOutputSize(renderer_, &s.out_w, &s.out_h);
+  if ((m.mode_control & 0x08) != 0 && is_text_mode(m.video_mode)) {
+    s.cursor_start = m.cursor_start;
+    s.cursor_end = m.cursor_end;
+    s.cursor_column = m.cursor_column;
+    s.cursor_row = m.cursor_row;
+  }
+  Phases p = phases_shown(m);
+  std::uint64_t frame = frame_number();
+  if (p.cursor) s.cursor_on = (frame / kCursorFrames) % 2 == 0;
+  if (p.blink) s.blink_on = (frame / kBlinkFrames) % 2 == 0;
+  return s;
+}
+
+// Milliseconds to the next change of the cursor or blink phase, or
+// kWaitForever when neither shows.
+int SdlHost::ms_to_next_phase() const {
+  Phases p = phases_shown(pc::machine());
+  std::uint64_t period = p.cursor ? kCursorFrames : p.blink ? kBlinkFrames : 0;
+  if (period == 0) return kWaitForever;
+  std::uint64_t elapsed = SDL_GetTicks64() - start_ticks_;
+  std::uint64_t next_frame = (elapsed * kFramesPerSecond / 1000 / period + 1) * period;
+  std::uint64_t next_ms = (next_frame * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
+  return static_cast<int>(std::max<std::uint64_t>(1, next_ms - elapsed));
+}
+
+void SdlHost::present_if_changed() {
+  Shown state = current_state();
+  const pc::Machine& m = pc::machine();
+  if (!dirty_ && shown_.valid && shown_.same_state(state) &&
+      std::memcmp(shown_.video.data(), m.video.data(), pc::kVideoBytes) == 0)
+    return;
+  compose(state);
+  SDL_RenderPresent(renderer_);
+  report_frame();
+}
+
+// Draws the screen into the window's back buffer and remembers what it showed.
+void SdlHost::compose(const Shown& state) {
+  const pc::Machine& m = pc::machine();
+  render_frame(m, frame_, state.blink_on, state.cursor_on);
+  view_ = fit_picture(state.out_w, state.out_h);
+  ViewScaling sc = picture_scaling(frame_.width, frame_.height, view_.w, view_.h);
+  int tw = frame_.width * sc.fx, th = frame_.height * sc.fy;
+  if (!texture_ || tw != tex_w_ || th != tex_h_ || sc.smooth != tex_smooth_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+    tex_w_ = tw;
+    tex_h_ = th;
+    tex_smooth_ = sc.smooth;
+    if (texture_)
+      SDL_SetTextureScaleMode(texture_, sc.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    // Enlarge by whole pixels: each source row once, then copied sc.fy times.
+    big_.resize(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
+    for (int y = 0; y < frame_.height; ++y) {
+      std::uint32_t* row =
+          big_.data() + static_cast<std::size_t>(y * sc.fy) * static_cast<std::size_t>(tw);
+      const std::uint32_t* src =
+          frame_.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame_.width);
+      for (int x = 0; x < frame_.width; ++x)
+        for (int i = 0; i < sc.fx; ++i) row[x * sc.fx + i] = src[x];
+      for (int r = 1; r < sc.fy; ++r)
+        std::memcpy(row + static_cast<std::size_t>(r) * static_cast<std::size_t>(tw), row,
+                    static_cast<std::size_t>(tw) * sizeof(std::uint32_t));
+    }
+    SDL_UpdateTexture(texture_, nullptr, big_.data(), tw * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  shown_ = state;
+  std::memcpy(shown_.video.data(), m.video.data(), pc::kVideoBytes);
+  dirty_ = false;
+}
+
+// With VORUR_REPORT_FIRST_FRAME set, standard error gets the wall-clock time
+// (microseconds since 1970) of the first frame shown and of the first one
+// that is not all black, for the start-up benchmark.
+void SdlHost::report_frame() {
+  if (!report_ || reported_picture_) return;
+  if (!reported_frame_) {
+    reported_frame_ = true;
+    std::fprintf(stderr, "vorur: first frame at %llu\n",
+                 static_cast<unsigned long long>(epoch_us()));
+  }
+  for (std::uint32_t px : frame_.rgb) {
+    if (px != 0) {
+      reported_picture_ = true;
+      std::fprintf(stderr, "vorur: first picture at %llu\n",
+                   static_cast<unsigned long long>(epoch_us()));
+      break;
+    }
+  }
+}
+
+void SdlHost::toggle_fullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
+}
+
+// F12: the picture as shown (4:3, as large as in the window) and the screen
+// at its own resolution, as vorur-YYYYmmdd-HHMMSS.png and ...-native.png in
+// the current directory.
+void SdlHost::screenshot() {
+  namespace fs = std::filesystem;
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "vorur-%Y%m%d-%H%M%S", &local);
+  std::string base = stamp;
+  std::error_code ec;
+  for (int n = 2; fs::exists(base + ".png", ec) || fs::exists(base + "-native.png", ec); ++n)
+    base = std::string(stamp) + "-" + std::to_string(n);
+
+  compose(current_state());
+  Frame shown;
+  shown.width = view_.w;
+  shown.height = view_.h;
+  shown.rgb.resize(static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height));
+  SDL_Rect rect{view_.x, view_.y, view_.w, view_.h};
+  bool read = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGB888, shown.rgb.data(),
+                                   shown.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+  SDL_RenderPresent(renderer_);
+  for (auto& px : shown.rgb) px &= 0x00FFFFFF;
+
+  std::string error;
+  bool ok = read ? write_png(base + ".png", shown, error)
+                 : write_png(base + ".png", frame_, error, PngShape::kDisplay);
+  ok = ok && write_png(base + "-native.png", frame_, error);
+  if (ok) {
+    std::fprintf(stderr, "vorur: screenshot %s.png and %s-native.png\n", base.c_str(),
+                 base.c_str());
+  } else {
+    std::fprintf(stderr, "vorur: screenshot: %s\n", error.c_str());
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<pc::Host> make_sdl_host(const Options& options) {
+  auto host = std::make_unique<SdlHost>();
+  if (!host->open(options)) return nullptr;
+  return host;
+}
+
+}  // namespace host
