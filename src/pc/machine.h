@@ -40,6 +40,7 @@ struct Machine {
 
   // Console layer (the text window, cursor and attribute, 1-based, absolute).
   std::uint8_t console_start_mode = 3;  // the video mode found at start
+  std::uint8_t console_mode = 3;        // the mode set by the last text_mode (or found at start)
   int window_left = 1, window_top = 1, window_right = 80, window_bottom = 25;
   int cursor_column = 1, cursor_row = 1;
   std::uint8_t text_attr = 0x07;

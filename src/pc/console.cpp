@@ -1,0 +1,349 @@
+// The console: a text window with its cursor and attribute over whatever the
+// display shows. In the text modes a character is a cell of video memory
+// (character, attribute); in the graphics modes it is drawn as its 8 x 8
+// glyph from the ROM font. The window and cursor are kept absolute and
+// 1-based in the Machine record; every write goes through the bounds-checked
+// video memory, so no window or cursor can reach outside the 16 KB.
+#include "pc/console.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pc/font.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/video.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kRows = 25;
+
+// Columns of the screen as the BIOS reports them for the current mode.
+int screen_columns() {
+  return bios_data_byte(0x4A);
+}
+
+bool graphics() {
+  return is_graphics_mode(machine().video_mode);
+}
+
+// Bytes of one 8 x 8 cell on the graphics screen per pixel line.
+int cell_line_bytes() {
+  return machine().video_mode == 6 ? 1 : 2;
+}
+
+// Byte offset of pixel line `line` of graphics cell (column, row), or -1 when
+// the cell is not on the screen.
+long graphics_line_offset(int column, int row, int line) {
+  int columns = machine().video_mode == 6 ? 80 : 40;
+  if (column < 1 || column > columns || row < 1 || row > kRows) return -1;
+  int y = (row - 1) * 8 + line;
+  return 0x2000L * (y % 2) + 80L * (y / 2) + static_cast<long>(column - 1) * cell_line_bytes();
+}
+
+// Byte offset of text cell (column, row); may lie outside the video memory,
+// where video_read and video_write refuse it.
+long text_offset(int column, int row) {
+  long stride = static_cast<long>(text_columns(machine().video_mode)) * 2;
+  return static_cast<long>(row - 1) * stride + static_cast<long>(column - 1) * 2;
+}
+
+void write_byte(long offset, std::uint8_t value) {
+  if (offset >= 0) video_write(static_cast<std::uint32_t>(offset), value);
+}
+std::uint8_t read_byte(long offset) {
+  return offset >= 0 ? video_read(static_cast<std::uint32_t>(offset)) : 0;
+}
+
+// The raw contents of one cell: 2 bytes in text, 8 lines of 1 or 2 bytes in graphics.
+using CellBytes = std::array<std::uint8_t, 16>;
+
+CellBytes read_cell(int column, int row) {
+  CellBytes b{};
+  if (!graphics()) {
+    long o = text_offset(column, row);
+    b[0] = read_byte(o);
+    b[1] = read_byte(o + 1);
+    return b;
+  }
+  int n = cell_line_bytes();
+  for (int line = 0; line < 8; ++line) {
+    long o = graphics_line_offset(column, row, line);
+    if (o < 0) continue;
+    for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(line * n + i)] = read_byte(o + i);
+  }
+  return b;
+}
+
+void write_cell(int column, int row, const CellBytes& b) {
+  if (!graphics()) {
+    long o = text_offset(column, row);
+    write_byte(o, b[0]);
+    write_byte(o + 1, b[1]);
+    return;
+  }
+  int n = cell_line_bytes();
+  for (int line = 0; line < 8; ++line) {
+    long o = graphics_line_offset(column, row, line);
+    if (o < 0) continue;
+    for (int i = 0; i < n; ++i) write_byte(o + i, b[static_cast<std::size_t>(line * n + i)]);
+  }
+}
+
+// A blank cell: a space in the current attribute, or all pixels 0.
+CellBytes blank_cell() {
+  CellBytes b{};
+  if (!graphics()) {
+    b[0] = ' ';
+    b[1] = machine().text_attr;
+  }
+  return b;
+}
+
+// A character in a cell: in text its code and the current attribute; in
+// graphics its glyph in colour (attribute AND 3) with every other pixel 0.
+void draw_character(int column, int row, std::uint8_t c) {
+  Machine& m = machine();
+  CellBytes b{};
+  if (!graphics()) {
+    b[0] = c;
+    b[1] = m.text_attr;
+  } else {
+    const Glyph& g = kRomFont[c];
+    if (m.video_mode == 6) {
+      bool on = (m.text_attr & 1) != 0;
+      for (std::size_t line = 0; line < 8; ++line) b[line] = on ? g[line] : 0;
+    } else {
+      int colour = m.text_attr & 3;
+      for (std::size_t line = 0; line < 8; ++line) {
+        std::uint16_t word = 0;
+        for (int x = 0; x < 8; ++x)
+          if (g[line] & (0x80 >> x))
+            word = static_cast<std::uint16_t>(word | colour << (14 - 2 * x));
+        b[line * 2] = static_cast<std::uint8_t>(word >> 8);
+        b[line * 2 + 1] = static_cast<std::uint8_t>(word & 0xFF);
+      }
+    }
+  }
+  write_cell(column, row, b);
+}
+
+// Block operations (blanking, scrolling) act on the part of their rectangle
+// that lies on the screen; a window reaching beyond it changes nothing there.
+void clip_columns(int& left, int& right) {
+  left = std::max(left, 1);
+  right = std::min(right, screen_columns());
+}
+
+void blank_row(int row, int left, int right) {
+  if (row < 1 || row > kRows) return;
+  clip_columns(left, right);
+  CellBytes blank = blank_cell();
+  for (int c = left; c <= right; ++c) write_cell(c, row, blank);
+}
+
+// Moves rows top + 1 .. bottom of columns left .. right up by one and blanks
+// the bottom row.
+void scroll_up(int top, int bottom, int left, int right) {
+  top = std::max(top, 1);
+  bottom = std::min(bottom, kRows);
+  if (top > bottom) return;
+  clip_columns(left, right);
+  for (int r = top; r < bottom; ++r)
+    for (int c = left; c <= right; ++c) write_cell(c, r, read_cell(c, r + 1));
+  blank_row(bottom, left, right);
+}
+
+// Moves rows top .. bottom - 1 down by one and blanks the top row.
+void scroll_down(int top, int bottom, int left, int right) {
+  top = std::max(top, 1);
+  bottom = std::min(bottom, kRows);
+  if (top > bottom) return;
+  clip_columns(left, right);
+  for (int r = bottom; r > top; --r)
+    for (int c = left; c <= right; ++c) write_cell(c, r, read_cell(c, r - 1));
+  blank_row(top, left, right);
+}
+
+void line_feed() {
+  Machine& m = machine();
+  ++m.cursor_row;
+  if (m.cursor_row > m.window_bottom) {
+    scroll_up(m.window_top, m.window_bottom, m.window_left, m.window_right);
+    m.cursor_row = m.window_bottom;
+  }
+}
+
+void whole_screen_window(int columns) {
+  Machine& m = machine();
+  m.window_left = 1;
+  m.window_top = 1;
+  m.window_right = columns;
+  m.window_bottom = kRows;
+}
+
+}  // namespace
+
+void console_init() {
+  Machine& m = machine();
+  m.console_start_mode = m.video_mode;
+  m.console_mode = m.video_mode;
+  whole_screen_window(screen_columns());
+  if (m.cursor_column < 1 || m.cursor_column > m.window_right) m.cursor_column = 1;
+  if (m.cursor_row < 1 || m.cursor_row > m.window_bottom) m.cursor_row = 1;
+  // A CGA has no EGA or VGA services: the text modes need the snow check.
+  m.check_snow = m.video_mode <= 3;
+}
+
+std::uint8_t console_start_mode() {
+  return machine().console_start_mode;
+}
+std::uint8_t console_mode() {
+  return machine().console_mode;
+}
+
+void text_mode(std::uint8_t mode) {
+  Machine& m = machine();
+  bios_set_mode(mode);
+  m.console_mode = mode;
+  whole_screen_window(text_columns(mode));
+  m.cursor_column = 1;
+  m.cursor_row = 1;
+}
+
+void clear_screen() {
+  Machine& m = machine();
+  int top = std::max(m.window_top, 1);
+  int bottom = std::min(m.window_bottom, kRows);
+  for (int r = top; r <= bottom; ++r) blank_row(r, m.window_left, m.window_right);
+  m.cursor_column = m.window_left;
+  m.cursor_row = m.window_top;
+}
+
+void clear_to_end_of_line() {
+  const Machine& m = machine();
+  blank_row(m.cursor_row, m.cursor_column, m.window_right);
+}
+
+void set_window(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > screen_columns() || y2 > kRows) return;
+  Machine& m = machine();
+  m.window_left = x1;
+  m.window_top = y1;
+  m.window_right = x2;
+  m.window_bottom = y2;
+  m.cursor_column = x1;
+  m.cursor_row = y1;
+}
+
+void insert_line() {
+  const Machine& m = machine();
+  if (m.cursor_row < m.window_top || m.cursor_row > m.window_bottom) return;
+  scroll_down(m.cursor_row, m.window_bottom, m.window_left, m.window_right);
+}
+
+void delete_line() {
+  const Machine& m = machine();
+  if (m.cursor_row < m.window_top || m.cursor_row > m.window_bottom) return;
+  scroll_up(m.cursor_row, m.window_bottom, m.window_left, m.window_right);
+}
+
+void goto_xy(int column, int row) {
+  Machine& m = machine();
+  if (column < 1 || row < 1) return;
+  int x = m.window_left + column - 1;
+  int y = m.window_top + row - 1;
+  if (x > m.window_right || y > m.window_bottom) return;
+  m.cursor_column = x;
+  m.cursor_row = y;
+}
+
+int where_x() {
+  return machine().cursor_column - machine().window_left + 1;
+}
+int where_y() {
+  return machine().cursor_row - machine().window_top + 1;
+}
+
+void text_colour(int c) {
+  Machine& m = machine();
+  auto v = static_cast<std::uint8_t>(c & 0xFF);
+  m.text_attr = static_cast<std::uint8_t>((m.text_attr & 0x70) | (v & 0x0F) | (v >= 16 ? 0x80 : 0));
+}
+
+void text_background(int c) {
+  Machine& m = machine();
+  m.text_attr = static_cast<std::uint8_t>((m.text_attr & 0x8F) | ((c & 7) << 4));
+}
+
+std::uint8_t text_attr() {
+  return machine().text_attr;
+}
+void set_text_attr(std::uint8_t attr) {
+  machine().text_attr = attr;
+}
+
+void write_char(std::uint8_t c) {
+  Machine& m = machine();
+  switch (c) {
+    case 7:
+      ++m.beeps;
+      if (m.host != nullptr) m.host->beep();
+      return;
+    case 8:
+      if (m.cursor_column > m.window_left) --m.cursor_column;
+      return;
+    case 10:
+      line_feed();
+      return;
+    case 13:
+      m.cursor_column = m.window_left;
+      return;
+    default:
+      draw_character(m.cursor_column, m.cursor_row, c);
+      ++m.cursor_column;
+      if (m.cursor_column > m.window_right) {
+        m.cursor_column = m.window_left;
+        line_feed();
+      }
+      return;
+  }
+}
+
+void write_text(const Text& t) {
+  for (int i = 0; i < t.length(); ++i) write_char(t[i]);
+}
+
+bool key_pressed() {
+  if (machine().has_pending_scan) return true;
+  return bios_key_available();
+}
+
+std::uint8_t read_key() {
+  Machine& m = machine();
+  if (m.has_pending_scan) {
+    m.has_pending_scan = false;
+    return m.pending_scan;
+  }
+  KeyStroke k = bios_read_key();
+  if (k.ch == 0) {
+    m.pending_scan = k.scan;
+    m.has_pending_scan = true;
+  }
+  return k.ch;
+}
+
+void delay_ms(std::uint32_t ms) {
+  if (machine().host != nullptr) machine().host->delay(ms);
+}
+
+void set_check_snow(bool on) {
+  machine().check_snow = on;
+}
+bool check_snow() {
+  return machine().check_snow;
+}
+
+}  // namespace pc
