@@ -1,0 +1,246 @@
+#include "cga_picture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+namespace tools {
+
+Rgb cga_colour(int colour) {
+  const std::uint32_t v = host::kCgaPalette[static_cast<std::size_t>(colour & 15)];
+  return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v)};
+}
+
+namespace {
+
+// Squared distance, weighted as the eye weighs the channels.
+long distance(int r, int g, int b, const Rgb& c) {
+  const long dr = r - c.r, dg = g - c.g, db = b - c.b;
+  return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+}
+
+int nearest(int r, int g, int b, const std::array<Rgb, 4>& colours) {
+  int best = 0;
+  long best_d = std::numeric_limits<long>::max();
+  for (int i = 0; i < 4; ++i) {
+    const long d = distance(r, g, b, colours[static_cast<std::size_t>(i)]);
+    if (d < best_d) {
+      best_d = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+std::array<Rgb, 4> rgb_of(const CgaPalette& p) {
+  std::array<Rgb, 4> out{};
+  const auto c = p.colours();
+  for (std::size_t i = 0; i < 4; ++i) out[i] = cga_colour(c[i]);
+  return out;
+}
+
+std::uint32_t key(const Rgb& c) {
+  return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+}  // namespace
+
+std::uint8_t CgaPalette::colour_select() const {
+  return static_cast<std::uint8_t>((set ? 0x20 : 0) | (intensity ? 0x10 : 0) | (background & 0x0F));
+}
+
+std::array<int, 4> CgaPalette::colours() const {
+  const auto c = host::mode4_colours(colour_select(), 0x0A);
+  return {c[0], c[1], c[2], c[3]};
+}
+
+bool looks_like_png(const std::vector<std::uint8_t>& bytes) {
+  static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
+}
+
+bool read_png(const std::filesystem::path& file, RgbImage& image, std::string& error) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.c_str())) {
+    error = std::string("cannot read the PNG: ") + png.message;
+    return false;
+  }
+  png.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> buffer(PNG_IMAGE_SIZE(png));
+  png_color black{0, 0, 0};
+  if (!png_image_finish_read(&png, &black, buffer.data(), 0, nullptr)) {
+    error = std::string("cannot read the PNG: ") + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) *
+                      static_cast<std::size_t>(image.height));
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = {buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]};
+  return true;
+}
+
+Mode4Picture convert_picture(const RgbImage& image, const PaletteChoice& choice, bool dither) {
+  const int height = std::min(image.height, kScreenHeight);
+  const int width = std::min(image.width, kScreenWidth);
+  std::unordered_map<std::uint32_t, long> histogram;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      ++histogram[key(image.pixels[static_cast<std::size_t>(y * image.width + x)])];
+
+  Mode4Picture out;
+  long best_cost = std::numeric_limits<long>::max();
+  bool best_clash = true;
+  for (int set : {1, 0}) {
+    if (choice.set && *choice.set != set) continue;
+    for (bool intensity : {true, false}) {
+      if (choice.intensity && *choice.intensity != intensity) continue;
+      for (int bg = 0; bg < 16; ++bg) {
+        if (choice.background && *choice.background != bg) continue;
+        CgaPalette p{set, intensity, bg};
+        const auto colours = rgb_of(p);
+        long cost = 0;
+        for (const auto& [k, count] : histogram) {
+          const int r = static_cast<int>(k >> 16), g = static_cast<int>((k >> 8) & 0xFF),
+                    b = static_cast<int>(k & 0xFF);
+          long d = std::numeric_limits<long>::max();
+          for (const auto& c : colours) d = std::min(d, distance(r, g, b, c));
+          cost += d * count;
+        }
+        const auto c = p.colours();
+        const bool clash = c[0] == c[1] || c[0] == c[2] || c[0] == c[3];
+        if (cost < best_cost || (cost == best_cost && best_clash && !clash)) {
+          best_cost = cost;
+          best_clash = clash;
+          out.palette = p;
+        }
+      }
+    }
+  }
+
+  const auto colours = rgb_of(out.palette);
+  auto exact = [&](const Rgb& c) {
+    for (int i = 0; i < 4; ++i)
+      if (colours[static_cast<std::size_t>(i)] == c) return i;
+    return -1;
+  };
+  if (!dither) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const Rgb& c = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+        out.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
+            static_cast<std::uint8_t>(nearest(c.r, c.g, c.b, colours));
+      }
+    return out;
+  }
+  // Floyd-Steinberg error diffusion; a pixel that already shows a palette
+  // colour keeps it and neither takes nor spreads error.
+  std::vector<std::array<float, 3>> err(static_cast<std::size_t>(width * height), {0, 0, 0});
+  auto at = [&](int x, int y) -> std::array<float, 3>& {
+    return err[static_cast<std::size_t>(y * width + x)];
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Rgb& c = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+      auto& px = out.pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+      const int e = exact(c);
+      if (e >= 0) {
+        px = static_cast<std::uint8_t>(e);
+        continue;
+      }
+      const auto& a = at(x, y);
+      const float want[3] = {std::clamp(c.r + a[0], 0.f, 255.f), std::clamp(c.g + a[1], 0.f, 255.f),
+                             std::clamp(c.b + a[2], 0.f, 255.f)};
+      const int v =
+          nearest(static_cast<int>(std::lround(want[0])), static_cast<int>(std::lround(want[1])),
+                  static_cast<int>(std::lround(want[2])), colours);
+      px = static_cast<std::uint8_t>(v);
+      const Rgb& got = colours[static_cast<std::size_t>(v)];
+      const float diff[3] = {want[0] - got.r, want[1] - got.g, want[2] - got.b};
+      auto spread = [&](int dx, int dy, float w) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || nx >= width || ny >= height) return;
+        auto& t = at(nx, ny);
+        for (int i = 0; i < 3; ++i) t[static_cast<std::size_t>(i)] += diff[i] * w;
+      };
+      spread(1, 0, 7.f / 16);
+      spread(-1, 1, 3.f / 16);
+      spread(0, 1, 5.f / 16);
+      spread(1, 1, 1.f / 16);
+    }
+  return out;
+}
+
+std::vector<std::uint8_t> picture_video(const Mode4Picture& picture) {
+  std::vector<std::uint8_t> video(16384, 0);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::size_t offset = static_cast<std::size_t>(0x2000 * (y % 2) + 80 * (y / 2) + x / 4);
+      const int shift = 6 - 2 * (x % 4);
+      video[offset] = static_cast<std::uint8_t>(
+          video[offset] |
+          ((picture.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] & 3) << shift));
+    }
+  return video;
+}
+
+gfx::ScreenImageHeader picture_header(const CgaPalette& palette) {
+  gfx::ScreenImageHeader h;
+  h.video_mode = 4;
+  h.palette_code = static_cast<std::uint16_t>((palette.set ? 2 : 0) | (palette.intensity ? 1 : 0));
+  h.background = static_cast<std::uint16_t>(palette.background & 0x0F);
+  return h;
+}
+
+CgaPalette header_palette(const gfx::ScreenImageHeader& header) {
+  const int bg = (header.background | header.background_bits) & 0xFF;
+  CgaPalette p;
+  p.set = (header.palette_code >> 1) & 1;
+  p.intensity = (header.palette_code & 1) != 0 || (bg & 0x10) != 0;
+  p.background = bg & 0x0F;
+  return p;
+}
+
+Mode4Picture picture_from_video(const gfx::ScreenImageHeader& header,
+                                const std::vector<std::uint8_t>& video) {
+  Mode4Picture out;
+  out.palette = header_palette(header);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::size_t offset = static_cast<std::size_t>(0x2000 * (y % 2) + 80 * (y / 2) + x / 4);
+      const std::uint8_t byte = offset < video.size() ? video[offset] : 0;
+      out.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
+          static_cast<std::uint8_t>((byte >> (6 - 2 * (x % 4))) & 3);
+    }
+  return out;
+}
+
+host::Frame render_screen_image(const gfx::ScreenImageHeader& header,
+                                const std::vector<std::uint8_t>& video) {
+  pc::Machine m;
+  std::copy_n(video.begin(), std::min(video.size(), m.video.size()), m.video.begin());
+  m.video_mode = static_cast<std::uint8_t>(header.video_mode == 7 ? 3 : header.video_mode);
+  const int bg = (header.background | header.background_bits) & 0xFF;
+  m.colour_select = static_cast<std::uint8_t>(((header.palette_code & 2) << 4) |
+                                              ((header.palette_code & 1) << 4) | (bg & 0x1F));
+  m.mode_control = m.video_mode == 4 ? 0x0A : 0x29;
+  m.cursor_start = 0x20;  // no cursor
+  host::Frame f;
+  host::render_frame(m, f);
+  return f;
+}
+
+std::vector<std::uint8_t> picture_file(const Mode4Picture& picture) {
+  return gfx::encode_screen_image(picture_header(picture.palette), picture_video(picture));
+}
+
+}  // namespace tools

@@ -1,0 +1,80 @@
+// Pictures for the mode-4 screen: PNG files in and out, the choice of a CGA
+// palette for a picture, and the video-memory layout of its pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/screen_image.h"
+#include "host/render.h"
+
+namespace tools {
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The sixteen colours of the CGA display, as the player shows them.
+Rgb cga_colour(int colour);
+
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;  // row by row
+};
+
+// Reads a PNG (any colour type; transparency is laid over black).
+bool read_png(const std::filesystem::path& file, RgbImage& image, std::string& error);
+// A PNG file starts with its signature.
+bool looks_like_png(const std::vector<std::uint8_t>& bytes);
+
+// The colours of mode 4: palette set 0 or 1, intensity, background 0..15.
+struct CgaPalette {
+  int set = 1;
+  bool intensity = true;
+  int background = 0;
+  std::array<int, 4> colours() const;  // CGA colour of pixel values 0..3
+  std::uint8_t colour_select() const;  // the value the screen-image header gives
+  friend bool operator==(const CgaPalette&, const CgaPalette&) = default;
+};
+
+// Parts of the palette that are given; the others are chosen.
+struct PaletteChoice {
+  std::optional<int> set;
+  std::optional<bool> intensity;
+  std::optional<int> background;
+};
+
+struct Mode4Picture {
+  CgaPalette palette;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};  // values 0..3
+};
+
+// The palette that shows the picture best (the least error of nearest
+// colours), never one whose background repeats one of its other colours when
+// an equally good one exists; then each pixel its nearest colour, or with
+// dithering an error-diffused one. Pixels already showing a colour of the
+// palette keep it. Pictures of fewer than 200 rows leave the rest at 0.
+Mode4Picture convert_picture(const RgbImage& image, const PaletteChoice& choice, bool dither);
+
+// Video memory (16,384 bytes, the two row banks) and screen-image header of a picture, and back.
+std::vector<std::uint8_t> picture_video(const Mode4Picture& picture);
+gfx::ScreenImageHeader picture_header(const CgaPalette& palette);
+CgaPalette header_palette(const gfx::ScreenImageHeader& header);
+Mode4Picture picture_from_video(const gfx::ScreenImageHeader& header,
+                                const std::vector<std::uint8_t>& video);
+// The screen of an image (any video mode) as the player's display shows it.
+host::Frame render_screen_image(const gfx::ScreenImageHeader& header,
+                                const std::vector<std::uint8_t>& video);
+
+// The whole screen-image file of a picture.
+std::vector<std::uint8_t> picture_file(const Mode4Picture& picture);
+
+}  // namespace tools

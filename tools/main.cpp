@@ -1,0 +1,60 @@
+// vorur-make: builds game libraries for the Vorur player from a readable
+// source, turns pictures into screen images and back, dumps and checks
+// existing libraries.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"vorur-make: make game libraries for the Vorur player"};
+  app.require_subcommand(1);
+
+  tools::BuildOptions build;
+  auto* b = app.add_subcommand("build", "build a game library from its TOML source");
+  b->add_option("SOURCE", build.source, "a TOML file, or a folder of them")->required();
+  b->add_option("-o,--out", build.out_dir, "the library folder to write (made when missing)")
+      ->required();
+  b->add_flag("-q,--quiet", build.quiet, "no progress lines");
+
+  tools::PictureOptions pic;
+  std::optional<int> palette, background;
+  std::optional<bool> intensity;
+  auto* p = app.add_subcommand(
+      "picture",
+      "PNG (320 x 200, or 320 x 180 for a slide) to a mode-4 screen-image file, or a screen-image "
+      "file to PNG; the direction follows the input");
+  p->add_option("IN", pic.in, "a PNG or a screen-image file")->required()->check(CLI::ExistingFile);
+  p->add_option("OUT", pic.out, "the file to write")->required();
+  p->add_flag("--dither", pic.dither, "spread the colour error (Floyd-Steinberg)");
+  p->add_option("--palette", palette, "palette set: 0 green/red/brown, 1 cyan/magenta/grey")
+      ->check(CLI::Range(0, 1));
+  p->add_option("--intensity", intensity, "bright colours (true/false)");
+  p->add_option("--background", background, "background colour 0..15")->check(CLI::Range(0, 15));
+
+  tools::DumpOptions dump;
+  auto* d =
+      app.add_subcommand("dump", "write a library folder back as TOML source with PNG pictures");
+  d->add_option("DIR", dump.dir, "the library folder")->required()->check(CLI::ExistingDirectory);
+  d->add_option("-o,--out", dump.out, "the TOML file to write (pictures go beside it)")->required();
+
+  std::filesystem::path check_dir;
+  auto* c =
+      app.add_subcommand("check", "list everything that would go wrong when the library is played");
+  c->add_option("DIR", check_dir, "the library folder")->required()->check(CLI::ExistingDirectory);
+
+  CLI11_PARSE(app, argc, argv);
+  try {
+    if (b->parsed()) return tools::run_build(build);
+    if (p->parsed()) {
+      pic.palette = {palette, intensity, background};
+      return tools::run_picture(pic);
+    }
+    if (d->parsed()) return tools::run_dump(dump);
+    if (c->parsed()) return tools::run_check(check_dir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return 1;
+  }
+  return 1;
+}
