@@ -1,0 +1,275 @@
+#include "library/game_list.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "library/catalogue.h"
+#include "library/game_open.h"
+#include "pc/console.h"
+#include "shell/program_state.h"
+#include "ui/file_errors.h"
+#include "ui/keys.h"
+#include "ui/text_ops.h"
+#include "ui/text_screen.h"
+
+namespace library {
+
+namespace {
+
+// Colours and attributes of the list screen.
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+constexpr std::uint8_t kFrameAttr = 0x0E;
+constexpr std::uint8_t kTitleAttr = 0x71;
+constexpr std::uint8_t kRowAttr = 0x0F;
+constexpr std::uint8_t kBarAttr = 0x30;
+
+// The list window: screen columns 3 to 38, rows 8 to 22. Window row 1 holds
+// the up mark, rows 2 to 13 the games, row 14 the down mark.
+constexpr int kWindowLeft = 3;
+constexpr int kWindowTop = 8;
+constexpr int kWindowRight = 38;
+constexpr int kWindowBottom = 22;
+constexpr int kRowWidth = 36;
+constexpr int kFirstRow = 2;
+constexpr int kLastRow = 13;
+constexpr int kRowsShown = 12;
+constexpr int kMarkColumn = 36;
+constexpr int kUpMarkRow = 1;
+constexpr int kDownMarkRow = 14;
+constexpr int kNameWidth = 33;
+constexpr std::uint8_t kUpArrow = 24;
+constexpr std::uint8_t kDownArrow = 25;
+
+// BINGO, letters spaced.
+constexpr pc::Text kTitle = pc::cp862(" ו ג נ י ב ");
+// Esc to go back.
+constexpr pc::Text kEscHint = pc::cp862(" הרזחל ESC ");
+// To move between the games: the arrow keys (after a blank and the two arrows).
+constexpr pc::Text kHelpArrows = pc::cp862(" םיצחה ישקמ - םיקחשמה ןיב רבעמל");
+// Confirm the game you chose: Enter.
+constexpr pc::Text kHelpEnter = pc::cp862("  (ENTER) <══╝ -םתרחבש קחשמה רושיא");
+// There is one more, dormant game.
+constexpr pc::Text kOneDormant = pc::cp862("דחא םודר קחשמ ףסונב םייק");
+// In addition there are [number] dormant games.
+constexpr pc::Text kManyDormant = pc::cp862("םימודר םיקחשמ    ףסונב םימייק");
+
+static_assert(kTitle.length() == 11 && kHelpArrows.length() == 31);
+static_assert(kOneDormant.length() == 24 && kManyDormant.length() == 29);
+
+Catalogue& list() {
+  return catalogue();
+}
+
+void write_blanks(int count) {
+  for (int i = 0; i < count; ++i) pc::write_char(' ');
+}
+
+void highlight(int cursor, std::uint8_t attr) {
+  ui::paint_attr(kWindowLeft, kWindowTop + 1 + cursor, kRowWidth, attr);
+}
+
+void show_help_lines() {
+  pc::text_background(kBlue);
+  pc::text_colour(kYellow);
+  pc::Text arrows;
+  arrows.push_back(' ');
+  arrows.push_back(kUpArrow);
+  arrows.push_back(kDownArrow);
+  arrows.append(kHelpArrows);
+  pc::goto_xy(6, 3);
+  pc::write_text(arrows);
+  pc::goto_xy(6, 5);
+  pc::write_text(kHelpEnter);
+}
+
+void show_dormant_line() {
+  const int dormant = list().dormant_count;
+  if (dormant == 1) {
+    ui::put_text(kOneDormant, (40 - kOneDormant.length()) / 2, 25, kFrameAttr);
+  } else if (dormant > 1) {
+    const int column = (40 - kManyDormant.length()) / 2;
+    ui::put_text(kManyDormant, column, 25, kFrameAttr);
+    pc::goto_xy(column + 13, 25);
+    pc::write_text(ui::pad_text(' ', 3, true, pc::number_text(dormant)));
+  }
+}
+
+}  // namespace
+
+void show_list_heading() {
+  pc::text_background(kBlue);
+  pc::clear_screen();
+  ui::draw_frame(1, 1, 40, 25, kFrameAttr, false);
+  ui::put_text(kTitle, 38 - kTitle.length(), 1, kTitleAttr);
+  ui::put_text(kEscHint, 3, 1, kTitleAttr);
+  pc::text_background(kBlue);
+}
+
+void choose_game(bool& cancelled) {
+  cancelled = false;
+  pc::text_mode(1);
+  show_list_heading();
+  show_help_lines();
+
+  ui::draw_frame(2, 7, 39, 22, kFrameAttr, false);
+  pc::text_background(kBlack);
+  pc::text_colour(kYellow);
+  show_dormant_line();
+
+  shell::ProgramState& state = shell::program_state();
+  for (;;) {
+    std::int16_t selected = 0;
+    run_game_chooser(selected);
+    state.selected_entry = selected;
+    if (selected == 0) {
+      cancelled = true;
+      return;
+    }
+    const int game_number = list().active_games[static_cast<std::size_t>(selected - 1)];
+    const int error = open_game_file(game_number);
+    if (error == 0) return;
+    ui::show_file_error(error);
+  }
+}
+
+void run_game_chooser(std::int16_t& selected) {
+  const int active_count = list().active_count;
+  int first = 1;
+  int last = std::min(active_count, kRowsShown);
+  int visible = last;
+
+  ui::fill_area(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom - 1, kBlack);
+  pc::set_window(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+  draw_list_page(first, last);
+
+  highlight(0, kBarAttr);
+  int cursor = 0;
+  ui::hide_cursor();
+
+  bool chosen = false;
+  while (!chosen) {
+    const std::int16_t key = ui::read_key_code();
+    highlight(cursor, kRowAttr);
+    switch (key) {
+      case ui::kKeyUp:
+      case '8':
+        if (cursor > 0) {
+          --cursor;
+        } else if (first > 1) {
+          --first;
+          if (visible < kRowsShown) {
+            ++visible;
+          } else {
+            --last;
+          }
+          pc::goto_xy(1, kLastRow);
+          pc::delete_line();
+          pc::goto_xy(1, kFirstRow);
+          pc::insert_line();
+          pc::goto_xy(1, kFirstRow);
+          draw_list_row(first);
+          draw_scroll_marks(first, last);
+        }
+        break;
+      case ui::kKeyDown:
+      case '2':
+        if (cursor < visible - 1) {
+          ++cursor;
+        } else if (last < active_count) {
+          ++first;
+          ++last;
+          pc::goto_xy(1, kFirstRow);
+          pc::delete_line();
+          pc::goto_xy(1, kLastRow);
+          pc::insert_line();
+          pc::goto_xy(1, kLastRow);
+          draw_list_row(last);
+          draw_scroll_marks(first, last);
+        }
+        break;
+      case ui::kKeyHome:
+      case '7':
+        cursor = 0;
+        break;
+      case ui::kKeyEnd:
+      case '1':
+        cursor = visible - 1;
+        break;
+      case ui::kKeyPgUp:
+        if (first > 1) {
+          first = 1;
+          last = kRowsShown;
+          visible = kRowsShown;
+          cursor = 0;
+          draw_list_page(first, last);
+        }
+        break;
+      case ui::kKeyPgDn:
+        if (last < active_count) {
+          first = kRowsShown + 1;
+          last = active_count;
+          visible = active_count - kRowsShown;
+          cursor = 0;
+          draw_list_page(first, last);
+        }
+        break;
+      case ui::kKeyEnter:
+        selected = static_cast<std::int16_t>(first + cursor);
+        chosen = true;
+        break;
+      case ui::kKeyEsc:
+        selected = 0;
+        chosen = true;
+        break;
+      default:
+        break;
+    }
+    highlight(cursor, kBarAttr);
+  }
+  if (selected == 0) highlight(cursor, kRowAttr);
+  pc::set_window(1, 1, 40, 25);
+}
+
+void draw_list_page(int first, int last) {
+  draw_scroll_marks(first, last);
+  int row = kFirstRow;
+  for (int i = first; i <= last && row <= kLastRow; ++i, ++row) {
+    pc::goto_xy(1, row);
+    draw_list_row(i);
+  }
+  for (; row <= kLastRow; ++row) {
+    pc::goto_xy(1, row);
+    write_blanks(kRowWidth);
+  }
+  ui::hide_cursor();
+}
+
+void draw_list_row(int i) {
+  pc::text_colour(kWhite);
+  if (i < 1 || i > static_cast<int>(list().active_entries.size())) return;
+  const CatalogueEntry& entry = list().active_entries[static_cast<std::size_t>(i - 1)];
+  pc::Text shown = ui::reverse_text(entry.name);
+  if (shown.length() > kNameWidth) {
+    // The last characters on screen are the first ones typed.
+    pc::Text tail;
+    for (int k = shown.length() - kNameWidth; k < shown.length(); ++k) tail.push_back(shown[k]);
+    shown = tail;
+  }
+  pc::Text row = ui::pad_text(' ', kNameWidth, true, shown);
+  row.push_back('.');
+  row.append(ui::pad_text(' ', 2, true, pc::number_text(i)));
+  pc::write_text(row);
+}
+
+void draw_scroll_marks(int first, int last) {
+  pc::text_colour(kYellow);
+  pc::goto_xy(kMarkColumn, kUpMarkRow);
+  pc::write_char(first > 1 ? kUpArrow : ' ');
+  pc::goto_xy(kMarkColumn, kDownMarkRow);
+  pc::write_char(last < list().active_count ? kDownArrow : ' ');
+}
+
+}  // namespace library

@@ -1,0 +1,264 @@
+#include "ui/line_editor.h"
+
+#include <cstdint>
+
+#include "pc/console.h"
+#include "pc/video.h"
+#include "ui/keys.h"
+#include "ui/text_ops.h"
+#include "ui/text_screen.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::uint8_t kSpace = ' ';
+constexpr std::uint8_t kBell = 7;
+constexpr int kScreenRows = 25;
+// A text of exactly this many spaces is shown, and kept, as the empty text.
+constexpr int kBlankRunThatEmpties = 20;
+
+struct Editor {
+  int x = 1;
+  int y = 1;
+  int max_length = 1;
+  std::uint8_t attr = 0x0F;
+  Direction direction = Direction::left_to_right;
+  pc::Text* text = nullptr;
+
+  int pos = 1;
+  int cursor_column = 1;
+  bool overwrite = true;
+  bool alternate = false;
+  bool fresh = false;
+};
+
+int screen_columns() {
+  return pc::text_columns(pc::console_mode());
+}
+
+// The linear cell number of (column, row); columns before 1 or after the last
+// are cells of the row above or below, as video memory lays them out.
+int cell_index(int column, int row) {
+  return (row - 1) * screen_columns() + (column - 1);
+}
+
+// Moves the console cursor to (column, row), where column may lie outside
+// the row: the cell it names in memory order, clipped to the screen.
+void place_cursor(int column, int row) {
+  const int columns = screen_columns();
+  int cell = cell_index(column, row);
+  if (cell < 0) cell = 0;
+  if (cell >= columns * kScreenRows) cell = columns * kScreenRows - 1;
+  pc::goto_xy(cell % columns + 1, cell / columns + 1);
+}
+
+// put_text from a column that may lie before column 1: those cells are the
+// last cells of the row above; cells before the first of the screen are not
+// written at all.
+void put_text_clipped(const pc::Text& display, int column, int row, std::uint8_t attr) {
+  const int columns = screen_columns();
+  int cell = cell_index(column, row);
+  pc::Text shown = display;
+  if (cell < 0) {
+    pc::Text tail;
+    for (int i = -cell; i < display.length(); ++i) tail.push_back(display[i]);
+    shown = tail;
+    cell = 0;
+  }
+  put_text(shown, cell % columns + 1, cell / columns + 1, attr);
+}
+
+int writing_step(Direction d) {
+  return d == Direction::right_to_left ? -1 : 1;
+}
+
+void step_forward(Editor& e) {
+  ++e.pos;
+  e.cursor_column += writing_step(e.direction);
+}
+
+void step_back(Editor& e) {
+  --e.pos;
+  e.cursor_column -= writing_step(e.direction);
+}
+
+void cursor_to_end(Editor& e) {
+  e.pos = e.text->length() + 1;
+  e.cursor_column = e.x + writing_step(e.direction) * e.text->length();
+}
+
+void redraw(Editor& e) {
+  pc::Text& text = *e.text;
+  if (text.length() == kBlankRunThatEmpties) {
+    bool all_blank = true;
+    for (int i = 0; i < text.length(); ++i) all_blank = all_blank && text[i] == kSpace;
+    if (all_blank) text.clear();
+  }
+
+  if (e.direction == Direction::right_to_left) {
+    pc::Text display = pad_text(kSpace, e.max_length, true, reverse_text(text));
+    put_text_clipped(display, e.x - e.max_length + 1, e.y, e.attr);
+  } else {
+    pc::Text display = pad_text(kSpace, e.max_length, false, text);
+    place_cursor(e.x, e.y);
+    pc::text_colour(e.attr);
+    pc::write_text(display);
+  }
+}
+
+void insert_character(Editor& e, std::int16_t key) {
+  const bool map_to_hebrew = (e.direction == Direction::right_to_left) != e.alternate;
+  const auto c = static_cast<std::uint8_t>((map_to_hebrew ? hebrew_key(key) : key) & 0xFF);
+
+  pc::Text& text = *e.text;
+  if (text.length() >= e.max_length) {
+    pc::write_char(kBell);
+    return;
+  }
+  if (e.overwrite) {
+    text.erase(e.pos - 1);
+    text.insert(e.pos - 1, c);
+    if (e.pos < e.max_length) step_forward(e);
+  } else {
+    text.insert(e.pos - 1, c);
+    step_forward(e);
+  }
+  redraw(e);
+}
+
+void set_overwrite_cursor(bool overwrite) {
+  set_cursor_size(overwrite ? 2 : 4);
+}
+
+}  // namespace
+
+void edit_line(int x, int y, int max_length, std::uint8_t attr, Direction direction, pc::Text& text,
+               bool& escaped) {
+  Editor e;
+  e.x = x;
+  e.y = y;
+  e.max_length = max_length;
+  e.attr = attr;
+  e.direction = direction;
+  e.text = &text;
+
+  escaped = false;
+  text = trim_char(text, kSpace);
+  const pc::Text saved_text = text;
+
+  e.cursor_column = x;
+  if (text.length() == 1) {
+    e.fresh = false;
+    e.pos = 2;
+    e.cursor_column += writing_step(direction);
+  } else {
+    e.fresh = true;
+    e.pos = 1;
+  }
+  set_cursor_size(2);
+  redraw(e);
+  place_cursor(e.cursor_column, y);
+
+  bool done = false;
+  while (!done) {
+    const std::int16_t key = read_key_code();
+    if (key >= 32 && key <= 255) {
+      if (e.fresh) {
+        text.clear();
+        e.cursor_column = x;
+        e.pos = 1;
+        redraw(e);
+        e.fresh = false;
+      }
+      insert_character(e, key);
+    } else {
+      switch (key) {
+        case kKeyEnter:
+          done = true;
+          break;
+        case kKeyEsc:
+          done = true;
+          escaped = true;
+          text = saved_text;
+          redraw(e);
+          break;
+        case kKeyIns:
+          e.overwrite = !e.overwrite;
+          set_overwrite_cursor(e.overwrite);
+          break;
+        case kKeyDel:
+          e.fresh = false;
+          text.erase(e.pos - 1);
+          redraw(e);
+          break;
+        case kKeyBackspace:
+          if (e.pos > 1) {
+            step_back(e);
+            text.erase(e.pos - 1);
+            redraw(e);
+          }
+          break;
+        case kKeyLeft:
+          e.fresh = false;
+          if (e.direction == Direction::right_to_left) {
+            if (e.pos <= text.length()) step_forward(e);
+          } else if (e.pos > 1) {
+            step_back(e);
+          }
+          break;
+        case kKeyRight:
+          e.fresh = false;
+          if (e.direction == Direction::right_to_left) {
+            if (e.pos > 1) step_back(e);
+          } else if (e.pos <= text.length()) {
+            step_forward(e);
+          }
+          break;
+        case kKeyHome:
+          e.fresh = false;
+          e.pos = 1;
+          e.cursor_column = x;
+          break;
+        case kKeyEnd:
+          e.fresh = false;
+          cursor_to_end(e);
+          break;
+        case kKeyCtrlY:
+          e.fresh = false;
+          text.clear();
+          e.pos = 1;
+          e.cursor_column = x;
+          redraw(e);
+          break;
+        case kKeyCtrlT:
+          e.fresh = false;
+          if (text.length() > e.pos - 1) text.resize(e.pos - 1);
+          redraw(e);
+          break;
+        case kKeyAltL:
+          e.direction = e.direction == Direction::right_to_left ? Direction::left_to_right
+                                                                : Direction::right_to_left;
+          break;
+        case kKeyAltR:
+          e.alternate = !e.alternate;
+          e.overwrite = !e.overwrite;
+          if (e.alternate) {
+            e.cursor_column += 1;
+            insert_character(e, kSpace);
+          } else {
+            cursor_to_end(e);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    place_cursor(e.cursor_column, y);
+  }
+
+  set_cursor_size(0);
+  if (e.direction == Direction::left_to_right) text = trim_char(reverse_text(text), kSpace);
+}
+
+}  // namespace ui
