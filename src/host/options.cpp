@@ -77,7 +77,7 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
     std::ostringstream out, err;
     int code = app.exit(e, out, err);
     if (code == 0) return {ParseResult::Action::kExit, 0, out.str() + err.str()};
-    return {ParseResult::Action::kExit, 2, err.str() + out.str()};
+    return {ParseResult::Action::kExit, 2, "vorur: " + err.str() + out.str()};
   }
 
   for (const std::string& spec : drive_specs) {

@@ -1,0 +1,115 @@
+// The command line: host options, program arguments, bad options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/options.h"
+
+namespace {
+
+using Action = host::ParseResult::Action;
+
+host::ParseResult parse(std::vector<std::string> args, host::Options& o) {
+  args.insert(args.begin(), "vorur");
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return host::parse_options(static_cast<int>(argv.size()), argv.data(), o);
+}
+
+using Args = std::vector<std::string>;
+
+TEST(Options, ProgramArgumentsAreEverythingThatIsNotAnOption) {
+  struct Case {
+    Args argv;
+    Args program;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"1", "2", "Y", "3"}, {"1", "2", "Y", "3"}},
+      {{"--dir", "/tmp", "1", "--headless", "2"}, {"1", "2"}},
+      {{"--dir=/tmp", "x"}, {"x"}},
+      {{"-5", "-h", "-"}, {"-5", "-h", "-"}},
+      {{"1", "--", "--dir", "x", "--"}, {"1", "--dir", "x", "--"}},
+      {{"--headless", "--keys", "--dir", "a"}, {"a"}},  // --keys takes "--dir" as its script
+      {{"--headless", "--clock", "11:00:00", "--dump", "d.json", "b"}, {"b"}},
+  };
+  for (const auto& c : cases) {
+    host::Options o;
+    auto r = parse(c.argv, o);
+    ASSERT_EQ(r.action, Action::kRun) << r.message;
+    EXPECT_EQ(o.program_args, c.program);
+  }
+}
+
+TEST(Options, ValuesReachTheirFields) {
+  host::Options o;
+  auto r = parse({"--headless",   "--dir",      "/g",     "--drive",  "a=/fd",   "--drive=B=/fd2",
+                  "--start",      "A:\\",       "--keys", "--dir",    "--clock", "23:59:59",
+                  "--dump",       "out.json",   "--snap", "out.png",  "--scale", "3",
+                  "--fullscreen", "--keyboard", "system", "--volume", "0",       "--mute"},
+                 o);
+  ASSERT_EQ(r.action, Action::kRun) << r.message;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dir, "/g");
+  ASSERT_EQ(o.drives.size(), 2u);
+  EXPECT_EQ(o.drives[0], (std::pair<char, std::string>{'A', "/fd"}));
+  EXPECT_EQ(o.drives[1], (std::pair<char, std::string>{'B', "/fd2"}));
+  EXPECT_EQ(o.start, "A:\\");
+  EXPECT_EQ(o.keys, "--dir");
+  EXPECT_EQ(o.clock, "23:59:59");
+  EXPECT_EQ(o.dump, "out.json");
+  EXPECT_EQ(o.snap, "out.png");
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.keyboard, "system");
+  EXPECT_EQ(o.volume, 0);
+  EXPECT_TRUE(o.mute);
+  EXPECT_TRUE(o.program_args.empty());
+}
+
+TEST(Options, BadOptionsExitWithStatus2AndSayWhy) {
+  struct Case {
+    Args argv;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"1", "--dir"}, "--dir"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--scale", "x"}, "--scale"},
+      {{"--volume", "101"}, "--volume"},
+      {{"--keyboard", "de"}, "--keyboard"},
+      {{"--drive", "A"}, "--drive"},
+      {{"--drive", "1=/x"}, "--drive"},
+      {{"--drive", "A=/x", "--drive", "a=/y"}, "A:"},
+      {{"--dir", "/x", "--drive", "C=/y"}, "C:"},
+      {{"--keys", "Enter"}, "--headless"},
+      {{"--clock", "10:00:00"}, "--headless"},
+      {{"--headless", "--keys", "a", "--keys-file", "f"}, "--keys-file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argv[0] + " " + (c.argv.size() > 1 ? c.argv[1] : ""));
+    host::Options o;
+    auto r = parse(c.argv, o);
+    EXPECT_EQ(r.action, Action::kExit);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+  }
+}
+
+TEST(Options, HelpAndVersionExitWithStatus0) {
+  host::Options o;
+  auto help = parse({"--help"}, o);
+  EXPECT_EQ(help.action, Action::kExit);
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--dir", "--drive", "--start", "--headless", "--keys", "--keys-file",
+                             "--clock", "--dump", "--snap", "--scale", "--fullscreen"})
+    EXPECT_NE(help.message.find(option), std::string::npos) << option;
+  auto version = parse({"1", "--version"}, o);
+  EXPECT_EQ(version.action, Action::kExit);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.message.rfind("vorur ", 0), 0u) << version.message;
+}
+
+}  // namespace
