@@ -1,0 +1,119 @@
+// vorur-make picture: a PNG becomes a mode-4 screen image under the CGA
+// palette that fits it best, and comes back keeping every pixel that already
+// showed a colour of that palette.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gfx/screen_image.h"
+#include "support/run_tool.h"
+#include "support/run_vorur.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Palette 0, bright, background 1: blue, light green, light red, yellow.
+constexpr std::uint32_t kPalette[4] = {0x0000AA, 0x55FF55, 0xFF5555, 0xFFFF55};
+
+// Mostly the palette's colours in blocks, with a band of colours off the palette.
+vt::Picture test_picture(int height) {
+  vt::Picture p{320, height, std::vector<std::uint32_t>(static_cast<std::size_t>(320 * height))};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 320; ++x) {
+      std::uint32_t c = kPalette[((x / 16) + (y / 10)) % 4];
+      if (y >= 60 && y < 80)
+        c = (static_cast<std::uint32_t>(x * 255 / 319) << 16) |
+            (static_cast<std::uint32_t>(y) << 8) | 0x30;
+      p.at(x, y) = c;
+    }
+  return p;
+}
+
+struct Converted {
+  gfx::ScreenImageHeader header;
+  std::vector<std::uint8_t> video;
+  vt::Picture back;
+};
+
+Converted convert(const vt::Picture& in, const std::vector<std::string>& options) {
+  const fs::path dir = vt::temp_dir("picture");
+  vt::write_picture(dir / "in.png", in);
+  std::vector<std::string> args = {"picture", (dir / "in.png").string(),
+                                   (dir / "PIC.SLG").string()};
+  args.insert(args.end(), options.begin(), options.end());
+  vt::ToolRun r = vt::run_make(args);
+  EXPECT_EQ(r.status, 0) << r.all();
+  Converted c;
+  EXPECT_TRUE(gfx::decode_screen_image(vt::read_bytes(dir / "PIC.SLG"), c.header, c.video));
+  r = vt::run_make({"picture", (dir / "PIC.SLG").string(), (dir / "back.png").string()});
+  EXPECT_EQ(r.status, 0) << r.all();
+  c.back = vt::read_picture(dir / "back.png");
+  return c;
+}
+
+TEST(ToolsPicture, ChoosesThePaletteAndKeepsItsPixels) {
+  for (const bool dither : {false, true}) {
+    SCOPED_TRACE(dither ? "dithered" : "nearest colour");
+    const vt::Picture in = test_picture(200);
+    const Converted c =
+        convert(in, dither ? std::vector<std::string>{"--dither"} : std::vector<std::string>{});
+    EXPECT_EQ(c.header.video_mode, 4);
+    EXPECT_EQ(c.header.palette_code, 1);  // palette set 0, intensity
+    EXPECT_EQ(c.header.background & 0xFF, 1);
+    ASSERT_EQ(c.back.width, 320);
+    ASSERT_EQ(c.back.height, 200);
+    int kept = 0, off = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const std::uint32_t want = in.at(x, y);
+        bool on_palette = false;
+        for (auto p : kPalette) on_palette = on_palette || p == want;
+        const std::uint32_t got = c.back.at(x, y);
+        bool got_palette = false;
+        for (auto p : kPalette) got_palette = got_palette || p == got;
+        EXPECT_TRUE(got_palette) << x << "," << y;
+        if (on_palette) {
+          ASSERT_EQ(got, want) << "pixel " << x << "," << y;
+          ++kept;
+        } else {
+          ++off;
+        }
+      }
+    EXPECT_EQ(off, 320 * 20);
+    EXPECT_EQ(kept, 320 * 180);
+    // Pixel (0,0) is value 0 of bank 0; row 1 starts the odd bank at 0x2000.
+    EXPECT_EQ(c.video[0] >> 6, 0);
+    EXPECT_EQ(c.video[0x2000] >> 6, 0);
+    EXPECT_EQ(c.video[80 * 5] >> 6, 1);  // row 10, the next block: light green
+  }
+}
+
+TEST(ToolsPicture, GivenPaletteAndSlideSize) {
+  // 320 x 180 is a slide; rows 180..199 stay background. The palette can be fixed.
+  const Converted c =
+      convert(test_picture(180), {"--palette", "1", "--intensity", "false", "--background", "4"});
+  EXPECT_EQ(c.header.palette_code, 2);
+  EXPECT_EQ(c.header.background & 0xFF, 4);
+  for (int x = 0; x < 320; ++x) EXPECT_EQ(c.back.at(x, 199), 0xAA0000u);
+}
+
+TEST(ToolsPicture, RefusesWhatItCannotConvert) {
+  const fs::path dir = vt::temp_dir("picture-bad");
+  vt::write_picture(dir / "wide.png", vt::Picture{640, 200, std::vector<std::uint32_t>(640 * 200)});
+  vt::ToolRun r = vt::run_make({"picture", (dir / "wide.png").string(), (dir / "X.SLG").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is 640 x 200 pixels"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "X.SLG"));
+  vt::write_bytes(dir / "junk.slg", {1, 2, 3});
+  r = vt::run_make({"picture", (dir / "junk.slg").string(), (dir / "out.png").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("neither a PNG nor a screen-image file"), std::string::npos) << r.err;
+  r = vt::run_make({"picture", "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--dither"), std::string::npos);
+}
+
+}  // namespace
