@@ -97,8 +97,8 @@ void read_active_list() {
       // A names file too short for a listed game, or a damaged disk: the list
       // cannot be completed, so the catalogue is treated as having no active
       // games (the callers then go back to the previous choice, or end).
-      ui::show_file_error(error);
       empty_list(c);
+      ui::show_file_error(error);
       return;
     }
     c.active_entries[static_cast<std::size_t>(c.active_count)] = decode_names_record(record);

@@ -3,7 +3,6 @@
 #include "library/catalogue.h"
 #include "library/game_format.h"
 #include "pc/console.h"
-#include "pc/video.h"
 #include "shell/program_state.h"
 #include "ui/file_errors.h"
 #include "ui/text_screen.h"
@@ -20,14 +19,6 @@ constexpr std::size_t kRecordBytes = kGameRecordBytes;
 
 // The file does not exist!
 constexpr pc::Text kNoSuchFile = pc::cp862("! םייק אל ץבוק");
-
-// Direct mode reaches its messages straight from the title and splash
-// screens, which may have left a graphics mode: text cells written there
-// would show as noise. The message is then shown on the 40 x 25 colour text
-// screen that the interactive program shows it on.
-void ensure_text_screen() {
-  if (pc::is_graphics_mode(pc::bios_get_mode())) pc::text_mode(1);
-}
 
 }  // namespace
 
@@ -59,7 +50,10 @@ void open_game_by_position(std::int16_t position, bool& failed) {
     return;
   }
   pc::write_char(7);
-  ensure_text_screen();
+  // Direct mode comes here straight from the title and splash screens, which
+  // may have left a graphics mode: the message goes to the 40 x 25 text screen
+  // the interactive program shows it on, not into graphics memory as noise.
+  ui::ensure_text_screen();
   ui::put_text(kNoSuchFile, 20, 24, 0x0F);
   pc::delay_ms(3000);
 }

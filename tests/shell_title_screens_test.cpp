@@ -1,0 +1,92 @@
+// Title and splash screens: shown when their pictures exist, skipped without
+// a wait when they do not. In-process on the emulated PC.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "gfx/screen_image.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/video.h"
+#include "shell/program_state.h"
+#include "shell/title_screens.h"
+#include "support/in_process.h"
+#include "support/run_vorur.h"
+
+namespace {
+
+// A mode-4 picture whose first `rows` pixel rows are all pixel value `value`.
+void write_picture(const std::filesystem::path& file, std::uint8_t value, int rows = 200) {
+  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
+  auto byte = static_cast<std::uint8_t>(value * 0x55);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < 320; x += 4) video[pc::pixel_offset(x, y)] = byte;
+  auto bytes = gfx::encode_screen_image(gfx::ScreenImageHeader{4, 1, 0, 0, 0}, video);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(TitleScreen, ShowsThePictureWithTheEditionAndWaitsForAKey) {
+  auto dir = vt::temp_dir("title_shown");
+  write_picture(dir / "VORUR.SLG", 2, 192);  // the bottom text row stays free
+  vt::InProcess pc("", "10:00:00", dir);
+  EXPECT_EQ(pc.run([] { shell::show_title_screen(); }), 3) << "it waits for a key";
+  EXPECT_EQ(pc.machine().video_mode, 4);
+  EXPECT_EQ(pc.pixel(100, 50), 2);
+  const std::string row = pc.row(25);
+  // Columns 2 to 13 and 26 to 39.
+  EXPECT_EQ(row, " " + std::string(" 2.5 הרודהמ ") + std::string(12, ' ') + "ךשמהל - שקמ לכ" + " ");
+  // The texts are drawn in colour 1.
+  int drawn = 0;
+  for (int y = 192; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      std::uint8_t p = pc.pixel(x, y);
+      if (p == 0) continue;
+      ++drawn;
+      ASSERT_EQ(p, 1) << x << "," << y;
+    }
+  EXPECT_GT(drawn, 50);
+
+  vt::InProcess pc2("Space", "10:00:00", dir);
+  EXPECT_EQ(pc2.run([] { shell::show_title_screen(); }), -1) << "any key ends it";
+}
+
+TEST(TitleScreen, MissingPictureReturnsAtOnceInGraphicsMode) {
+  auto dir = vt::temp_dir("title_missing");
+  vt::InProcess pc("", "10:00:00", dir);
+  EXPECT_EQ(pc.run([] { shell::show_title_screen(); }), -1) << "no key is awaited";
+  EXPECT_EQ(pc.machine().video_mode, 4);
+  EXPECT_EQ(pc.row(25), std::string(40, ' '));
+}
+
+struct SplashPlaces {
+  bool in_current, in_data_dir;
+};
+
+class Splash : public ::testing::TestWithParam<SplashPlaces> {};
+
+TEST_P(Splash, LooksInTheCurrentDirectoryThenInTheDataDirectory) {
+  auto start = vt::temp_dir("splash_start");
+  auto games = vt::temp_dir("splash_games");
+  if (GetParam().in_current) write_picture(start / "Vorur.slb", 1);
+  if (GetParam().in_data_dir) write_picture(games / "VORUR.SLB", 3);
+  vt::InProcess pc("", "10:00:00", start);
+  pc::map_drive('D', games);
+  shell::program_state().data_dir = pc::Text("D:\\");
+  int status = pc.run([] { shell::show_splash_screen(); });
+  if (!GetParam().in_current && !GetParam().in_data_dir) {
+    EXPECT_EQ(status, -1) << "nothing shown, nothing awaited";
+    return;
+  }
+  EXPECT_EQ(status, 3) << "a shown splash waits for a key";
+  EXPECT_EQ(pc.pixel(10, 10), GetParam().in_current ? 1 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, Splash,
+                         ::testing::Values(SplashPlaces{true, false}, SplashPlaces{false, true},
+                                           SplashPlaces{true, true}, SplashPlaces{false, false}));
+
+}  // namespace
