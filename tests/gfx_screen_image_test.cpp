@@ -125,6 +125,7 @@ TEST(ScreenImage, TwelveByteFileSetsModeAndColoursAndWritesNothing) {
 
 TEST(ScreenImage, TextImageFromGraphicsModeSwitchesToModeThree) {
   Fixture f;
+  const std::uint32_t status_reads = pc::machine().status_reads;
   // "A" in white on blue at the first cell, then 0x0720 blanks.
   ASSERT_TRUE(f.load(
       with_code(header(3, 0, 1), {0xFF, 0xFF, 'A', 0x1F, 0x02, 0x00, 0x20, 0x07, 0x00, 0x00})));
@@ -136,6 +137,7 @@ TEST(ScreenImage, TextImageFromGraphicsModeSwitchesToModeThree) {
   EXPECT_EQ(m.video[5], 0x07);
   EXPECT_NE(m.video[6], 0x55) << "the mode change cleared the old picture";
   EXPECT_EQ(m.mode_control, 0x29) << "display on again after the words are written";
+  EXPECT_GT(m.status_reads, status_reads) << "the display goes off in a vertical retrace";
   EXPECT_EQ(m.colour_select, 0x01);
 }
 
@@ -153,6 +155,29 @@ TEST(ScreenImage, MonochromeAdapterShowsNoGraphicsImage) {
   ASSERT_TRUE(f.load(with_code(header(4, 3, 1), {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00})))
       << "the file was read, so ok stays true";
   EXPECT_TRUE(display() == before);
+}
+
+TEST(ScreenImage, MonochromeAdapterKeepsItsModeForATextImage) {
+  Fixture f;
+  pc::machine().video_mode = 7;
+  pc::machine().mode_control = 0x01;
+  const std::uint32_t status_reads = pc::machine().status_reads;
+  const auto colour_select = pc::machine().colour_select;
+  ASSERT_TRUE(f.load(with_code(header(3, 3, 1), {0x01, 0x00, 'm', 0x07, 0x00, 0x00})));
+  EXPECT_EQ(pc::machine().video_mode, 7);
+  EXPECT_EQ(pc::machine().colour_select, colour_select);
+  EXPECT_EQ(pc::machine().status_reads, status_reads) << "no retrace wait, no display off";
+  EXPECT_EQ(pc::machine().mode_control, 0x29) << "the display-on byte goes out on either adapter";
+  EXPECT_EQ(pc::machine().video[0], 0x55) << "the monochrome memory is not this adapter's";
+}
+
+TEST(ScreenImage, GraphicsImageTouchesNeitherModeControlNorRetrace) {
+  Fixture f;
+  const auto mode_control = pc::machine().mode_control;
+  const std::uint32_t status_reads = pc::machine().status_reads;
+  ASSERT_TRUE(f.load(with_code(header(4), {0x01, 0x00, 1, 2, 0, 0})));
+  EXPECT_EQ(pc::machine().mode_control, mode_control);
+  EXPECT_EQ(pc::machine().status_reads, status_reads);
 }
 
 TEST(ScreenImage, MissingFileLeavesTheScreen) {
