@@ -143,7 +143,7 @@ class SdlHost final : public pc::Host {
   bool dirty_ = true;
 
   bool system_keys_ = false;
-  bool text_blocked_ = true;  // the last key press gave its key already
+  bool text_blocked_ = false;  // the key press just before gave its key already
   std::uint8_t text_scan_ = 0;
 
   SdlSound sound_;
@@ -284,6 +284,9 @@ bool SdlHost::pump(int timeout_ms) {
 }
 
 void SdlHost::handle(const SDL_Event& e) {
+  // The text input of a key press follows its key event at once; only that
+  // one is dropped when the press has already given its key.
+  if (e.type != SDL_TEXTINPUT) text_blocked_ = false;
   switch (e.type) {
     case SDL_QUIT:
       pc::halt(0);
@@ -319,6 +322,7 @@ void SdlHost::key_down(const SDL_KeyboardEvent& k) {
   m.alt = (mod & KMOD_ALT) != 0;
   m.caps_lock = (mod & KMOD_CAPS) != 0;
   m.num_lock = (mod & KMOD_NUM) != 0;
+  text_scan_ = 0;
   text_blocked_ = true;
   // The host's own keys never reach the program.
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && m.alt) {
@@ -329,18 +333,23 @@ void SdlHost::key_down(const SDL_KeyboardEvent& k) {
     if (!k.repeat) screenshot();
     return;
   }
-  if (system_keys_ && is_typing_key(sc, m)) {
-    // The character comes with the text input that follows.
-    text_blocked_ = false;
-    text_scan_ = pc_scan_code(sc);
-    return;
+  if (system_keys_) {
+    // The right Alt of many layouts (AltGr) types characters: only the left
+    // one makes Alt combinations.
+    m.alt = (mod & KMOD_LALT) != 0;
+    // A typing key, or a key the US keyboard lacks: the character comes with
+    // the text input that follows.
+    if (!m.ctrl && !m.alt && (is_typing_key(sc, m) || !us_keystroke(sc, m))) {
+      text_blocked_ = false;
+      text_scan_ = pc_scan_code(sc);
+      return;
+    }
   }
   if (auto key = us_keystroke(sc, m)) pc::keyboard_push(key->ch, key->scan);
 }
 
 void SdlHost::text_input(const char* utf8) {
   if (!system_keys_ || text_blocked_) return;
-  text_blocked_ = true;
   bool first = true;
   for (char32_t cp : code_points(utf8)) {
     auto code = pc::cp862_from_unicode(cp);
@@ -349,6 +358,7 @@ void SdlHost::text_input(const char* utf8) {
     pc::keyboard_push(*code, scan);
     first = false;
   }
+  text_scan_ = 0;
 }
 
 // --- the picture -------------------------------------------------------------

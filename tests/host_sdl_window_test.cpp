@@ -1,0 +1,353 @@
+// The real window: vorur runs under a virtual X server (Xvfb), keys reach it
+// through xdotool, and each screenshot of the window, sampled back at the
+// centres of the emulated pixels, must show what the headless run of the same
+// keys shows. Skipped when Xvfb, xdotool or ImageMagick are missing.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_vorur.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool have_tool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A child process started with extra environment variables, standard output
+// and error into files. Ended (SIGTERM, then SIGKILL) when dropped.
+struct Child {
+  pid_t pid = -1;
+  int status = -1;
+
+  bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const fs::path& cwd, const fs::path& out, int pass_fd = -1) {
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      bool replaced = false;
+      for (const auto& x : env)
+        replaced = replaced || v.substr(0, x.find('=') + 1) == x.substr(0, x.find('=') + 1);
+      if (!replaced) envs.push_back(v);
+    }
+    envs.insert(envs.end(), env.begin(), env.end());
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+      FILE* f = std::fopen(out.c_str(), "w");
+      if (f) {
+        dup2(fileno(f), 1);
+        dup2(fileno(f), 2);
+      }
+      if (pass_fd >= 0) dup2(pass_fd, 3);
+      execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+    return true;
+  }
+  // Waits up to `limit` for the child to end; true when it has.
+  bool wait_end(std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      int st = 0;
+      if (waitpid(pid, &st, WNOHANG) == pid) {
+        status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        pid = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+  void stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (!wait_end(3s)) {
+      kill(pid, SIGKILL);
+      wait_end(3s);
+    }
+  }
+  ~Child() { stop(); }
+};
+
+std::string program_path(const std::string& name) {
+  FILE* p = popen(("command -v " + name).c_str(), "r");
+  char buf[512] = {};
+  std::string s;
+  if (p && std::fgets(buf, sizeof buf, p)) s = buf;
+  if (p) pclose(p);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+// Runs a shell command; its standard output.
+std::string capture(const std::string& cmd, int* status = nullptr) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int st = pclose(p);
+  if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return out;
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)) *
+                3];
+  }
+};
+
+// Reads any image ImageMagick reads, through a binary PPM.
+bool read_image(const fs::path& file, Image& img) {
+  fs::path ppm = file;
+  ppm += ".ppm";
+  if (std::system(
+          ("convert '" + file.string() + "' -depth 8 'ppm:" + ppm.string() + "' 2>/dev/null")
+              .c_str()) != 0)
+    return false;
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> img.width >> img.height >> maxval;
+  in.get();
+  if (!in || magic != "P6" || maxval != 255 || img.width <= 0 || img.height <= 0) return false;
+  img.rgb.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 3);
+  in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
+  return static_cast<bool>(in);
+}
+
+// The number of native pixels that differ from the window's picture sampled
+// at their centres (a channel may be off by a little: the smooth scaling).
+int differing_pixels(const Image& native, const Image& shown) {
+  if (native.width <= 0 || shown.width <= 0) return -1;
+  int bad = 0;
+  for (int y = 0; y < native.height; ++y) {
+    int sy = static_cast<int>((y + 0.5) * shown.height / native.height);
+    for (int x = 0; x < native.width; ++x) {
+      int sx = static_cast<int>((x + 0.5) * shown.width / native.width);
+      const unsigned char* a = native.at(x, y);
+      const unsigned char* b = shown.at(sx, sy);
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(int(a[c]) - int(b[c])) > 24) {
+          ++bad;
+          break;
+        }
+      }
+    }
+  }
+  return bad;
+}
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef VORUR_HAVE_SDL
+    GTEST_SKIP() << "built without the SDL window";
+#endif
+    for (const char* tool : {"Xvfb", "xdotool", "convert", "import"})
+      if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+    games_ = fs::path(VORUR_BINARY_DIR) / "data" / "games";
+    if (!fs::is_directory(games_)) GTEST_SKIP() << "no sample games in " << games_;
+    work_ = vt::temp_dir("window");
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_TRUE(xvfb_.start({program_path("Xvfb"), "-displayfd", "3", "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp", "-noreset"},
+                            {}, work_, work_ / "xvfb.log", fds[1]));
+    close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    char c;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
+  }
+
+  std::string x(const std::string& cmd) {
+    return "DISPLAY=" + display_ + " " + cmd;
+  }
+
+  // Starts the window and waits for it to be shown; returns its X window id.
+  std::string start_window(const std::vector<std::string>& options) {
+    std::vector<std::string> argv = {
+        VORUR_BIN, "--dir",  games_.string(), "--scale",
+        "2",       "--mute", "--dump",        (work_ / "end.json").string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    if (!vorur_.start(argv, {"DISPLAY=" + display_}, work_, work_ / "vorur.log")) return {};
+    std::string id =
+        capture(x("timeout 15 xdotool search --sync --onlyvisible --name '^Vorur' 2>/dev/null"));
+    id = id.substr(0, id.find('\n'));
+    if (!id.empty()) std::system(x("xdotool windowfocus --sync " + id + " 2>/dev/null").c_str());
+    return id;
+  }
+
+  // What the headless program shows after the same keys.
+  Image expected(const std::string& script, const std::string& name) {
+    fs::path snap = work_ / (name + ".png");
+    vt::Run r = vt::run_vorur({"--dir", games_.string(), "--snap", snap.string()}, script);
+    Image img;
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(read_image(snap, img)) << snap;
+    return img;
+  }
+
+  // Screenshots the window until it shows `want` (the program may still be
+  // drawing, the cursor blinking); the number of pixels still differing.
+  int settle(const std::string& id, const Image& want, const std::string& name) {
+    int bad = -1;
+    fs::path shot = work_ / (name + "-window.png");
+    for (int tries = 0; tries < 60; ++tries) {
+      Image img;
+      if (std::system(x("import -window " + id + " '" + shot.string() + "' 2>/dev/null").c_str()) ==
+              0 &&
+          read_image(shot, img)) {
+        last_shot_ = img;
+        bad = differing_pixels(want, img);
+        if (bad == 0) return 0;
+      }
+      std::this_thread::sleep_for(150ms);
+    }
+    return bad;
+  }
+
+  void keys(const std::string& xdotool_keys) {
+    std::system(x("xdotool key --delay 60 " + xdotool_keys).c_str());
+  }
+
+  Child xvfb_, vorur_;
+  fs::path games_, work_;
+  std::string display_;
+  Image last_shot_;
+};
+
+// Each step: the keys sent to the window (xdotool names) and the same keys
+// in the key script; the screens must agree after every step.
+struct Step {
+  const char* xdotool;
+  const char* script;
+  const char* what;
+};
+
+TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
+  std::string id = start_window({});
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  EXPECT_EQ(capture(x("xdotool getwindowname " + id)), "Vorur\n");
+
+  const Step steps[] = {
+      {"", "", "title"},
+      {"Return", "Enter", "drive-menu"},
+      {"Down Down", "Down Down", "drive-menu-third"},
+      {"Up Up Return", "Up Up Enter", "splash"},
+      {"Return", "Enter", "game-list"},
+      {"Down", "Down", "game-list-second"},
+      {"KP_Down", "Down", "game-list-third"},  // the keypad without Num Lock
+      {"Return", "Enter", "settings"},
+  };
+  std::string script;
+  Image last;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (*s.xdotool) keys(s.xdotool);
+    if (*s.script) script += std::string(script.empty() ? "" : " ") + s.script;
+    Image before = last;
+    last = expected(script, s.what);
+    ASSERT_GT(last.width, 0);
+    if (before.width > 0) {
+      EXPECT_GT(differing_pixels(before, last), 0) << "the keys changed nothing";
+    }
+    int bad = settle(id, last, s.what);
+    EXPECT_EQ(bad, 0) << "window " << last_shot_.width << "x" << last_shot_.height;
+    // The window is 4:3 at --scale 2.
+    EXPECT_EQ(last_shot_.width, 640);
+    EXPECT_EQ(last_shot_.height, 480);
+  }
+
+  // F12 saves what is shown and the native screen; the program does not see it.
+  for (const auto& e : fs::directory_iterator(work_))
+    ASSERT_NE(e.path().filename().string().rfind("vorur-", 0), 0u) << e.path();
+  keys("F12");
+  fs::path shown, native;
+  for (int tries = 0; tries < 50 && native.empty(); ++tries) {
+    std::this_thread::sleep_for(100ms);
+    for (const auto& e : fs::directory_iterator(work_)) {
+      std::string n = e.path().filename().string();
+      if (n.rfind("vorur-", 0) != 0) continue;
+      if (n.find("-native.png") != std::string::npos) {
+        native = e.path();
+      } else if (n.size() > 4 && n.substr(n.size() - 4) == ".png") {
+        shown = e.path();
+      }
+    }
+  }
+  ASSERT_FALSE(native.empty()) << "F12 saved no screenshot";
+  ASSERT_FALSE(shown.empty());
+  Image a, b;
+  ASSERT_TRUE(read_image(native, a));
+  ASSERT_TRUE(read_image(shown, b));
+  EXPECT_EQ(a.width, last.width);
+  EXPECT_EQ(a.height, last.height);
+  EXPECT_EQ(differing_pixels(last, a), 0);
+  EXPECT_EQ(b.width, 640);
+  EXPECT_EQ(b.height, 480);
+  EXPECT_EQ(differing_pixels(last, b), 0);
+  EXPECT_EQ(settle(id, last, "after-f12"), 0) << "F12 reached the program";
+
+  // Closing ends the program at once, normally, with its dump written.
+  kill(vorur_.pid, SIGTERM);
+  ASSERT_TRUE(vorur_.wait_end(5s)) << "the program did not end";
+  EXPECT_EQ(vorur_.status, 0);
+  nlohmann::json dump = vt::read_dump(work_ / "end.json");
+  EXPECT_FALSE(dump.is_null());
+}
+
+TEST_F(Window, SystemKeyboardTypesTheDesktopsCharacters) {
+  // A typed directory in the drive menu's last choice: Latin and Hebrew
+  // letters from the desktop's text input, mapped to code page 862.
+  std::string id = start_window({"--keyboard", "system"});
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  keys("Return Up Return");
+  Image menu = expected("Enter Up Enter", "typed-empty");
+  ASSERT_EQ(settle(id, menu, "typed-empty"), 0);
+  std::system(x("xdotool type --delay 80 'ab"
+                "\xD7\xA9"
+                "\xD7\x9C"
+                "'")
+                  .c_str());
+  Image typed = expected("Enter Up Enter a b \xD7\xA9 \xD7\x9C", "typed");
+  ASSERT_GT(differing_pixels(menu, typed), 0) << "the typed letters show nowhere";
+  EXPECT_EQ(settle(id, typed, "typed"), 0);
+}
+
+}  // namespace
