@@ -107,6 +107,17 @@ TEST(DirectMode, CommandLineBoardSizeReplacesTheOneTheContentFills) {
   EXPECT_NE(board.find("52a"), std::string::npos) << board;
 }
 
+TEST(DirectMode, ReadsTheGamesOfTheStartDirectory) {
+  // Started in C:\GAMES: the catalogue and game files are looked for there.
+  auto dir = vt::temp_dir("direct_start_dir");
+  std::filesystem::create_directory(dir / "GAMES");
+  vt::write_catalogue(dir / "GAMES", three_games());
+  vt::Run r =
+      vt::run_vorur({"--dir", dir.string(), "--start", "C:\\GAMES", "2", "1", "y", "2"}, "");
+  EXPECT_EQ(r.status, 3) << "game 5 is being played: " << r.err;
+  EXPECT_NE(screen_text(r.dump).find("q5g"), std::string::npos) << screen_text(r.dump);
+}
+
 TEST(DirectMode, PositionsOutsideTheListEndWithoutAMessage) {
   auto dir = vt::temp_dir("direct_outside");
   vt::write_catalogue(dir, three_games());
