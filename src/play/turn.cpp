@@ -172,10 +172,10 @@ ChoiceOutcome choose_square() {
   for (;;) {
     // The wait polls: the clock and its bar on every pass, then the keyboard
     // (which yields to the host while no key is there).
+    // Once the limit is reached no key is taken, not even one that is waiting.
     update_clock();
-    const bool key_waiting = pc::key_pressed();
-    if (!key_waiting && !gc.time_up) continue;
     if (gc.time_up) return ChoiceOutcome::timed_out;
+    if (!pc::key_pressed()) continue;
 
     int key = ui::read_key_code();
     if (key == ui::kKeyEnter) {

@@ -1,0 +1,55 @@
+// In-process set-up of a game for the play tests: ProgramState and
+// GameContent as the main loop leaves them before play_game.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/game_content.h"
+#include "pc/text.h"
+#include "play/board.h"
+#include "play/game_clock.h"
+#include "play/play_state.h"
+#include "shell/program_state.h"
+
+namespace vt::play_setup {
+
+// A text game of board size n with the given pairs (UTF-8, typing order),
+// a time choice and the flash choice.
+inline void text_game(int n, const std::vector<std::pair<std::string, std::string>>& pairs,
+                      int time_choice = 6, bool flash = false) {
+  shell::ProgramState& ps = shell::program_state();
+  ps = shell::ProgramState{};
+  ps.board_size = static_cast<std::int16_t>(n);
+  ps.board_origin_x = static_cast<std::int16_t>(n == 3 ? 64 : (n == 4 ? 32 : 0));
+  ps.board_origin_y = static_cast<std::int16_t>(n == 3 ? 36 : (n == 4 ? 18 : 0));
+  ps.time_choice = static_cast<std::int16_t>(time_choice);
+  ps.bar_step_seconds = static_cast<std::int16_t>(time_choice * 3);
+  ps.flash_on_error = flash;
+  library::GameContent& g = library::game_content();
+  g = library::GameContent{};
+  for (std::size_t i = 0; i < pairs.size() && i < 25; ++i) {
+    g.questions[i] = pc::from_utf8(pairs[i].first);
+    g.answers[i] = pc::from_utf8(pairs[i].second);
+  }
+  play::play_state() = play::PlayState{};
+  play::game_clock() = play::GameClock{};
+}
+
+// Pairs "q<k>" / "a<k>" for k = 1..count.
+inline std::vector<std::pair<std::string, std::string>> numbered_pairs(int count) {
+  std::vector<std::pair<std::string, std::string>> p;
+  for (int k = 1; k <= count; ++k) p.emplace_back("q" + std::to_string(k), "a" + std::to_string(k));
+  return p;
+}
+
+// The square that shows question q's answer.
+inline int square_of_question(int q) {
+  const play::BoardState& b = play::board_state();
+  for (int k = 1; k <= 25; ++k)
+    if (b.square_question[static_cast<std::size_t>(k)] == q) return k;
+  return 0;
+}
+
+}  // namespace vt::play_setup
