@@ -107,6 +107,18 @@ TEST_F(DataDir, ItemsOneToThree) {
   }
 }
 
+TEST_F(DataDir, StartedInASubdirectoryOfC) {
+  std::vector<std::string> start = drives();
+  start.insert(start.end(), {"--start", "C:\\GAMES"});
+  EXPECT_TRUE(shows_hard_disk_menu(run("", start).dump));
+  // Item 1 and a hard-disk letter alone both mean the start directory.
+  EXPECT_EQ(first_listed(run("Enter", start)), "bus");
+  EXPECT_EQ(first_listed(run("End Enter c Enter", start)), "bus");
+  EXPECT_EQ(first_listed(run("End Enter \\ Enter", start)), "bus");
+  vt::Run offered = run("End Enter", start);
+  EXPECT_EQ(vt::cells(offered.row(20), 4, 33), "C:\\GAMES\\" + vt::blanks(24));
+}
+
 TEST_F(DataDir, NoDisketteInDriveAReportsAndOffersTheMenuAgain) {
   auto box = root / "box.json";
   vt::Run r = run("Down Enter dump=" + box.string() + " Space");
