@@ -470,6 +470,23 @@ TEST_F(PcScreen, GraphicsScrollingMovesPixelRows) {
   EXPECT_EQ(pc::get_pixel(316, 23 * 8 + 1), (b[1] & 0x08) ? 3 : 0);
 }
 
+// The graphics screen has 40 columns of cells: an 80-column window kept from
+// the text mode ends there.
+TEST_F(PcScreen, GraphicsScreenWrapsAtColumnForty) {
+  pc::text_mode(3);
+  pc::bios_set_mode(4);
+  pc::text_colour(3);
+  pc::goto_xy(41, 1);  // off the graphics screen: ignored
+  EXPECT_EQ(pc::where_x(), 1);
+  write(std::string(40, 'x'));
+  EXPECT_EQ(pc::where_x(), 1);
+  EXPECT_EQ(pc::where_y(), 2);
+  pc::goto_xy(40, 25);
+  write("y");  // the last cell of the graphics screen scrolls it
+  EXPECT_EQ(pc::where_y(), 25);
+  EXPECT_EQ(pc::get_pixel(3, 3), 0);  // row 1 moved up and out
+}
+
 TEST_F(PcScreen, GraphicsInsertLineMovesCellsWithinTheWindow) {
   pc::text_mode(1);
   pc::bios_set_mode(4);

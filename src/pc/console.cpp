@@ -167,12 +167,29 @@ void scroll_down(int top, int bottom, int left, int right) {
   blank_row(top, left, right);
 }
 
+// The window as it applies to the screen of the current mode: the part of
+// it on the screen. A window set in 80 columns and kept when the BIOS enters
+// a 40-column mode (the graphics screen is 40 x 25 cells) ends at column 40.
+struct Window {
+  int left, top, right, bottom;
+};
+
+Window active_window() {
+  const Machine& m = machine();
+  Window w{std::max(m.window_left, 1), std::max(m.window_top, 1),
+           std::min(m.window_right, screen_columns()), std::min(m.window_bottom, kRows)};
+  w.right = std::max(w.right, w.left);
+  w.bottom = std::max(w.bottom, w.top);
+  return w;
+}
+
 void line_feed() {
   Machine& m = machine();
+  Window w = active_window();
   ++m.cursor_row;
-  if (m.cursor_row > m.window_bottom) {
-    scroll_up(m.window_top, m.window_bottom, m.window_left, m.window_right);
-    m.cursor_row = m.window_bottom;
+  if (m.cursor_row > w.bottom) {
+    scroll_up(w.top, w.bottom, w.left, w.right);
+    m.cursor_row = w.bottom;
   }
 }
 
@@ -208,23 +225,22 @@ void text_mode(std::uint8_t mode) {
   Machine& m = machine();
   bios_set_mode(mode);
   m.console_mode = mode;
-  whole_screen_window(text_columns(mode));
+  whole_screen_window(screen_columns());
   m.cursor_column = 1;
   m.cursor_row = 1;
 }
 
 void clear_screen() {
   Machine& m = machine();
-  int top = std::max(m.window_top, 1);
-  int bottom = std::min(m.window_bottom, kRows);
-  for (int r = top; r <= bottom; ++r) blank_row(r, m.window_left, m.window_right);
-  m.cursor_column = m.window_left;
-  m.cursor_row = m.window_top;
+  Window w = active_window();
+  for (int r = w.top; r <= w.bottom; ++r) blank_row(r, w.left, w.right);
+  m.cursor_column = w.left;
+  m.cursor_row = w.top;
 }
 
 void clear_to_end_of_line() {
   const Machine& m = machine();
-  blank_row(m.cursor_row, m.cursor_column, m.window_right);
+  blank_row(m.cursor_row, m.cursor_column, active_window().right);
 }
 
 void set_window(int x1, int y1, int x2, int y2) {
@@ -240,14 +256,16 @@ void set_window(int x1, int y1, int x2, int y2) {
 
 void insert_line() {
   const Machine& m = machine();
-  if (m.cursor_row < m.window_top || m.cursor_row > m.window_bottom) return;
-  scroll_down(m.cursor_row, m.window_bottom, m.window_left, m.window_right);
+  Window w = active_window();
+  if (m.cursor_row < w.top || m.cursor_row > w.bottom) return;
+  scroll_down(m.cursor_row, w.bottom, w.left, w.right);
 }
 
 void delete_line() {
   const Machine& m = machine();
-  if (m.cursor_row < m.window_top || m.cursor_row > m.window_bottom) return;
-  scroll_up(m.cursor_row, m.window_bottom, m.window_left, m.window_right);
+  Window w = active_window();
+  if (m.cursor_row < w.top || m.cursor_row > w.bottom) return;
+  scroll_up(m.cursor_row, w.bottom, w.left, w.right);
 }
 
 void goto_xy(int column, int row) {
@@ -255,7 +273,8 @@ void goto_xy(int column, int row) {
   if (column < 1 || row < 1) return;
   int x = m.window_left + column - 1;
   int y = m.window_top + row - 1;
-  if (x > m.window_right || y > m.window_bottom) return;
+  Window w = active_window();
+  if (x > w.right || y > w.bottom) return;
   m.cursor_column = x;
   m.cursor_row = y;
 }
@@ -293,19 +312,19 @@ void write_char(std::uint8_t c) {
       if (m.host != nullptr) m.host->beep();
       return;
     case 8:
-      if (m.cursor_column > m.window_left) --m.cursor_column;
+      if (m.cursor_column > active_window().left) --m.cursor_column;
       return;
     case 10:
       line_feed();
       return;
     case 13:
-      m.cursor_column = m.window_left;
+      m.cursor_column = active_window().left;
       return;
     default:
       draw_character(m.cursor_column, m.cursor_row, c);
       ++m.cursor_column;
-      if (m.cursor_column > m.window_right) {
-        m.cursor_column = m.window_left;
+      if (m.cursor_column > active_window().right) {
+        m.cursor_column = active_window().left;
         line_feed();
       }
       return;
