@@ -1,7 +1,16 @@
 #!/usr/bin/env python3
-"""Turns an 8x8 PSF1 console font into the emulated PC's ROM font: one 8-byte
-glyph for each of the 256 codes of code page 862, found through the font's
-Unicode table. Codes 1 to 31 and 127 take the IBM PC symbol glyphs."""
+"""Turns 8x8 PSF1 console fonts into the emulated PC's ROM font: one 8-byte
+glyph for each of the 256 codes of code page 862, found through the fonts'
+Unicode tables. Codes 1 to 31 and 127 take the IBM PC symbol glyphs.
+
+usage: psf_to_cpp.py MAIN_FONT OUT [BOX_FONT [MORE_FONTS...]]
+
+The main font (Debian's Hebrew-VGA8) holds the Hebrew letters, but like the
+other VGA8 fonts of its set it draws the double-line box characters with the
+single-line glyphs. When BOX_FONT is given, the box drawing and block
+characters (U+2500 to U+259F) come from it instead, so that a double frame
+looks double as on the PC. A character the main font lacks (a few IBM
+symbols, the Greek letters) is taken from the further fonts, in order."""
 import gzip
 import struct
 import sys
@@ -26,8 +35,8 @@ def code_points():
     return cps
 
 
-def main():
-    src, out = sys.argv[1], sys.argv[2]
+def load_font(src):
+    """Returns (glyph bytes, {code point: glyph number}) of a PSF1 font."""
     data = gzip.open(src).read() if src.endswith(".gz") else open(src, "rb").read()
     if data[:2] != b"\x36\x04":
         sys.exit("not a PSF1 font: " + src)
@@ -50,13 +59,24 @@ def main():
                 in_sequence = True
             elif not in_sequence:
                 table.setdefault(v, glyph)
+    return glyphs, table
+
+
+def main():
+    src, out = sys.argv[1], sys.argv[2]
+    fonts = [load_font(src)]
+    extra = [load_font(a) for a in sys.argv[3:]]
+    box = extra[0] if extra else None
+    fonts += extra
     lines = []
     missing = []
     for code, cp in enumerate(code_points()):
+        order = [box] + fonts if box and 0x2500 <= cp <= 0x259F else fonts
+        found = next(((g, t[cp]) for g, t in order if cp in t), None)
         if code == 0 or cp == 0x20:
             rows = [0] * 8
-        elif cp in table:
-            g = table[cp]
+        elif found:
+            glyphs, g = found
             rows = list(glyphs[g * 8:g * 8 + 8])
         else:
             missing.append(code)
@@ -64,7 +84,7 @@ def main():
             rows = [0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00]
         lines.append("    {{" + ", ".join("0x%02X" % r for r in rows) + "}},  // %d U+%04X" % (code, cp))
     with open(out, "w") as f:
-        f.write("// Generated from %s; do not edit.\n" % src.split("/")[-1])
+        f.write("// Generated from %s; do not edit.\n" % " and ".join(a.split("/")[-1] for a in sys.argv[1:2] + sys.argv[3:]))
         f.write("// Codes without a glyph in the font: %s\n" % (missing or "none"))
         f.write("#include \"pc/font.h\"\n\nnamespace pc {\n\n")
         f.write("const std::array<Glyph, 256> kRomFont = {{\n")

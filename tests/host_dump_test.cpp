@@ -31,11 +31,12 @@ TEST(Dump, GraphicsCellsReadBackAsTheirCharacters) {
   pc::goto_xy(10, 3);
   pc::write_text(pc::cp862("םולש"));
   pc::text_colour(5);
-  pc::goto_xy(40, 25);
+  // The last cell of the screen would scroll it, so the arrow goes just before it.
+  pc::goto_xy(39, 25);
   pc::write_char(24);
   EXPECT_EQ(pc.row(1).substr(0, 6), "Az 9  ");
   EXPECT_EQ(pc.row(3).substr(9, 8), "םולש");
-  EXPECT_EQ(pc.row(25).substr(39 - 0), "↑");
+  EXPECT_EQ(pc.row(25).substr(38), "↑ ");
   EXPECT_EQ(pc.row(25).size(), 39u + std::string("↑").size());
   EXPECT_EQ(pc.row(2), std::string(40, ' '));
 
@@ -57,7 +58,9 @@ TEST(Dump, GraphicsNoiseReadsAsQuestionMark) {
   draw_glyph(4, 0, 'B', 3);
   for (int y = 0; y < 8; ++y)  // 'B' in inverse video is no glyph
     for (int x = 32; x < 40; ++x) pc::put_pixel(x, y, pc::get_pixel(x, y) ? 0 : 3);
-  for (int x = 40; x < 48; ++x) pc::put_pixel(x, 3, 1);  // a whole line is the box glyph
+  int line_row = 0;  // the row of the font's single horizontal line
+  while (line_row < 7 && pc::kRomFont[196][static_cast<std::size_t>(line_row)] != 0xFF) ++line_row;
+  for (int x = 40; x < 48; ++x) pc::put_pixel(x, line_row, 1);  // a whole line is the box glyph
   for (int y = 0; y < 8; ++y)                            // a filled cell is the full block
     for (int x = 48; x < 56; ++x) pc::put_pixel(x, y, 2);
   EXPECT_EQ(pc.row(1), "???B?─█" + std::string(33, ' '));

@@ -95,9 +95,9 @@ TEST_F(PcScreen, ModeSetClearsMemoryAndSetsTheBiosState) {
     EXPECT_EQ(m.mode_control, c.mode_control);
     EXPECT_EQ(pc::bios_data_byte(0x65), c.mode_control);
     EXPECT_EQ(pc::bios_data_byte(0x66), m.colour_select);
-    // The cursor shape survives the mode change.
-    EXPECT_EQ(m.cursor_start, 0x20);
-    EXPECT_EQ(m.cursor_end, 0x00);
+    // The mode change puts back the standard cursor, even after it was hidden.
+    EXPECT_EQ(m.cursor_start, c.mode == 7 ? 11 : 6);
+    EXPECT_EQ(m.cursor_end, c.mode == 7 ? 12 : 7);
     for (std::size_t i = 0; i < pc::kVideoBytes; ++i) {
       std::uint8_t expected = c.graphics ? 0 : (i % 2 == 0 ? 0x20 : 0x07);
       ASSERT_EQ(m.video[i], expected) << "offset " << i;

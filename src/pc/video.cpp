@@ -77,7 +77,9 @@ std::uint8_t far_read(std::uint16_t segment, std::uint32_t offset) {
 // 7 for the text modes, all pixels 0 for the graphics modes. The BIOS also
 // loads its default colour select (palette set 1 with intensity, and white
 // foreground for the two-colour mode) and the mode-control byte of the mode.
-// The cursor shape stays as the program set it.
+// Like the BIOS, a mode set also puts back the standard cursor (scan lines
+// 6 to 7 of the cell, 11 to 12 on the monochrome adapter): a program that hid
+// the cursor hides it again after each mode change.
 void bios_set_mode(std::uint8_t mode) {
   Machine& m = machine();
   m.video_mode = mode;
@@ -91,6 +93,8 @@ void bios_set_mode(std::uint8_t mode) {
   }
   m.mode_control = mode_control_of(mode);
   m.colour_select = mode == 6 ? 0x3F : 0x30;
+  m.cursor_start = mode == 7 ? 11 : 6;
+  m.cursor_end = mode == 7 ? 12 : 7;
 }
 
 std::uint8_t bios_get_mode() {
