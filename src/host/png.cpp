@@ -16,6 +16,31 @@ struct FileCloser {
   }
 };
 
+// libpng reports its errors by longjmp, so the writing lives in a function
+// of its own that holds nothing with a destructor and changes no variable
+// after setjmp.
+bool encode_png(std::FILE* f, png_uint_32 width, png_uint_32 height, png_bytep* rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 bool write_png(const std::filesystem::path& file, const Frame& source, std::string& error,
@@ -44,28 +69,11 @@ bool write_png(const std::filesystem::path& file, const Frame& source, std::stri
     error = "cannot write " + file.string();
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory writing " + file.string();
-    return false;
-  }
-  // libpng reports its errors by longjmp; nothing with a destructor is made
-  // between here and the end of the writing.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (!encode_png(out.f, static_cast<png_uint_32>(frame.width),
+                  static_cast<png_uint_32>(frame.height), row_pointers.data())) {
     error = "error writing " + file.string();
     return false;
   }
-  png_init_io(png, out.f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, row_pointers.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   if (std::fflush(out.f) != 0 || std::ferror(out.f)) {
     error = "error writing " + file.string();
     return false;

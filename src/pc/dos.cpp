@@ -224,7 +224,7 @@ void map_drive(char letter, const fs::path& dir) {
   letter = upper(letter);
   if (!is_drive_letter(letter)) return;
   m.drives[letter] = dir;
-  if (m.current_dir.count(letter) == 0) m.current_dir[letter] = "\\";
+  m.current_dir.try_emplace(letter, std::size_t{1}, '\\');  // the root, unless one is set
 }
 
 void set_current_drive(char letter) {
