@@ -140,7 +140,8 @@ class SdlHost final : public pc::Host {
   Frame frame_;
   std::vector<std::uint32_t> big_;
   Shown shown_;
-  bool dirty_ = true;
+  bool dirty_ = true;  // a window event: draw again whatever the state
+  int out_w_ = 0, out_h_ = 0;
 
   bool system_keys_ = false;
   bool text_blocked_ = false;  // the key press just before gave its key already
@@ -235,11 +236,10 @@ void SdlHost::set_activity(std::string_view utf8) {
 // --- waiting and events -----------------------------------------------------
 
 void SdlHost::poll_keys(bool wait) {
-  pump(0);
   present_if_changed();
-  if (pc::keyboard_count() > 0) return;
   if (!wait) {
-    // The program polls in a loop: each empty test sleeps to the next frame.
+    // The program polls in a loop: each empty test sleeps to the next frame
+    // (or returns at once with the events that have come).
     sound_idle(sound_);
     pump(idle_timeout(ms_to_next_frame()));
     return;
@@ -279,7 +279,8 @@ bool SdlHost::pump(int timeout_ms) {
   int got = timeout_ms == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
   if (!got) return false;
   handle(e);
-  while (SDL_PollEvent(&e)) handle(e);
+  // The rest of what has come, without asking the display server again.
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
   return true;
 }
 
@@ -402,7 +403,8 @@ Shown SdlHost::current_state() const {
   s.mode = m.video_mode;
   s.colour_select = m.colour_select;
   s.mode_control = m.mode_control;
-  SDL_GetRendererOutputSize(renderer_, &s.out_w, &s.out_h);
+  s.out_w = out_w_;
+  s.out_h = out_h_;
   if ((m.mode_control & 0x08) != 0 && is_text_mode(m.video_mode)) {
     s.cursor_start = m.cursor_start;
     s.cursor_end = m.cursor_end;
@@ -429,6 +431,9 @@ int SdlHost::ms_to_next_phase() const {
 }
 
 void SdlHost::present_if_changed() {
+  // The size of the window's drawing area can cost a round trip to the
+  // display server: it is asked again only after a window event.
+  if (dirty_ || out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
   Shown state = current_state();
   const pc::Machine& m = pc::machine();
   if (!dirty_ && shown_.valid && shown_.same_state(state) &&
