@@ -205,7 +205,13 @@ class Window : public testing::Test {
         VORUR_BIN, "--dir",  games_.string(), "--scale",
         "2",       "--mute", "--dump",        (work_ / "end.json").string()};
     argv.insert(argv.end(), options.begin(), options.end());
-    if (!vorur_.start(argv, {"DISPLAY=" + display_}, work_, work_ / "vorur.log")) return {};
+    // The desktop's libraries (D-Bus, the GL driver) keep a little memory
+    // at exit that the leak checker would report as the program's; the
+    // program's own memory is leak-checked by the headless runs.
+    std::string asan = "ASAN_OPTIONS=";
+    if (const char* a = std::getenv("ASAN_OPTIONS")) asan += std::string(a) + ":";
+    asan += "detect_leaks=0";
+    if (!vorur_.start(argv, {"DISPLAY=" + display_, asan}, work_, work_ / "vorur.log")) return {};
     std::string id =
         capture(x("timeout 15 xdotool search --sync --onlyvisible --name '^Vorur' 2>/dev/null"));
     id = id.substr(0, id.find('\n'));
