@@ -51,7 +51,7 @@ TEST(PlayGame, DealIsAPermutationOfTheQuestions) {
     std::set<std::string> shown;
     for (int k = 1; k <= n * n; ++k) shown.insert(square_answer(r.dump, n, k));
     std::set<std::string> expected;
-    for (int q = 1; q <= n * n; ++q) expected.insert("a" + std::to_string(q));
+    for (int q = 1; q <= n * n; ++q) expected.insert(numbered("a", q));
     // Only the first n x n pairs are dealt, each to exactly one square.
     EXPECT_EQ(shown, expected) << "n = " << n;
     const int q = question_number(r.dump);

@@ -37,14 +37,21 @@ inline int text_row(int n, int k) {
   return rows[n - 3][(k - 1) / n];
 }
 
+// "<prefix><k>", built without operator+ (g++ 12 warns wrongly of overlapping
+// copies for a literal plus a temporary in release builds).
+inline std::string numbered(const char* prefix, int k) {
+  std::string s(prefix);
+  s += std::to_string(k);
+  return s;
+}
+
 // Pair k: question "q<k>", answer "a<k>" (Latin, so the dump reads them back).
 inline FixtureGame numbered_game(int pairs) {
   FixtureGame g;
   g.number = 1;
   g.name = "numbers";
   g.position = 1;
-  for (int k = 1; k <= pairs; ++k)
-    g.pairs.emplace_back("q" + std::to_string(k), "a" + std::to_string(k));
+  for (int k = 1; k <= pairs; ++k) g.pairs.emplace_back(numbered("q", k), numbered("a", k));
   return g;
 }
 
@@ -117,7 +124,7 @@ inline std::string square_answer(const nlohmann::json& dump, int n, int k) {
 // The square showing answer "a<q>", 0 when none does.
 inline int square_of(const nlohmann::json& dump, int n, int q) {
   for (int k = 1; k <= n * n; ++k)
-    if (square_answer(dump, n, k) == "a" + std::to_string(q)) return k;
+    if (square_answer(dump, n, k) == numbered("a", q)) return k;
   return 0;
 }
 

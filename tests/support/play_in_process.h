@@ -40,7 +40,12 @@ inline void text_game(int n, const std::vector<std::pair<std::string, std::strin
 // Pairs "q<k>" / "a<k>" for k = 1..count.
 inline std::vector<std::pair<std::string, std::string>> numbered_pairs(int count) {
   std::vector<std::pair<std::string, std::string>> p;
-  for (int k = 1; k <= count; ++k) p.emplace_back("q" + std::to_string(k), "a" + std::to_string(k));
+  for (int k = 1; k <= count; ++k) {
+    std::string q("q"), a("a");
+    q += std::to_string(k);
+    a += std::to_string(k);
+    p.emplace_back(q, a);
+  }
   return p;
 }
 
