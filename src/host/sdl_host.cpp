@@ -122,7 +122,7 @@ class SdlHost final : public pc::Host {
 
   std::uint64_t frame_number() const;
   Shown current_state() const;
-  int ms_to_next_frame() const;
+  int ms_to_next_poll() const;
   int ms_to_next_phase() const;
   int idle_timeout(int limit_ms) const;
   void present_if_changed();
@@ -238,10 +238,12 @@ void SdlHost::set_activity(std::string_view utf8) {
 void SdlHost::poll_keys(bool wait) {
   present_if_changed();
   if (!wait) {
-    // The program polls in a loop: each empty test sleeps to the next frame
-    // (or returns at once with the events that have come).
+    // The program polls in a loop: each empty test sleeps until an event
+    // comes, or at most to the next poll tick. What the program redraws while
+    // it polls (the time bar) changes once a second at most, so twenty ticks
+    // a second show it in time; blink phases still wake the window as due.
     sound_idle(sound_);
-    pump(idle_timeout(ms_to_next_frame()));
+    pump(idle_timeout(ms_to_next_poll()));
     return;
   }
   while (pc::keyboard_count() == 0) {
@@ -368,11 +370,10 @@ std::uint64_t SdlHost::frame_number() const {
   return (SDL_GetTicks64() - start_ticks_) * kFramesPerSecond / 1000;
 }
 
-int SdlHost::ms_to_next_frame() const {
+int SdlHost::ms_to_next_poll() const {
+  constexpr std::uint64_t kPollMs = 50;
   std::uint64_t elapsed = SDL_GetTicks64() - start_ticks_;
-  std::uint64_t next = (elapsed * kFramesPerSecond / 1000 + 1) * 1000;
-  std::uint64_t next_ms = (next + kFramesPerSecond - 1) / kFramesPerSecond;
-  return static_cast<int>(std::max<std::uint64_t>(1, next_ms - elapsed));
+  return static_cast<int>(kPollMs - elapsed % kPollMs);
 }
 
 // Which phases of the clock the picture shows: the cursor (blinking every 8
