@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -189,6 +191,85 @@ TEST(GraphicsLine, ClippedToTheWindow) {
   Points expected;
   for (int x = 10; x <= 20; ++x) expected.insert({x, 15});
   EXPECT_EQ(s.set_pixels(), expected);
+}
+
+// Bresenham step by step over every pixel of the line, each kept when it
+// lies in the window: what draw_line must draw, however it gets there.
+Points reference_line(int x1, int y1, int x2, int y2, const gfx::Window& w) {
+  Points p;
+  long long x = x1, y = y1;
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+  const long long dy = std::llabs(static_cast<long long>(y2) - y1);
+  const int sx = x2 >= x1 ? 1 : -1;
+  const int sy = y2 >= y1 ? 1 : -1;
+  const bool x_major = dx >= dy;
+  const long long major = x_major ? dx : dy;
+  const long long minor = x_major ? dy : dx;
+  long long d = 2 * minor - major;
+  for (long long i = 0; i <= major; ++i) {
+    if (x >= w.left && x <= w.right && y >= w.top && y <= w.bottom)
+      p.insert({static_cast<int>(x), static_cast<int>(y)});
+    if (d > 0) {
+      (x_major ? y : x) += x_major ? sy : sx;
+      d -= 2 * major;
+    }
+    d += 2 * minor;
+    (x_major ? x : y) += x_major ? sx : sy;
+  }
+  return p;
+}
+
+TEST(GraphicsLine, LinesReachingOffTheScreenDrawTheirPixelsInsideIt) {
+  // Lines starting, ending or passing outside the screen and the window,
+  // against the pixel-by-pixel walk.
+  const std::array<gfx::Window, 3> windows = {
+      gfx::Window{0, 0, 319, 199}, gfx::Window{1, 181, 319, 199}, gfx::Window{40, 30, 90, 150}};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  for (const gfx::Window& w : windows) {
+    for (int n = 0; n < 150; ++n) {
+      const int x1 = next(-700, 1000), y1 = next(-500, 700);
+      const int x2 = next(-700, 1000), y2 = next(-500, 700);
+      Screen s;
+      gfx::set_window(w.left, w.top, w.right, w.bottom);
+      gfx::draw_line(x1, y1, x2, y2, 2);
+      ASSERT_EQ(s.set_pixels(), reference_line(x1, y1, x2, y2, w))
+          << x1 << "," << y1 << " - " << x2 << "," << y2 << " in " << w.left << "," << w.top << ","
+          << w.right << "," << w.bottom;
+    }
+  }
+}
+
+TEST(GraphicsLine, EndsAtTheLimitsOfIntStillDrawTheScreenPart) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    std::array<int, 4> ends;
+    Points pixels;
+  };
+  Points row5, column7, diagonal, anti;
+  for (int x = 0; x < 320; ++x) row5.insert({x, 5});
+  for (int y = 0; y < 200; ++y) column7.insert({7, y});
+  for (int t = 0; t < 200; ++t) diagonal.insert({t, t});
+  // The anti-diagonal from (kMax, kMin) has x + y = -1 all along: it passes
+  // beside the screen without a pixel on it.
+  const Case cases[] = {
+      {"horizontal", {kMin, 5, kMax, 5}, row5},
+      {"horizontal backwards", {kMax, 5, kMin, 5}, row5},
+      {"vertical", {7, kMax, 7, kMin}, column7},
+      {"diagonal through the corner", {kMin, kMin, kMax, kMax}, diagonal},
+      {"diagonal backwards", {kMax, kMax, kMin, kMin}, diagonal},
+      {"anti-diagonal beside the screen", {kMax, kMin, kMin, kMax}, anti},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    gfx::draw_line(c.ends[0], c.ends[1], c.ends[2], c.ends[3], 1);
+    EXPECT_EQ(s.set_pixels(), c.pixels) << c.name;
+  }
 }
 
 TEST(GraphicsRectangle, CornersInAnyOrderFillTheSameSolidRectangle) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "pc/console.h"
@@ -149,6 +150,30 @@ TEST(TextScreenSnow, WritesWaitForTheRetraceAndStillEnd) {
   const std::uint32_t quiet = s.pc.machine().status_reads;
   ui::put_text(text("snow"), 1, 2, 0x0F);
   EXPECT_EQ(s.pc.machine().status_reads, quiet);
+}
+
+// The status port alternates bit 0 on every read and bit 3 every second
+// read (reads 0, 1, 2, 3 give 0x00, 0x01, 0x08, 0x09), so the reads one
+// snow-free cell costs tell the steps of the wait apart: a vertical retrace
+// writes at once; otherwise a horizontal retrace in progress is let end and
+// the write waits for the next retrace of either kind.
+TEST(TextScreenSnow, OneCellWaitsAsTheRetraceBitsSay) {
+  struct Case {
+    std::uint32_t phase, reads;
+  };
+  for (Case c : {Case{0, 4}, Case{1, 3}, Case{2, 1}, Case{3, 1}}) {
+    for (bool attribute_only : {false, true}) {
+      TextScreen s;
+      pc::set_check_snow(true);
+      s.pc.machine().status_reads = c.phase;
+      if (attribute_only)
+        ui::paint_attr(5, 5, 1, 0x30);
+      else
+        ui::put_text(text("x"), 5, 5, 0x0F);
+      EXPECT_EQ(s.pc.machine().status_reads - c.phase, c.reads)
+          << "phase " << c.phase << (attribute_only ? " paint_attr" : " put_text");
+    }
+  }
 }
 
 // The frame as rows of characters (0 for cells not written).
@@ -376,6 +401,110 @@ TEST(TextScreenArea, BlocksTooSmallOrDamagedStayWithinTheirBytes) {
   ui::restore_area(std::vector<std::uint8_t>{1, 0}, 1, 1);
   ui::restore_area(std::vector<std::uint8_t>{0, 0, 5, 0, 1, 2}, 1, 1);
   EXPECT_EQ(s.video(), expected);
+}
+
+// Saving waits for a vertical retrace before every row when the BIOS mode
+// number is odd; restoring waits before the first row, and before every
+// further row unless the mode is 1. A wait costs one to three status reads.
+TEST(TextScreenArea, RetraceWaitsFollowTheBiosMode) {
+  struct Case {
+    std::uint8_t mode;
+    bool save_waits_every_row;
+    bool restore_waits_every_row;
+  };
+  constexpr std::uint32_t kRows = 6;
+  for (Case c : {Case{1, true, false}, Case{3, true, true}, Case{2, false, true}}) {
+    TextScreen s(c.mode);
+    std::vector<std::uint8_t> block(
+        static_cast<std::size_t>(ui::area_bytes(2, 3, 9, 3 + kRows - 1)));
+    std::uint32_t before = s.pc.machine().status_reads;
+    ui::save_area(2, 3, 9, 3 + kRows - 1, block);
+    const std::uint32_t save_reads = s.pc.machine().status_reads - before;
+    before = s.pc.machine().status_reads;
+    ui::restore_area(block, 2, 3);
+    const std::uint32_t restore_reads = s.pc.machine().status_reads - before;
+    if (c.save_waits_every_row)
+      EXPECT_GE(save_reads, kRows) << "mode " << int{c.mode};
+    else
+      EXPECT_EQ(save_reads, 0u) << "mode " << int{c.mode};
+    if (c.restore_waits_every_row) {
+      EXPECT_GE(restore_reads, kRows) << "mode " << int{c.mode};
+    } else {
+      EXPECT_GE(restore_reads, 1u) << "mode " << int{c.mode};
+      EXPECT_LE(restore_reads, 3u) << "mode " << int{c.mode};
+    }
+  }
+}
+
+// Coordinates and counts far beyond the screen: every write still lands in
+// video memory, exactly where the cell arithmetic puts it, and the loops
+// cover only the cells that can be there.
+TEST(TextScreenLimits, HugeCountsAndFarCoordinatesStayInVideoMemory) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  {
+    TextScreen s;
+    s.scribble();
+    const Video before = s.video();
+    ui::paint_attr(1, 1, kMax, 0x30);  // every attribute byte of video memory
+    for (std::size_t i = 0; i < pc::kVideoBytes; ++i)
+      ASSERT_EQ(s.video()[i], i % 2 == 1 ? 0x30 : before[i]) << i;
+    const Video painted = s.video();
+    ui::paint_attr(kMin, kMin, kMax, 0x4F);  // ends long before the screen
+    ui::paint_attr(kMax, kMax, kMax, 0x4F);  // starts long after it
+    ui::paint_attr(3, 3, kMin, 0x4F);
+    EXPECT_EQ(s.video(), painted);
+  }
+  {
+    TextScreen s;
+    s.scribble();
+    ui::fill_area(1, kMin, 80, kMax, kMax);  // 80 blanks on every row there is
+    for (std::size_t i = 0; i < pc::kVideoBytes; ++i)
+      ASSERT_EQ(s.video()[i], i % 2 == 1 ? 0xF0 : ' ') << i;
+    const Video filled = s.video();
+    ui::fill_area(kMin, 1, kMax, 25, 1);  // starts far before the screen
+    ui::draw_frame(kMin, 1, kMax, 25, 0x0E, true);
+    EXPECT_EQ(s.video(), filled);
+    // Column kMax of a row far before the screen is a cell on it: one blank
+    // on each row there, at the byte (row - 1) x 160 + (column - 1) x 2 names.
+    ui::fill_area(kMax, kMin, kMax, kMax, 1);
+    const long long phase = (static_cast<long long>(kMax) - 1) * 2 % 160;
+    for (std::size_t i = 0; i < pc::kVideoBytes; ++i) {
+      const bool hit = static_cast<long long>(i) % 160 == phase + 1;
+      ASSERT_EQ(s.video()[i], hit ? 0x10 : filled[i]) << i;
+    }
+  }
+  {
+    // Only the two sides reach the screen: column 1 and column 80 of every row.
+    TextScreen s;
+    s.scribble();
+    const Video before = s.video();
+    ui::draw_frame(1, kMin, 80, kMax, 0x0E, true);
+    for (std::size_t cell = 0; cell < pc::kVideoBytes / 2; ++cell) {
+      const std::size_t column = cell % 80 + 1;
+      const bool side = column == 1 || column == 80;
+      ASSERT_EQ(s.video()[2 * cell], side ? 186 : before[2 * cell]) << cell;
+      ASSERT_EQ(s.video()[2 * cell + 1], side ? 0x0E : before[2 * cell + 1]) << cell;
+    }
+  }
+  {
+    // Through the console: pieces whose cell the cursor cannot reach are not
+    // written anywhere else; the sides on the 25 rows are.
+    TextScreen s(1);
+    for (std::uint32_t i = 0; i < pc::kVideoBytes; ++i) pc::video_write(i, 0);
+    ui::draw_frame_console(1, kMin, 10, kMax, 14, false);
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 40; ++c) {
+        const bool side = c == 1 || c == 10;
+        ASSERT_EQ(s.ch(c, r), side ? 179 : 0) << c << "," << r;
+      }
+    }
+    for (std::uint32_t i = 2000; i < pc::kVideoBytes; ++i) ASSERT_EQ(pc::video_read(i), 0) << i;
+    for (std::uint32_t i = 0; i < pc::kVideoBytes; ++i) pc::video_write(i, 0);
+    ui::draw_frame_console(kMin, 3, kMax, 5, 14, true);  // no piece on the screen at all
+    ui::draw_frame_console(50, 3, 60, 5, 14, true);      // right of the 40 columns
+    for (std::uint32_t i = 0; i < pc::kVideoBytes; ++i) ASSERT_EQ(pc::video_read(i), 0) << i;
+  }
 }
 
 TEST(TextScreenEnsure, SwitchesFromGraphicsToFortyColumnText) {

@@ -50,6 +50,21 @@ int get_word(std::span<const std::uint8_t> block, std::size_t at) {
   return block[at] | (block[at + 1] << 8);
 }
 
+// Bresenham's line steps along the minor axis when its error term
+// 2 minor (i + 1) - major - 2 major k goes above 0; the steps it has taken
+// before pixel i are therefore k = floor((2 minor i + major - 1) / (2 major)).
+// Worked out here without overflow for any pair of int endpoints
+// (major, minor < 2^32, so minor x i < 2^64).
+long long minor_steps(long long major, long long minor, long long i) {
+  if (major == 0) return 0;
+  const auto m = static_cast<unsigned long long>(major);
+  const unsigned long long a =
+      static_cast<unsigned long long>(minor) * static_cast<unsigned long long>(i);
+  const unsigned long long q = a / m;
+  const unsigned long long r = a % m;
+  return static_cast<long long>(q + (2 * r + m - 1) / (2 * m));
+}
+
 }  // namespace
 
 void enter_graphics_mode() {
@@ -96,35 +111,32 @@ void clear_window() {
 
 void draw_line(int x1, int y1, int x2, int y2, int c) {
   if (!is_pixel_colour(c)) return;
-  auto colour = static_cast<std::uint8_t>(c);
-  long long x = x1, y = y1;
-  long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  long long dy = std::llabs(static_cast<long long>(y2) - y1);
-  int sx = x2 >= x1 ? 1 : -1;
-  int sy = y2 >= y1 ? 1 : -1;
-  if (dx >= dy) {
-    // x is the major axis: one pixel per column, the error decides the row.
-    long long d = 2 * dy - dx;
-    for (long long i = 0; i <= dx; ++i) {
-      plot(x, y, colour);
-      if (d > 0) {
-        y += sy;
-        d -= 2 * dx;
-      }
-      d += 2 * dy;
-      x += sx;
-    }
-  } else {
-    long long d = 2 * dx - dy;
-    for (long long i = 0; i <= dy; ++i) {
-      plot(x, y, colour);
-      if (d > 0) {
-        x += sx;
-        d -= 2 * dy;
-      }
-      d += 2 * dx;
-      y += sy;
-    }
+  const auto colour = static_cast<std::uint8_t>(c);
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+  const long long dy = std::llabs(static_cast<long long>(y2) - y1);
+  const int sx = x2 >= x1 ? 1 : -1;
+  const int sy = y2 >= y1 ? 1 : -1;
+  // x is the major axis when the x distance is at least the y distance: one
+  // pixel per step along it, from the first point to the second.
+  const bool x_major = dx >= dy;
+  const long long major = x_major ? dx : dy;
+  const long long minor = x_major ? dy : dx;
+  const long long start = x_major ? x1 : y1;
+  const int step = x_major ? sx : sy;
+  const long long low = x_major ? g_window.left : g_window.top;
+  const long long high = x_major ? g_window.right : g_window.bottom;
+  // Only the steps whose major coordinate lies across the window can draw,
+  // so a line reaching far beyond the screen costs no more than one on it.
+  long long first = step > 0 ? low - start : start - high;
+  long long last = step > 0 ? high - start : start - low;
+  first = std::max(first, 0LL);
+  last = std::min(last, major);
+  for (long long i = first; i <= last; ++i) {
+    const long long k = minor_steps(major, minor, i);
+    if (x_major)
+      plot(x1 + sx * i, y1 + sy * k, colour);
+    else
+      plot(x1 + sx * k, y1 + sy * i, colour);
   }
 }
 

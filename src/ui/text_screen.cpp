@@ -41,20 +41,40 @@ long long bios_stride(std::uint8_t mode) {
   return mode == 1 ? 80 : 160;
 }
 
-long long cell_offset(int column, int row, long long stride) {
-  return (static_cast<long long>(row) - 1) * stride + (static_cast<long long>(column) - 1) * 2;
+long long cell_offset(long long column, long long row, long long stride) {
+  return (row - 1) * stride + (column - 1) * 2;
 }
+
+constexpr long long kVideoEnd = static_cast<long long>(pc::kVideoBytes);
 
 // A write outside video memory is dropped here rather than wrapped, so an
 // offset before the screen never lands back inside it.
 void write_byte(long long offset, std::uint8_t value) {
-  if (offset < 0 || offset >= static_cast<long long>(pc::kVideoBytes)) return;
+  if (offset < 0 || offset >= kVideoEnd) return;
   pc::far_write(g_video_segment, static_cast<std::uint32_t>(offset), value);
 }
 
 std::uint8_t read_byte(long long offset) {
-  if (offset < 0 || offset >= static_cast<long long>(pc::kVideoBytes)) return 0;
+  if (offset < 0 || offset >= kVideoEnd) return 0;
   return pc::far_read(g_video_segment, static_cast<std::uint32_t>(offset));
+}
+
+long long floor_div(long long a, long long b) {
+  return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// The rows lo..hi (clipped) on which a run of `bytes` bytes starting at byte
+// `column_bytes` of the row can touch video memory; rows outside them would
+// write nothing, so loops skip them instead of counting through them.
+struct RowRange {
+  long long first, last;
+};
+RowRange rows_in_memory(long long lo, long long hi, long long column_bytes, long long bytes,
+                        long long stride) {
+  // (r - 1) * stride + column_bytes + bytes > 0 and (r - 1) * stride + column_bytes < end.
+  const long long first = floor_div(-column_bytes - bytes, stride) + 2;
+  const long long last = floor_div(kVideoEnd - column_bytes - 1, stride) + 1;
+  return {std::max(lo, first), std::min(hi, last)};
 }
 
 // Snow-free writes on a CGA: write during a vertical retrace at once,
@@ -84,9 +104,9 @@ pc::Text one_char(std::uint8_t c) {
   return t;
 }
 
-pc::Text repeated(std::uint8_t c, int count) {
+pc::Text repeated(std::uint8_t c, long long count) {
   pc::Text t;
-  if (count > 0) t.resize(std::min(count, pc::Text::kMaxLength), c);
+  if (count > 0) t.resize(static_cast<int>(std::min<long long>(count, pc::Text::kMaxLength)), c);
   return t;
 }
 
@@ -108,8 +128,10 @@ void ensure_text_screen() {
   if (pc::is_graphics_mode(pc::bios_get_mode())) pc::text_mode(1);
 }
 
-void put_text(const pc::Text& text, int column, int row, std::uint8_t attr) {
-  const long long start = cell_offset(column, row, console_stride());
+namespace {
+
+// The cells of a text from byte `start` of video memory, all in one attribute.
+void put_cells(const pc::Text& text, long long start, std::uint8_t attr) {
   for (int i = 0; i < text.length(); ++i) {
     const long long at = start + 2LL * i;
     wait_for_snow_free_moment();
@@ -118,36 +140,62 @@ void put_text(const pc::Text& text, int column, int row, std::uint8_t attr) {
   }
 }
 
+}  // namespace
+
+void put_text(const pc::Text& text, int column, int row, std::uint8_t attr) {
+  put_cells(text, cell_offset(column, row, console_stride()), attr);
+}
+
 void paint_attr(int column, int row, int count, std::uint8_t attr) {
   const long long start = cell_offset(column, row, console_stride());
-  for (int i = 0; i < count; ++i) {
+  // Only the cells whose attribute byte lies in video memory: a huge count
+  // or a start far off the screen does not count through cells that would
+  // write nothing.
+  const long long first = std::max(0LL, -floor_div(start + 1, 2));
+  const long long last =
+      std::min(static_cast<long long>(count) - 1, floor_div(kVideoEnd - start - 2, 2));
+  for (long long i = first; i <= last; ++i) {
     wait_for_snow_free_moment();
-    write_byte(start + 2LL * i + 1, attr);
+    write_byte(start + 2 * i + 1, attr);
   }
 }
 
 void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t attr, bool double_line) {
   const FrameStyle& f = double_line ? kDoubleFrame : kSingleFrame;
+  const long long stride = console_stride();
+  auto at = [stride](long long column, long long row) { return cell_offset(column, row, stride); };
   pc::text_colour(attr);
-  put_text(one_char(f[0]), x1, y1, attr);
-  put_text(one_char(f[1]), x1, y2, attr);
-  put_text(one_char(f[2]), x2, y1, attr);
-  put_text(one_char(f[3]), x2, y2, attr);
+  put_cells(one_char(f[0]), at(x1, y1), attr);
+  put_cells(one_char(f[1]), at(x1, y2), attr);
+  put_cells(one_char(f[2]), at(x2, y1), attr);
+  put_cells(one_char(f[3]), at(x2, y2), attr);
+  // The vertical pieces of both sides are the same character in the same
+  // attribute, so each side can be drawn over the rows where it reaches
+  // video memory without changing what the screen shows.
   const pc::Text v = one_char(f[5]);
-  for (int r = y1 + 1; r <= y2 - 1; ++r) {
-    put_text(v, x1, r, attr);
-    put_text(v, x2, r, attr);
+  for (long long side : {static_cast<long long>(x1), static_cast<long long>(x2)}) {
+    const RowRange rows = rows_in_memory(static_cast<long long>(y1) + 1,
+                                         static_cast<long long>(y2) - 1, (side - 1) * 2, 2, stride);
+    for (long long r = rows.first; r <= rows.last; ++r) put_cells(v, at(side, r), attr);
   }
-  const pc::Text h = repeated(f[4], x2 - x1 - 1);
-  put_text(h, x1 + 1, y1, attr);
-  put_text(h, x1 + 1, y2, attr);
+  const pc::Text h = repeated(f[4], static_cast<long long>(x2) - x1 - 1);
+  put_cells(h, at(static_cast<long long>(x1) + 1, y1), attr);
+  put_cells(h, at(static_cast<long long>(x1) + 1, y2), attr);
 }
 
 void draw_frame_console(int x1, int y1, int x2, int y2, int colour, bool double_line) {
   const FrameStyle& f = double_line ? kConsoleDoubleFrame : kConsoleSingleFrame;
   pc::text_colour(colour);
-  auto piece = [](int column, int row, const pc::Text& t) {
-    pc::goto_xy(column, row);
+  // A piece goes to its cell through the console cursor. A cell the cursor
+  // cannot reach (off the screen or the window) gets no piece: written at
+  // wherever the cursor happened to stand, it would land somewhere else.
+  constexpr long long kFarthest = 255;
+  auto piece = [](long long column, long long row, const pc::Text& t) {
+    if (column < 1 || row < 1 || column > kFarthest || row > kFarthest) return;
+    const int c = static_cast<int>(column);
+    const int r = static_cast<int>(row);
+    pc::goto_xy(c, r);
+    if (pc::where_x() != c || pc::where_y() != r) return;
     pc::write_text(t);
   };
   piece(x1, y1, one_char(f[0]));
@@ -155,21 +203,27 @@ void draw_frame_console(int x1, int y1, int x2, int y2, int colour, bool double_
   piece(x2, y1, one_char(f[2]));
   piece(x2, y2, one_char(f[3]));
   const pc::Text v = one_char(f[5]);
-  for (int r = y1 + 1; r <= y2 - 1; ++r) {
+  const long long top = std::max(static_cast<long long>(y1) + 1, 1LL);
+  const long long bottom = std::min(static_cast<long long>(y2) - 1, kFarthest);
+  for (long long r = top; r <= bottom; ++r) {
     piece(x1, r, v);
     piece(x2, r, v);
   }
-  const pc::Text h = repeated(f[4], x2 - x1 - 1);
-  piece(x1 + 1, y1, h);
-  piece(x1 + 1, y2, h);
+  const pc::Text h = repeated(f[4], static_cast<long long>(x2) - x1 - 1);
+  piece(static_cast<long long>(x1) + 1, y1, h);
+  piece(static_cast<long long>(x1) + 1, y2, h);
 }
 
 void fill_area(int x1, int y1, int x2, int y2, int colour) {
   if (y2 < y1 || x2 < x1) return;
   const long long wide = static_cast<long long>(x2) - x1 + 1;
-  const pc::Text blanks = repeated(' ', static_cast<int>(std::min<long long>(wide, kFillLimit)));
-  const auto attr = static_cast<std::uint8_t>((colour * 16) & 0xFF);
-  for (int r = y1; r <= y2; ++r) put_text(blanks, x1, r, attr);
+  const pc::Text blanks = repeated(' ', std::min<long long>(wide, kFillLimit));
+  const auto attr = static_cast<std::uint8_t>((colour & 0x0F) << 4);  // colour x 16, low 8 bits
+  const long long stride = console_stride();
+  const RowRange rows =
+      rows_in_memory(y1, y2, (static_cast<long long>(x1) - 1) * 2, 2LL * blanks.length(), stride);
+  for (long long r = rows.first; r <= rows.last; ++r)
+    put_cells(blanks, cell_offset(x1, r, stride), attr);
 }
 
 std::int16_t area_bytes(int x1, int y1, int x2, int y2) {
