@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "pc/text.h"
+
 namespace tools {
 
 namespace {
@@ -111,35 +113,6 @@ std::string describe(char32_t cp) {
   std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
   if (is_combining(cp)) return std::string(hex) + " (" + mark_name(cp) + ")";
   return "\"" + utf8_of(cp) + "\" (" + hex + ")";
-}
-
-// Decodes one code point; nullopt for malformed UTF-8.
-std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  int more = 0;
-  char32_t cp = 0;
-  if (b < 0x80) {
-    cp = b;
-  } else if ((b & 0xE0) == 0xC0) {
-    cp = b & 0x1F;
-    more = 1;
-  } else if ((b & 0xF0) == 0xE0) {
-    cp = b & 0x0F;
-    more = 2;
-  } else if ((b & 0xF8) == 0xF0) {
-    cp = b & 0x07;
-    more = 3;
-  } else {
-    return std::nullopt;
-  }
-  ++i;
-  for (; more > 0; --more, ++i) {
-    if (i >= s.size()) return std::nullopt;
-    auto c = static_cast<unsigned char>(s[i]);
-    if ((c & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return cp;
 }
 
 // --- direction of runs ------------------------------------------------------
@@ -260,7 +233,7 @@ bool encode_text(std::string_view utf8, bool allow_marks, StoredText& out, TextE
   std::size_t i = 0;
   while (i < utf8.size()) {
     const std::size_t at = i;
-    auto cp = next_code_point(utf8, i);
+    auto cp = pc::decode_utf8(utf8, i);
     if (!cp) {
       error = {at, "the text is not valid UTF-8"};
       return false;

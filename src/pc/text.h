@@ -89,6 +89,11 @@ constexpr Text cut(const Text& t, int n) {
   return r;
 }
 
+// Decodes the UTF-8 code point at s[i] and moves i past it. Malformed UTF-8
+// gives nullopt, with i moved past the lead byte (and the continuation bytes
+// that were good), so a caller can go on after it.
+std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i);
+
 // UTF-8 (screen characters as cp862_to_utf8 gives them) of a text.
 std::string to_utf8(const Text& t);
 // A text from UTF-8; characters the code page lacks become '?'.
