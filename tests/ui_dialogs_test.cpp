@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,36 @@ TEST(AskYesNo, BoxButtonsAndHighlight) {
                                  : (c >= 13 && c <= 18) ? 0x4E
                                                         : 0x40)
         << c;
+}
+
+}  // namespace
+
+namespace {
+
+// Coordinates far beyond the screen (the program's are 16-bit numbers):
+// the dialogs still take their keys and give their answers, and nothing
+// they draw that far away reaches the screen.
+TEST(DialogLimits, FarCoordinatesChangeNoCellAndStillAnswer) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  {
+    Dialog d(1, "Down Enter");
+    std::int16_t choice = 9;
+    EXPECT_EQ(d.pc->run([&] { ui::choose_item(kMin, kMin, kMax, kMax, 0x0F, 0x30, choice, kMax); }),
+              -1);
+    EXPECT_EQ(choice, 2);
+    EXPECT_EQ(d.video(), d.before);
+  }
+  {
+    Dialog d(1, "Right Enter");
+    int answer = 0;
+    EXPECT_EQ(d.pc->run([&] {
+      answer = ui::ask_yes_no(pc::Text("abcd"), pc::Text("ef"), kMin, kMin, kMax, 1);
+    }),
+              -1);
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(d.video(), d.before);
+  }
 }
 
 }  // namespace

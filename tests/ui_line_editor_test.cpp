@@ -2,6 +2,7 @@
 // Hebrew key map and its switch, the cut keys, Esc and the reversal on return.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "pc/console.h"
@@ -197,6 +198,31 @@ TEST(LineEditor, RightToLeftFieldBeforeColumnOneStaysOnScreen) {
   EXPECT_EQ(turned.text, "ab c");
   EXPECT_EQ(vt::cells(row(turned.dump, 20), 1, 4), "c ba");
   EXPECT_EQ(vt::cells(row(turned.dump, 19), 12, 29), vt::blanks(29));
+}
+
+}  // namespace
+
+namespace {
+
+// An anchor and width far beyond the screen (the program's are 16-bit
+// numbers): the keys are still edited and handed back, and nothing is
+// written outside video memory.
+TEST(LineEditor, FarAnchorsStillEditTheText) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int x, y, length;
+    Direction direction;
+    const char* handed_back;
+  };
+  for (Case c : {Case{kMin, kMax, kMax, Direction::left_to_right, "ba"},
+                 Case{kMax, kMin, kMax, Direction::right_to_left, "שנ"},
+                 Case{kMax, kMax, kMin, Direction::right_to_left, ""},
+                 Case{kMin, kMin, 5, Direction::left_to_right, "ba"}}) {
+    Edit e = edit("", c.direction, c.x, c.y, c.length, "a b End Home Left Right Enter");
+    EXPECT_EQ(e.status, -1);
+    EXPECT_EQ(e.text, c.handed_back) << c.x << "," << c.y << "," << c.length;
+  }
 }
 
 }  // namespace

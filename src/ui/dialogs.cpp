@@ -1,6 +1,7 @@
 // Menus and message boxes shared by the text screens.
 #include "ui/dialogs.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "pc/console.h"
@@ -33,6 +34,12 @@ std::vector<std::uint8_t> save_rectangle(int x1, int y1, int x2, int y2) {
   return block;
 }
 
+// Positions, sizes and counts are signed 16-bit values; anything beyond is
+// taken as the nearest of them, so that no arithmetic on them can overflow.
+int to_16_bit(int v) {
+  return std::clamp(v, -32768, 32767);
+}
+
 }  // namespace
 
 void message_box(const pc::Text& text) {
@@ -53,6 +60,11 @@ void message_box(const pc::Text& text) {
 
 void choose_item(int column, int top_row, int width, int count, std::uint8_t normal_attr,
                  std::uint8_t bar_attr, std::int16_t& choice, int step) {
+  column = to_16_bit(column);
+  top_row = to_16_bit(top_row);
+  width = to_16_bit(width);
+  count = to_16_bit(count);
+  step = to_16_bit(step);
   paint_attr(column, top_row, width, bar_attr);
   int offset = 0;
   hide_cursor();
@@ -99,6 +111,9 @@ void choose_item(int column, int top_row, int width, int count, std::uint8_t nor
 
 int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int x2,
                int default_button) {
+  x1 = to_16_bit(x1);
+  y1 = to_16_bit(y1);
+  x2 = to_16_bit(x2);
   const int y2 = y1 + 5;
   std::vector<std::uint8_t> block = save_rectangle(x1, y1, x2, y2);
   fill_area(x1, y1, x2, y2, kDialogColour);

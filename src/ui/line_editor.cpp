@@ -1,8 +1,12 @@
+// The bidirectional line editor: one line of Latin or Hebrew text typed and
+// edited in a field of a text screen.
 #include "ui/line_editor.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "pc/console.h"
+#include "pc/machine.h"
 #include "pc/video.h"
 #include "ui/keys.h"
 #include "ui/text_ops.h"
@@ -15,6 +19,7 @@ namespace {
 constexpr std::uint8_t kSpace = ' ';
 constexpr std::uint8_t kBell = 7;
 constexpr int kScreenRows = 25;
+constexpr long long kVideoCells = static_cast<long long>(pc::kVideoBytes) / 2;
 // A text of exactly this many spaces is shown, and kept, as the empty text.
 constexpr int kBlankRunThatEmpties = 20;
 
@@ -39,7 +44,7 @@ int screen_columns() {
 
 // The linear cell number of (column, row); columns before 1 or after the last
 // are cells of the row above or below, as video memory lays them out.
-int cell_index(int column, int row) {
+long long cell_index(long long column, long long row) {
   return (row - 1) * screen_columns() + (column - 1);
 }
 
@@ -47,26 +52,33 @@ int cell_index(int column, int row) {
 // the row: the cell it names in memory order, clipped to the screen.
 void place_cursor(int column, int row) {
   const int columns = screen_columns();
-  int cell = cell_index(column, row);
-  if (cell < 0) cell = 0;
-  if (cell >= columns * kScreenRows) cell = columns * kScreenRows - 1;
-  pc::goto_xy(cell % columns + 1, cell / columns + 1);
+  const long long cell =
+      std::clamp<long long>(cell_index(column, row), 0, columns * kScreenRows - 1);
+  pc::goto_xy(static_cast<int>(cell % columns) + 1, static_cast<int>(cell / columns) + 1);
 }
 
 // put_text from a column that may lie before column 1: those cells are the
-// last cells of the row above; cells before the first of the screen are not
-// written at all.
+// last cells of the row above; cells before the first of the screen, or past
+// the end of video memory, are not written at all.
 void put_text_clipped(const pc::Text& display, int column, int row, std::uint8_t attr) {
   const int columns = screen_columns();
-  int cell = cell_index(column, row);
+  long long cell = cell_index(column, row);
+  if (cell >= kVideoCells) return;
   pc::Text shown = display;
   if (cell < 0) {
     pc::Text tail;
-    for (int i = -cell; i < display.length(); ++i) tail.push_back(display[i]);
+    for (long long i = -cell; i < display.length(); ++i)
+      tail.push_back(display[static_cast<int>(i)]);
     shown = tail;
     cell = 0;
   }
-  put_text(shown, cell % columns + 1, cell / columns + 1, attr);
+  put_text(shown, static_cast<int>(cell % columns) + 1, static_cast<int>(cell / columns) + 1, attr);
+}
+
+// The anchor and width are signed 16-bit values; anything beyond is taken
+// as the nearest of them, so that no column arithmetic can overflow.
+int to_16_bit(int v) {
+  return std::clamp(v, -32768, 32767);
 }
 
 int writing_step(Direction d) {
@@ -135,6 +147,9 @@ void set_overwrite_cursor(bool overwrite) {
 
 void edit_line(int x, int y, int max_length, std::uint8_t attr, Direction direction, pc::Text& text,
                bool& escaped) {
+  x = to_16_bit(x);
+  y = to_16_bit(y);
+  max_length = to_16_bit(max_length);
   Editor e;
   e.x = x;
   e.y = y;
