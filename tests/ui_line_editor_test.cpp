@@ -226,3 +226,84 @@ TEST(LineEditor, FarAnchorsStillEditTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the cursor stands while the editor waits: position p shows in
+// column X + (p - 1) of a left-to-right field and X - (p - 1) of a
+// right-to-left one; at the last cell of a full field it stays put.
+TEST(LineEditor, CursorColumnFollowsThePositionInBothDirections) {
+  struct Case {
+    Direction direction;
+    const char* start;
+    int length;
+    const char* keys;  // before the screen is taken
+    int column;
+  };
+  constexpr int rx = 30;
+  const Case cases[] = {
+      {Direction::right_to_left, "", 8, "t e s", rx - 3},
+      {Direction::right_to_left, "abc", 8, "", rx},
+      {Direction::right_to_left, "a", 8, "", rx - 1},
+      {Direction::right_to_left, "abc", 8, "End", rx - 3},
+      {Direction::right_to_left, "abc", 8, "Left", rx - 1},
+      {Direction::right_to_left, "abc", 8, "End Right", rx - 2},
+      {Direction::right_to_left, "abc", 8, "End Home", rx},
+      {Direction::right_to_left, "ab", 3, "End x", rx - 2},  // last cell: stays
+      {Direction::right_to_left, "abc", 8, "End Backspace", rx - 2},
+      {Direction::left_to_right, "ab", 3, "End x", kX + 2},
+      {Direction::left_to_right, "abc", 8, "End", kX + 3},
+      {Direction::left_to_right, "abc", 8, "Right Right", kX + 2},
+      {Direction::left_to_right, "abc", 8, "End Left", kX + 2},
+      {Direction::left_to_right, "", 8, "a b Ins c", kX + 3},
+      {Direction::left_to_right, "abcd", 8, "End Ctrl-Y", kX},
+  };
+  const auto snap = vt::temp_dir("editor_cursor") / "snap.json";
+  for (const Case& c : cases) {
+    const int x = c.direction == Direction::right_to_left ? rx : kX;
+    std::string keys = c.keys;
+    keys += (keys.empty() ? "" : " ") + std::string("dump=") + snap.string() + " Enter";
+    Edit e = edit(c.start, c.direction, x, kY, c.length, keys);
+    ASSERT_EQ(e.status, -1) << c.keys;
+    const auto d = vt::read_dump(snap);
+    EXPECT_EQ(d["cursor"]["column"], c.column) << c.start << " / " << c.keys;
+    EXPECT_EQ(d["cursor"]["row"], kY) << c.start << " / " << c.keys;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The field's colours: a right-to-left field is written straight into video
+// memory in its attribute; a left-to-right one through the console, whose
+// attribute takes the field's foreground (and blink for 16 or more) by the
+// text colour rule and keeps its own background.
+TEST(LineEditor, FieldColoursInBothDirections) {
+  struct Case {
+    Direction direction;
+    std::uint8_t attr, console_before, cells;
+  };
+  for (Case c : {Case{Direction::right_to_left, 0x1E, 0x47, 0x1E},
+                 Case{Direction::left_to_right, 0x1E, 0x47, 0xCE},
+                 Case{Direction::left_to_right, 0x0F, 0x17, 0x1F},
+                 Case{Direction::left_to_right, 0x0F, 0x80, 0x0F}}) {
+    vt::InProcess pc("a b Enter");
+    pc::Text text;
+    bool escaped = true;
+    const int x = 20;
+    EXPECT_EQ(pc.run([&] {
+      pc::text_mode(1);
+      pc::set_text_attr(c.console_before);
+      ui::edit_line(x, 5, 4, c.attr, c.direction, text, escaped);
+    }),
+              -1);
+    const int left = c.direction == Direction::right_to_left ? x - 3 : x;
+    for (int col = left; col < left + 4; ++col)
+      EXPECT_EQ(pc.attr(col, 5), c.cells) << int{c.attr} << " column " << col;
+    EXPECT_EQ(pc.attr(left - 1, 5), 0x07);
+    EXPECT_EQ(pc.attr(left + 4, 5), 0x07);
+  }
+}
+
+}  // namespace
