@@ -9,6 +9,7 @@
 #include "support/in_process.h"
 #include "support/run_vorur.h"
 #include "support/screen_cells.h"
+#include "ui/keys.h"
 #include "ui/line_editor.h"
 
 namespace {
@@ -95,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                             false, 0},
                     LtrCase{"Del and Backspace remove characters", "abcd", 6,
                             "Right Del End Backspace Enter", "ca", "ac    ", false, 0},
+                    LtrCase{"Del ends the fresh start: the next key overwrites", "abc", 6,
+                            "Del x Enter", "cx", "xc    ", false, 0},
                     LtrCase{"the Hebrew keys after Alt-R, Latin again after a second", "", 8,
                             "a b Alt-R d Alt-R x Enter", "xג ba", "ab גx   ", false, 0}));
 
@@ -251,6 +254,9 @@ TEST(LineEditor, CursorColumnFollowsThePositionInBothDirections) {
       {Direction::right_to_left, "abc", 8, "End Home", rx},
       {Direction::right_to_left, "ab", 3, "End x", rx - 2},  // last cell: stays
       {Direction::right_to_left, "abc", 8, "End Backspace", rx - 2},
+      // Alt-R moves the cursor one column right whatever the direction, then
+      // its space steps it back to the left.
+      {Direction::right_to_left, "", 8, "t Alt-R", rx - 1},
       {Direction::left_to_right, "ab", 3, "End x", kX + 2},
       {Direction::left_to_right, "abc", 8, "End", kX + 3},
       {Direction::left_to_right, "abc", 8, "Right Right", kX + 2},
@@ -303,6 +309,59 @@ TEST(LineEditor, FieldColoursInBothDirections) {
       EXPECT_EQ(pc.attr(col, 5), c.cells) << int{c.attr} << " column " << col;
     EXPECT_EQ(pc.attr(left - 1, 5), 0x07);
     EXPECT_EQ(pc.attr(left + 4, 5), 0x07);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The text a right-to-left field hands back is in typing order and not
+// trimmed, so it shows what the editing left in the variable.
+TEST(LineEditor, RightToLeftHandsBackTheTextUntrimmed) {
+  struct Case {
+    const char* what;
+    const char* start;
+    std::string keys;
+    std::string handed_back;
+  };
+  std::string spaces21;
+  for (int i = 0; i < 21; ++i) spaces21 += "Space ";
+  const Case cases[] = {
+      // Only a text of exactly twenty spaces becomes empty.
+      {"twenty-one spaces stay", "", "x " + spaces21 + "Home Del Enter", std::string(21, ' ')},
+      {"twenty spaces empty", "", "x " + spaces21 + "Home Del Del Enter", ""},
+      // Alt-R puts a space in front while the start text is still fresh;
+      // Ctrl-T then ends the fresh start, so d is added, not typed over.
+      {"Ctrl-T ends the fresh start", "abc", "Alt-R Ctrl-T d Enter", " d"},
+  };
+  for (const Case& c : cases) {
+    Edit e = edit(c.start, Direction::right_to_left, 35, 5, 30, c.keys);
+    ASSERT_EQ(e.status, -1) << c.what;
+    EXPECT_EQ(e.text, c.handed_back) << c.what;
+  }
+}
+
+// The cursor's shape: two scan lines in overwrite mode (from the start,
+// whatever it was before), four in insert mode after Ins; Alt-R switches the
+// mode without changing the shape; hidden at the end.
+TEST(LineEditor, CursorShapeShowsTheMode) {
+  struct Case {
+    const char* keys;  // the script ends while the editor waits
+    std::uint8_t start, end;
+  };
+  for (Case c : {Case{"", 6, 7}, Case{"a", 6, 7}, Case{"a Ins", 4, 7}, Case{"a Ins Ins", 6, 7},
+                 Case{"a Alt-R", 6, 7}, Case{"a Alt-R Ins", 6, 7}, Case{"a Enter", 0x20, 0}}) {
+    vt::InProcess pc(c.keys);
+    pc::Text text;
+    bool escaped = false;
+    pc.run([&] {
+      pc::text_mode(1);
+      ui::hide_cursor();
+      ui::edit_line(4, 20, 10, 0x0F, Direction::left_to_right, text, escaped);
+    });
+    EXPECT_EQ(pc.machine().cursor_start, c.start) << c.keys;
+    EXPECT_EQ(pc.machine().cursor_end, c.end) << c.keys;
   }
 }
 

@@ -342,6 +342,21 @@ TEST(TextScreenArea, SaveWritesTheHeaderAndTheCellsRowByRow) {
             (std::vector<std::uint8_t>{2, 0, 2, 0, 'a', 0x12, 'b', 0x12, 'c', 0x34, 'd', 0x34}));
 }
 
+// The direct writes take their stride from the console's mode (40 columns
+// for modes 0 and 1), the area copies from the BIOS mode (40 for mode 1
+// only): in mode 0 the cell put_text places on row 3 is row 2 for save_area.
+TEST(TextScreenArea, StrideOfTheCopiesComesFromTheBiosMode) {
+  TextScreen s(0);
+  ui::put_text(text("q"), 1, 3, 0x5A);
+  EXPECT_EQ(s.video()[160], 'q');
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(ui::area_bytes(1, 2, 1, 2)));
+  ui::save_area(1, 2, 1, 2, block);
+  EXPECT_EQ(block, (std::vector<std::uint8_t>{1, 0, 1, 0, 'q', 0x5A}));
+  block[4] = 'r';
+  ui::restore_area(block, 1, 2);
+  EXPECT_EQ(s.video()[160], 'r');
+}
+
 TEST(TextScreenArea, SaveAndRestoreAtTheSameCornerLeavesTheScreenAsItWas) {
   struct Case {
     std::uint8_t mode;
