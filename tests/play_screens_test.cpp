@@ -2,6 +2,7 @@
 // the leave panel with its keys and its exact restore, the line flash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "gfx/graphics.h"
@@ -249,6 +250,104 @@ TEST(Screens, CompleteLineFlashEndsInTheFillColour) {
     EXPECT_EQ(pc.pixel(l + 1, t + 1) == 2 && pc.pixel(l + 63, t + 35) == 2, on_line) << k;
     EXPECT_EQ(pc.pixel(l, t + 10), 3) << "outline of square " << k;
   }
+}
+
+// The colour of square k's whole interior, or -1 when it is not of one colour.
+int interior_colour(int n, int k) {
+  const int l = left(n, k), t = top(n, k);
+  const int c = vt::play_setup::pixel_now(l + 1, t + 1);
+  for (int y = t + 1; y <= t + 35; ++y)
+    for (int x = l + 1; x <= l + 63 && x < 320; ++x)
+      if (vt::play_setup::pixel_now(x, y) != c) return -1;
+  return c;
+}
+
+struct FlashCase {
+  int n, line_code, fill;
+  std::vector<int> squares;  // in the order they flash
+};
+
+class LineFlash : public ::testing::TestWithParam<FlashCase> {};
+
+TEST_P(LineFlash, RunsSquareBySquareFromTheFirst) {
+  const FlashCase& c = GetParam();
+  vt::InProcess pc;
+  vt::play_setup::text_game(c.n, vt::play_setup::numbered_pairs(c.n * c.n));
+  shell::program_state().fill_colour = static_cast<std::int16_t>(c.fill);
+  ASSERT_EQ(pc.run([] {
+    play::reset_board();
+    play::draw_text_board();
+  }),
+            -1);
+  // At every wait: the wait's length and the interior colour of every square.
+  std::vector<std::pair<std::uint32_t, std::vector<int>>> seen;
+  {
+    vt::play_setup::DelayWatch watch(pc.host(), [&](std::uint32_t ms) {
+      std::vector<int> colours;
+      for (int k = 1; k <= c.n * c.n; ++k) colours.push_back(interior_colour(c.n, k));
+      seen.emplace_back(ms, colours);
+    });
+    ASSERT_EQ(pc.run([&] { play::flash_complete_line(c.line_code); }), -1);
+  }
+  ASSERT_EQ(seen.size(), 3 * c.squares.size());
+  for (std::size_t d = 0; d < seen.size(); ++d) {
+    const std::size_t m = d / 3;
+    EXPECT_EQ(seen[d].first, 10u) << "wait " << d;
+    for (int k = 1; k <= c.n * c.n; ++k) {
+      const auto at = std::find(c.squares.begin(), c.squares.end(), k);
+      const std::size_t place = static_cast<std::size_t>(at - c.squares.begin());
+      int want = -1;  // not flashed yet: the answer still shows
+      if (at != c.squares.end() && place < m) want = c.fill;
+      if (at != c.squares.end() && place == m) want = static_cast<int>(d % 3) + 1;
+      EXPECT_EQ(seen[d].second[static_cast<std::size_t>(k - 1)], want)
+          << "wait " << d << ", square " << k;
+    }
+  }
+  for (int k : c.squares) EXPECT_EQ(interior_colour(c.n, k), c.fill) << "square " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineFlash,
+    ::testing::Values(FlashCase{4, 10, 2, {4, 7, 10, 13}},  // the other diagonal
+                      FlashCase{4, 9, 3, {1, 6, 11, 16}}, FlashCase{3, 2, 3, {4, 5, 6}},
+                      FlashCase{3, 8, 2, {3, 5, 7}}, FlashCase{5, 8, 2, {3, 8, 13, 18, 23}},
+                      FlashCase{5, 5, 3, {21, 22, 23, 24, 25}}),
+    [](const ::testing::TestParamInfo<FlashCase>& p) {
+      return "n" + std::to_string(p.param.n) + "_line" + std::to_string(p.param.line_code);
+    });
+
+TEST(Screens, BingoEndingWritesItsMessageAndChangesThePaletteBeforeTheFlash) {
+  vt::InProcess pc;
+  vt::play_setup::text_game(4, vt::play_setup::numbered_pairs(16), 6);
+  std::vector<std::string> row23, row25;
+  std::vector<int> palette_bits;
+  int status = 0;
+  ASSERT_EQ(pc.run([] {
+    play::reset_board();
+    play::draw_text_board();
+    play::start_clock();
+  }),
+            -1);
+  {
+    vt::play_setup::DelayWatch watch(pc.host(), [&](std::uint32_t) {
+      row23.push_back(pc.row(23));
+      row25.push_back(pc.row(25));
+      palette_bits.push_back(pc.machine().colour_select & 0x30);
+    });
+    play::play_state().bingo = true;
+    play::play_state().complete_line = 10;
+    status = pc.run([] { play::show_game_end(); });
+  }
+  EXPECT_EQ(status, 3);  // waits for a key after the flash
+  ASSERT_EQ(row23.size(), 12u);
+  for (std::size_t d = 0; d < row23.size(); ++d) {
+    EXPECT_EQ(palette_bits[d], 0x30) << "wait " << d;
+    EXPECT_NE(row23[d].find("ןמזב וגניב !דובכה לכ"), std::string::npos) << "wait " << d;
+    // The continue prompt follows the flash.
+    EXPECT_EQ(row25[d].find(kAnyKey), std::string::npos) << "wait " << d;
+  }
+  EXPECT_EQ(pc.row(25).substr(0, 1 + kAnyKey.size()), " " + kAnyKey);
+  EXPECT_EQ(pc.beeps(), 1u);
 }
 
 }  // namespace

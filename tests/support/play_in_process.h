@@ -2,12 +2,17 @@
 // GameContent as the main loop leaves them before play_game.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/headless_host.h"
 #include "library/game_content.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 #include "pc/text.h"
+#include "pc/video.h"
 #include "play/board.h"
 #include "play/game_clock.h"
 #include "play/play_state.h"
@@ -55,6 +60,43 @@ inline int square_of_question(int q) {
   for (int k = 1; k <= 25; ++k)
     if (b.square_question[static_cast<std::size_t>(k)] == q) return k;
   return 0;
+}
+
+// A host that passes everything on to the headless host of an InProcess and
+// calls `on_delay` at every timed wait of the program, before the wait: a
+// test sees the screen at each moment of a flash or of the board's build-up.
+// It takes the machine's host while it lives and gives it back after.
+class DelayWatch final : public pc::Host {
+ public:
+  DelayWatch(host::HeadlessHost& inner, std::function<void(std::uint32_t)> on_delay)
+      : inner_(inner), on_delay_(std::move(on_delay)) {
+    pc::machine().host = this;
+  }
+  ~DelayWatch() override {
+    if (pc::machine().host == this) pc::machine().host = &inner_;
+  }
+  DelayWatch(const DelayWatch&) = delete;
+  DelayWatch& operator=(const DelayWatch&) = delete;
+
+  std::uint32_t time_of_day_ms() override { return inner_.time_of_day_ms(); }
+  void delay(std::uint32_t ms) override {
+    on_delay_(ms);
+    inner_.delay(ms);
+  }
+  void poll_keys(bool wait) override { inner_.poll_keys(wait); }
+  void beep() override { inner_.beep(); }
+  void set_activity(std::string_view utf8) override { inner_.set_activity(utf8); }
+
+ private:
+  host::HeadlessHost& inner_;
+  std::function<void(std::uint32_t)> on_delay_;
+};
+
+// Mode-4 pixel value at (x, y) of the machine's video memory.
+inline int pixel_now(int x, int y) {
+  if (x < 0 || x >= 320 || y < 0 || y >= 200) return -1;
+  const std::uint8_t b = pc::machine().video[pc::pixel_offset(x, y)];
+  return (b >> (6 - 2 * (x % 4))) & 3;
 }
 
 }  // namespace vt::play_setup
