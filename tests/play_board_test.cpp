@@ -321,6 +321,110 @@ TEST(Board, SlideTileOfQuestionSevenInAThreeByThreeGame) {
     for (int dx = 1; dx <= 63; ++dx)
       ASSERT_EQ(pc.pixel(left + dx, top + dy), noise(64 + dx, 36 + dy)) << dx << "," << dy;
   EXPECT_EQ(pc.machine().mode_control, 0x0A);
+
+  // Tiles of the slide's fifth column: the picture's last pixel column (319)
+  // was set to 0 before the cut, so their last interior column is 0.
+  for (int q : {5}) {
+    const int kq = square_of_question(q);
+    const int lq = vt::board::left(3, kq);
+    const int tq = vt::board::top(3, kq);
+    const int tile_top = 36 * ((q - 1) / 5);
+    int noisy = 0;
+    for (int dy = 1; dy <= 35; ++dy) {
+      for (int dx = 1; dx <= 62; ++dx)
+        ASSERT_EQ(pc.pixel(lq + dx, tq + dy), noise(256 + dx, tile_top + dy)) << dx << "," << dy;
+      EXPECT_EQ(pc.pixel(lq + 63, tq + dy), 0) << "row " << dy;
+      noisy += noise(319, tile_top + dy) != 0;
+    }
+    EXPECT_GT(noisy, 10) << "the slide's own column 319 is not blank";
+  }
 }
+
+// --- the board built square by square ---------------------------------------------
+
+struct BuildCase {
+  int n;
+  bool slide;
+};
+
+class BuildUp : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(BuildUp, EachSquareIsFinishedBeforeItsWait) {
+  const BuildCase& c = GetParam();
+  const int n = c.n;
+  const auto dir = vt::temp_dir("build_up" + std::to_string(n) + (c.slide ? "s" : "t"));
+  if (c.slide) write_slide(dir / "FARM.SLG");
+  InProcess pc("", "10:00:00", dir);
+  text_game(n, numbered_pairs(25));
+  shell::program_state().line_colour = 1;  // unlike the slide's noise everywhere
+  library::GameContent& game = library::game_content();
+  game.has_slide = c.slide;
+  game.slide_name = pc::Text("FARM.SLG");
+  play::board_state() = play::BoardState{};
+  ASSERT_EQ(pc.run([] { play::reset_board(); }), -1);
+
+  // The corner pixel (right, bottom) of square k's outline belongs to no
+  // square drawn before it.
+  auto corner = [n](int k) {
+    const int x = std::min(vt::board::left(n, k) + 64, 319);
+    return vt::play_setup::pixel_now(x, vt::board::top(n, k) + 36);
+  };
+  const play::BoardState& b = play::board_state();
+  std::vector<std::uint32_t> waits;
+  {
+    vt::play_setup::DelayWatch watch(pc.host(), [&](std::uint32_t ms) {
+      const int d = static_cast<int>(waits.size()) + 1;  // the square just drawn
+      waits.push_back(ms);
+      EXPECT_EQ(pc.machine().mode_control & 0x08, 0x08) << "the display is on at wait " << d;
+      for (int k = 1; k <= n * n; ++k) {
+        const int q = b.square_question[static_cast<std::size_t>(k)];
+        const auto& image = b.answer_images[static_cast<std::size_t>(q)];
+        if (k <= d) {
+          EXPECT_EQ(corner(k), 1) << "square " << k << " at wait " << d;
+        } else if (k == d + 1) {
+          EXPECT_EQ(corner(k), 0) << "square " << k << " at wait " << d;
+        }
+        // A text game captures each square right after drawing it.
+        if (!c.slide) {
+          EXPECT_EQ(block_word(image, 2) != 0, k <= d) << k << " at wait " << d;
+        }
+      }
+    });
+    bool ok = true;
+    ASSERT_EQ(pc.run([&] {
+      if (c.slide)
+        ok = play::draw_slide_board();
+      else
+        play::draw_text_board();
+    }),
+              -1);
+    EXPECT_TRUE(ok);
+  }
+  ASSERT_EQ(waits.size(), static_cast<std::size_t>(n * n));
+  const std::uint32_t wait = static_cast<std::uint32_t>((c.slide ? 200 : 240) - 30 * n);
+  for (std::uint32_t ms : waits) EXPECT_EQ(ms, wait);
+  EXPECT_EQ(pc.clock_ms(), 10u * 3600000u + static_cast<std::uint32_t>(n * n) * wait);
+
+  // The stored pictures carry the outline: drawn on a blank screen, each
+  // shows its top and left lines in the line colour.
+  ASSERT_EQ(pc.run([&] { gfx::enter_graphics_mode(); }), -1);
+  for (int q = 1; q <= n * n; ++q) {
+    ASSERT_EQ(pc.run([&] {
+      gfx::clear_window();
+      gfx::draw_block(b.answer_images[static_cast<std::size_t>(q)], 0, 36);
+    }),
+              -1);
+    for (int x = 0; x <= 63; ++x) EXPECT_EQ(pc.pixel(x, 0), 1) << "picture " << q << " x " << x;
+    for (int y = 0; y <= 36; ++y) EXPECT_EQ(pc.pixel(0, y), 1) << "picture " << q << " y " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BuildUp,
+                         ::testing::Values(BuildCase{3, false}, BuildCase{4, false},
+                                           BuildCase{5, false}, BuildCase{3, true},
+                                           BuildCase{4, true}, BuildCase{5, true}),
+                         [](const ::testing::TestParamInfo<BuildCase>& p) {
+                           return (p.param.slide ? "slide" : "text") + std::to_string(p.param.n);
+                         });
 
 }  // namespace
