@@ -127,6 +127,12 @@ TEST(Board, TextAnswersAreWrittenReversedInTwoLines) {
     EXPECT_EQ(pc.row(row + 2).substr(static_cast<std::size_t>(column - 1), 6), c.second)
         << "q" << c.q;
   }
+  // The answers in text colour 15: glyphs in pixel value 3.
+  std::set<int> lit;
+  for (int y = 5 * 8; y < 17 * 8; ++y)
+    for (int x = 9 * 8 + 1; x < 31 * 8; ++x)
+      if (x % 64 != 0 && y % 36 != 0 && pc.pixel(x, y) > 0) lit.insert(pc.pixel(x, y));
+  EXPECT_EQ(lit, std::set<int>{3});
   // Text game: palette 2 (bright, set 0), the outlines in the line colour.
   EXPECT_EQ(pc.machine().colour_select & 0x30, 0x10);
   EXPECT_EQ(pc.pixel(64, 36), 3);

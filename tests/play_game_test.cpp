@@ -90,6 +90,15 @@ TEST(PlayGame, ScriptedGameToBingo) {
     EXPECT_EQ(cells_at(end.dump, row, 1, 35), kMinutes + "  " + " 0:00" + " " + kBingo)
         << "n = " << n;
     EXPECT_EQ(end.beeps(), 1);
+    // The messages in text colour 1; the footer is gone.
+    EXPECT_EQ(lit_colours(px, 1, row, 35), std::set<int>{1});
+    EXPECT_EQ(lit_colours(px, 2, 25, 14), std::set<int>{1});
+    // Below a 5 x 5 board only rows 181..199 are cleared: its bottom line stays.
+    if (n < 5) {
+      EXPECT_EQ(trim(cells_at(end.dump, 1, 1, 40)), "") << "n = " << n;
+    } else {
+      for (int x = 0; x < 320; ++x) EXPECT_EQ(px(x, 180), 3) << x;
+    }
     // Palette set 1, bright, for the ending.
     EXPECT_EQ(end.dump["colour_select"].get<int>() & 0x30, 0x30);
     // A key ends the game, and direct mode ends with it.
@@ -147,7 +156,14 @@ TEST(PlayGame, GameToTheTimeLimit) {
   ASSERT_TRUE(at_game_end(r.dump));
   EXPECT_EQ(cells_at(r.dump, 24, 12, 16), kTimeUp);
   EXPECT_EQ(trim(cells_at(r.dump, 23, 1, 40)), "");
+  EXPECT_EQ(trim(cells_at(r.dump, 24, 1, 40)), kTimeUp);
+  EXPECT_EQ(lit_colours(Pixels(r.dump), 12, 24, 16), std::set<int>{1});
   EXPECT_EQ(r.beeps(), 1);
+  // The footer is cleared up to x = 210; the time bar and its frame stay.
+  EXPECT_EQ(trim(cells_at(r.dump, 1, 1, 27)), "");
+  EXPECT_EQ(lit_colours(Pixels(r.dump), 1, 1, 27), std::set<int>{});
+  for (int x = 248; x <= 310; ++x) EXPECT_EQ(r.pixel(x, 1), 3) << x;
+  for (int x = 249; x <= 309; ++x) EXPECT_EQ(r.pixel(x, 5), 1) << x;
   // No square was judged, the cursor stays drawn, the palette is the game's.
   for (int k = 1; k <= 16; ++k) EXPECT_FALSE(covered(r.dump, 4, k));
   EXPECT_TRUE(cursor_in(r.dump, 4, 1));

@@ -2,6 +2,8 @@
 // wrong choices with the flash, and the bingo test.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "gfx/graphics.h"
 #include "pc/console.h"
 #include "play/turn.h"
@@ -266,6 +268,12 @@ TEST_P(QuestionLine, IsWrittenInScreenOrder) {
   std::string row = pc.row(24);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   EXPECT_EQ(row, c.shown);
+  // The question in text colour 1.
+  std::set<int> lit;
+  for (int y = 184; y < 192; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (pc.pixel(x, y) > 0) lit.insert(pc.pixel(x, y));
+  EXPECT_EQ(lit, vt::board::trim(c.shown).empty() ? std::set<int>{} : std::set<int>{1});
   if (c.cursor_column > 0) {
     EXPECT_EQ(column, c.cursor_column);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,16 @@ struct Pixels {
     return (video[at] >> (6 - 2 * (x % 4))) & 3;
   }
 };
+
+// The pixel values other than 0 in `count` text cells from (column, row): a
+// text written in one colour gives that colour alone.
+inline std::set<int> lit_colours(const Pixels& px, int column, int row, int count) {
+  std::set<int> out;
+  for (int y = (row - 1) * 8; y < row * 8; ++y)
+    for (int x = (column - 1) * 8; x < (column - 1 + count) * 8; ++x)
+      if (px(x, y) > 0) out.insert(px(x, y));
+  return out;
+}
 
 // Whether the cursor frame (cursor colour 1 unless told) stands in square k.
 inline bool cursor_in(const Pixels& px, int n, int k, int colour = 1) {
