@@ -33,6 +33,8 @@ TEST(Options, ProgramArgumentsAreEverythingThatIsNotAnOption) {
       {{"1", "--", "--dir", "x", "--"}, {"1", "--dir", "x", "--"}},
       {{"--headless", "--keys", "--dir", "a"}, {"a"}},  // --keys takes "--dir" as its script
       {{"--headless", "--clock", "11:00:00", "--dump", "d.json", "b"}, {"b"}},
+      {{"--headless", "--keys", "", "c"}, {"c"}},  // an empty script
+      {{"--headless", "--keys=", "d"}, {"d"}},
   };
   for (const auto& c : cases) {
     host::Options o;
@@ -85,6 +87,9 @@ TEST(Options, BadOptionsExitWithStatus2AndSayWhy) {
       {{"--drive", "A=/x", "--drive", "a=/y"}, "A:"},
       {{"--dir", "/x", "--drive", "C=/y"}, "C:"},
       {{"--keys", "Enter"}, "--headless"},
+      {{"--keys", ""}, "--headless"},
+      {{"--headless", "--keys", "a", "--keys=b"}, "--keys"},
+      {{"--headless", "--keys"}, "--keys"},
       {{"--clock", "10:00:00"}, "--headless"},
       {{"--headless", "--keys", "a", "--keys-file", "f"}, "--keys-file"},
   };

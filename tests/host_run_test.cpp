@@ -111,6 +111,9 @@ TEST(Run, BadScriptClockOrDirectoryStopsBeforeTheProgram) {
       {"--headless", "--keys", "Enter Bogus"},
       {"--headless", "--clock", "25:00:00"},
       {"--headless", "--keys-file", (dir / "missing.txt").string()},
+      {"--headless", "--keys-file", dir.string()},  // a directory is no script
+      {"--headless", "--keys", "a", "--keys", "b"},
+      {"--headless", "--dir", dir.string(), "--start", "C:\\日本"},  // not in the code page
       {"--headless", "--dir", (dir / "missing").string()},
       {"--headless", "--drive", "A=" + (dir / "missing").string()},
       {"--headless", "--dir", dir.string(), "--start", "C:\\NOPE"},
@@ -122,6 +125,29 @@ TEST(Run, BadScriptClockOrDirectoryStopsBeforeTheProgram) {
     EXPECT_EQ(run(args, &looks_and_returns), 2);
     EXPECT_FALSE(g_seen.called);
   }
+}
+
+TEST(Run, KeysFileFarLargerThanAnyScriptIsRefused) {
+  // Blanks only, so read whole it would be an empty script and the run would go on.
+  fs::path script = vt::temp_dir("run-huge-script") / "keys.txt";
+  {
+    std::ofstream out(script, std::ios::binary);
+    const std::string blanks(1 << 20, ' ');
+    for (int i = 0; i < 17; ++i) out << blanks;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run({"--headless", "--keys-file", script.string()}, &looks_and_returns), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(g_seen.called);
+  EXPECT_NE(err.find("too large"), std::string::npos) << err;
+}
+
+TEST(Run, EmptyKeyScriptEndsAtTheFirstKey) {
+  EXPECT_EQ(run({"--headless", "--keys", ""}, &reads_keys), 3);
+  EXPECT_TRUE(g_seen.called);
+  EXPECT_TRUE(g_seen.keys.empty());
+  EXPECT_EQ(run({"--headless", "--keys=", "x"}, &reads_keys), 3);
+  EXPECT_EQ(g_seen.args, (std::vector<std::string>{"x"}));
 }
 
 TEST(Run, KeysFileAndClock) {
@@ -147,6 +173,13 @@ TEST(Run, StartDirectoryAndDrives) {
       0);
   EXPECT_EQ(g_seen.current_dir, "A:\\");
   EXPECT_EQ(g_seen.drives.at('A'), fs::absolute(a));
+
+  // Hebrew names: the command line's UTF-8 becomes the code page's letters.
+  fs::create_directories(c / "משחקים" / "Sub");
+  EXPECT_EQ(
+      run({"--headless", "--dir", c.string(), "--start", "C:\\משחקים\\sub"}, &looks_and_returns),
+      0);
+  EXPECT_EQ(g_seen.current_dir, std::string(pc::cp862("C:\\משחקים\\SUB").bytes()));
 
   // A: without a mapping is a drive without a diskette: the program finds out.
   EXPECT_EQ(run({"--headless", "--dir", c.string(), "--start", "A:"}, &looks_and_returns), 0);

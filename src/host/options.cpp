@@ -31,6 +31,10 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   // argument whatever it looks like. Everything else, and everything after a
   // bare "--", belongs to the program.
   std::vector<std::string> host_args;
+  // The key script is taken here, not by the parser below, which refuses an
+  // empty value: an empty script is a script (the run ends at the first key
+  // the program asks for).
+  int scripts = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--") {
@@ -39,6 +43,16 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
     }
     if (arg.rfind("--", 0) != 0) {
       options.program_args.push_back(arg);
+      continue;
+    }
+    if (arg == "--keys" || arg.rfind("--keys=", 0) == 0) {
+      if (arg == "--keys") {
+        if (i + 1 >= argc) return bad(arg + " needs a value");
+        options.keys = argv[++i];
+      } else {
+        options.keys = arg.substr(7);
+      }
+      if (++scripts > 1) return bad("--keys is given more than once");
       continue;
     }
     if (takes_value(arg)) {
@@ -91,11 +105,11 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
     options.drives.emplace_back(letter, spec.substr(2));
   }
   if (!options.headless) {
-    if (!options.keys.empty() || !options.keys_file.empty())
+    if (scripts > 0 || app.count("--keys-file") > 0)
       return bad("--keys and --keys-file need --headless");
-    if (!options.clock.empty()) return bad("--clock needs --headless");
+    if (app.count("--clock") > 0) return bad("--clock needs --headless");
   }
-  if (app.count("--keys") && app.count("--keys-file"))
+  if (scripts > 0 && app.count("--keys-file") > 0)
     return bad("give the key script with --keys or --keys-file, not both");
   return {};
 }

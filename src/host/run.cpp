@@ -12,6 +12,7 @@
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/png.h"
+#include "pc/cp862.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
@@ -39,10 +40,12 @@ std::string upper(std::string s) {
 bool holds_catalogue(const fs::path& dir) {
   bool names = false, index = false;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+  // Stepped with an error code: a directory that cannot be read to its end
+  // holds no catalogue, it does not end the program.
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fec;
-    if (!entry.is_regular_file(fec)) continue;
-    std::string name = upper(entry.path().filename().string());
+    if (!it->is_regular_file(fec)) continue;
+    std::string name = upper(it->path().filename().string());
     names = names || name == "HBNAM.DAT";
     index = index || name == "HBINDX.DAT";
   }
@@ -64,11 +67,25 @@ fs::path default_drive_c() {
   return cwd;
 }
 
+// The command line's UTF-8 as the code page 862 bytes of a DOS path; false
+// when it is not UTF-8 or holds a character the code page lacks.
+bool dos_bytes(const std::string& utf8, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto cp = pc::decode_utf8(utf8, i);
+    auto code = cp ? pc::cp862_from_unicode(*cp) : std::nullopt;
+    if (!code) return false;
+    out.push_back(static_cast<char>(*code));
+  }
+  return true;
+}
+
 // "A:\", "C:\GAMES\SUB", "\GAMES" (drive C:) or "GAMES" as a drive and a
-// directory "\" or "\GAMES\SUB"; "." and ".." are resolved, ".." stopping at
-// the root.
+// directory "\" or "\GAMES\SUB" (code page 862, so Hebrew names work);
+// "." and ".." are resolved, ".." stopping at the root.
 bool parse_start(const std::string& spec, char& drive, std::string& dir) {
-  std::string s = spec;
+  std::string s;
+  if (!dos_bytes(spec, s)) return false;
   drive = 'C';
   if (s.size() >= 2 && s[1] == ':') {
     if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
@@ -136,16 +153,30 @@ int map_drives(const Options& options) {
   return 0;
 }
 
-bool read_script(const Options& options, std::string& script) {
+// A key script is a few kilobytes; a file far larger than any script (or an
+// endless one such as /dev/zero) is refused rather than read on and on.
+constexpr std::size_t kMaxScriptBytes = 16u * 1024u * 1024u;
+
+bool read_script(const Options& options, std::string& script, std::string& error) {
+  script.clear();
   if (options.keys_file.empty()) {
     script = options.keys;
     return true;
   }
+  error = "--keys-file: cannot read " + options.keys_file;
+  std::error_code ec;
+  if (fs::is_directory(options.keys_file, ec)) return false;
   std::ifstream in(options.keys_file, std::ios::binary);
   if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  script = text.str();
+  char buf[65536];
+  while (in) {
+    in.read(buf, sizeof buf);
+    script.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (script.size() > kMaxScriptBytes) {
+      error = "--keys-file: " + options.keys_file + " is too large for a key script";
+      return false;
+    }
+  }
   return !in.bad();
 }
 
@@ -170,10 +201,9 @@ void write_results(const Options& options, const nlohmann::json& dump) {
 
 int run_headless(Program program, const Options& options) {
   std::string script;
-  if (!read_script(options, script))
-    return bad_option("--keys-file: cannot read " + options.keys_file);
-  std::vector<ScriptToken> tokens;
   std::string error;
+  if (!read_script(options, script, error)) return bad_option(error);
+  std::vector<ScriptToken> tokens;
   if (!parse_key_script(script, tokens, error)) return bad_option(error);
   std::uint32_t clock = kDefaultClockMs;
   if (!options.clock.empty()) {
