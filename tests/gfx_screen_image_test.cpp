@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColourSelect,
                                            ColourCase{2, 4, 0, 0x24}, ColourCase{1, 0, 0, 0x10},
                                            // Intensity from both sources is still one bit.
                                            ColourCase{1, 0x10, 0, 0x10},
+                                           // The ORed byte gives intensity too.
+                                           ColourCase{0, 0x02, 0x14, 0x16},
                                            // Only the low bytes count.
                                            ColourCase{0xFF00, 0x0F03, 0xF004, 0x07}));
 

@@ -79,6 +79,7 @@ TEST_P(CatalogueList, ListsGamesByPositionAndCountsDormant) {
     EXPECT_TRUE(catalogue().active_entries[i].name.empty());
   }
   EXPECT_TRUE(pc.machine().files.empty());
+  EXPECT_EQ(pc.machine().file_mode, 0x20) << "opened read-only, others denied write";
 }
 
 std::vector<FixtureGame> many(int count, int first_position) {
@@ -146,6 +147,26 @@ TEST(Catalogue, EntriesAreCopiesOfTheNamesRecords) {
   EXPECT_TRUE(catalogue().active_entries[0].description.empty());
   EXPECT_EQ(catalogue().active_entries[1].name.length(), 35);
   EXPECT_EQ(catalogue().active_entries[1].description, pc::Text(std::string(35, 'd')));
+}
+
+TEST(Catalogue, AnyNonzeroInUseByteMarksAGame) {
+  // The teacher's tool writes 1, but any nonzero byte means in use.
+  auto dir = vt::temp_dir("catalogue_in_use_bytes");
+  vt::write_catalogue(dir, {game(3, 1), game(4, 2), game(5, 0), game(6, 0), game(7, 0, false)});
+  {
+    std::fstream index(dir / library::kIndexFileName,
+                       std::ios::in | std::ios::out | std::ios::binary);
+    index.seekp(254 + 3);
+    index.put(static_cast<char>(0xFF));
+    index.seekp(254 + 5);
+    index.put(static_cast<char>(0x80));
+    index.seekp(254 + 6);
+    index.put(2);
+  }
+  vt::InProcess pc("", "10:00:00", dir);
+  ListResult r = read_list(pc);
+  EXPECT_EQ(r.games, (std::vector<int>{3, 4}));
+  EXPECT_EQ(r.dormant, 2);
 }
 
 TEST(CatalogueFormat, StoredLengthsAboveTheCapacityAreCut) {

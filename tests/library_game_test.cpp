@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BoardCase{"seventeen", questions(17), 5},
                       BoardCase{"ten_empty_rest_filled", questions(25, {{10, ""}}), 3},
                       BoardCase{"five_missing_only", questions(25, {{5, ""}}), 5},
-                      BoardCase{"seventeen_a_blank", questions(25, {{17, " "}}), 4}),
+                      BoardCase{"seventeen_a_blank", questions(25, {{17, " "}}), 4},
+                      // One character that is not a blank is a question.
+                      BoardCase{"ten_one_letter", questions(25, {{10, "x"}}), 5},
+                      BoardCase{"seventeen_one_letter", questions(25, {{17, "?"}}), 5}),
     [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST(LoadGame, QuestionsAndAnswersInTypingOrder) {

@@ -189,6 +189,10 @@ TEST_F(DataDir, EscInTheEditorGoesBackToTheMenu) {
   EXPECT_TRUE(shows_hard_disk_menu(m));
   EXPECT_EQ(vt::cells(text_row(m, 19), 9, 22), vt::blanks(22));  // no panel
   EXPECT_EQ(vt::cells(r.row(20), 4, 33), "C:\\" + vt::blanks(30));
+  // A refused choice does not hold up the next one: item 1 is taken at once,
+  // after Esc in the editor and after a directory that does not exist.
+  EXPECT_EQ(first_listed(run("End Enter x y Esc Enter")), "toor");
+  EXPECT_EQ(first_listed(run("End Enter N O N E Enter Space Enter")), "toor");
 }
 
 TEST_F(DataDir, EscThenNoOffersTheMenuAgain) {
@@ -217,11 +221,16 @@ TEST_F(DataDir, CatalogueWithoutActiveGames) {
   std::filesystem::create_directories(empty);
   vt::write_catalogue(empty, {game(1, 0, "x"), game(2, 25, "y")});
   auto box = root / "box.json";
-  vt::Run r = run("End Enter E M P T Y Enter dump=" + box.string() + " Space");
+  auto menu = root / "menu.json";
+  vt::Run r = run("End Enter E M P T Y Enter dump=" + box.string() +
+                  " Space dump=" + menu.string() + " End Enter");
   auto b = vt::read_dump(box);
   EXPECT_NE(text_row(b, 24).find(" *** םיליעפ םיקחשמ ןיא ***"), std::string::npos)
       << text_row(b, 24);
-  EXPECT_TRUE(shows_hard_disk_menu(r.dump));
+  EXPECT_TRUE(shows_hard_disk_menu(vt::read_dump(menu)));
+  // The unusable choice does not survive: the panel offers the data
+  // directory of before, not C:\EMPTY\.
+  EXPECT_EQ(vt::cells(r.row(20), 4, 33), "C:\\" + vt::blanks(30));
 }
 
 TEST_F(DataDir, DirectoryWithoutCatalogue) {

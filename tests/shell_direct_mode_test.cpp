@@ -171,6 +171,27 @@ TEST(DirectMode, MissingGameFileMessageIsLegibleAfterAGraphicsTitle) {
   EXPECT_TRUE(pc.machine().files.empty());
 }
 
+TEST(DirectMode, StartDirectoryThatFailsItsCheckLeavesTheDataDirectoryEmpty) {
+  // The current directory has gone: the check reports it, and files are then
+  // looked for in the current directory (an empty prefix), where the
+  // catalogue is missing too. Both messages wait for a key; then the end.
+  auto dir = vt::temp_dir("direct_start_gone");
+  vt::InProcess pc("dump=" + (dir / "check.json").string() +
+                       " Enter dump=" + (dir / "catalogue.json").string() + " Enter",
+                   "10:00:00", dir);
+  pc::set_current_directory('C', "\\GONE");
+  int exit_code = -1;
+  EXPECT_EQ(pc.run([&] { exit_code = shell::program_main({"1", "1", "y", "1"}); }), -1);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(shell::program_state().start_dir, pc::Text("C:\\GONE"));
+  EXPECT_TRUE(shell::program_state().data_dir.empty());
+  EXPECT_NE(screen_text(vt::read_dump(dir / "check.json")).find("הז םשב הירפס/ןנוכ אצמנ אל"),
+            std::string::npos);
+  EXPECT_NE(screen_text(vt::read_dump(dir / "catalogue.json")).find("רפסמ היעב"), std::string::npos)
+      << screen_text(vt::read_dump(dir / "catalogue.json"));
+  EXPECT_EQ(pc.machine().video_mode, 3);
+}
+
 TEST(DirectMode, OpensTheFileOfTheGameNumberNotOfThePosition) {
   auto dir = vt::temp_dir("direct_number");
   vt::write_catalogue(dir, three_games());

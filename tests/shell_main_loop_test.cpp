@@ -61,6 +61,14 @@ TEST(MainLoop, UnreadableGameFileIsReportedThenTheListComesBack) {
   EXPECT_EQ(r.status, 3) << r.err;
   auto e = vt::read_dump(err);
   EXPECT_NE(screen_text(e).find("ןוטילקתמ האירק תויעב"), std::string::npos) << screen_text(e);
+  // The display went black while the file was read: the box stands on an
+  // empty screen, not over the list.
+  for (int row = 0; row < 22; ++row) {
+    EXPECT_EQ(e["text"][static_cast<std::size_t>(row)].get<std::string>(), std::string(40, ' '))
+        << "row " << row + 1;
+    EXPECT_EQ(e["attrs"][static_cast<std::size_t>(row)].get<std::string>(), std::string(80, '0'))
+        << "row " << row + 1;
+  }
   EXPECT_TRUE(shows_list(r.dump)) << screen_text(r.dump);
 }
 
