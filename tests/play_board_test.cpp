@@ -225,33 +225,8 @@ TEST(Board, MissingSlideIsReported) {
   EXPECT_EQ(vt::board::trim(pc.row(1)), "FARM.SLG: רזנלפ ךסמ םייק אל");
 }
 
-// A slide whose every pixel of the picture area is pseudo-random, so that a
-// square's interior tells which tile it was cut from.
-std::uint8_t noise(int x, int y) {
-  std::uint32_t h =
-      static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  return static_cast<std::uint8_t>((h >> 11) & 3);
-}
-
-void write_slide(const std::filesystem::path& file) {
-  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
-      const std::uint32_t at = pc::pixel_offset(x, y);
-      const int shift = 6 - 2 * (x % 4);
-      video[at] = static_cast<std::uint8_t>(video[at] | (noise(x, y) << shift));
-    }
-  gfx::ScreenImageHeader h;
-  h.video_mode = 4;
-  h.palette_code = 1;  // intensity, palette set 0
-  h.background = 1;
-  const std::vector<std::uint8_t> bytes = gfx::encode_screen_image(h, video);
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using vt::board::noise;
+using vt::board::write_slide;
 
 vt::FixtureGame slide_game() {
   vt::FixtureGame g = vt::board::numbered_game(25);

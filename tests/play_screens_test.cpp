@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "gfx/graphics.h"
 #include "gfx/screen_image.h"
@@ -123,6 +124,9 @@ TEST_P(Help, ShowsTheSplashAndRestoresTheGame) {
   EXPECT_EQ(r.dump["colour_select"].get<int>(), c.game_colour_select);
   EXPECT_TRUE(same_board(Pixels(before), Pixels(r.dump)));
   EXPECT_TRUE(cursor_in(Pixels(r.dump), 4, 5));
+  // The next turn writes its question on the graphics screen again.
+  EXPECT_GT(question_number(r.dump), 0);
+  EXPECT_EQ(lit_colours(Pixels(r.dump), 1, 24, 40), std::set<int>{1});
 }
 
 INSTANTIATE_TEST_SUITE_P(Splashes, Help,
@@ -228,6 +232,43 @@ TEST(Screens, LeavePanelRestoresTheBoardExactly) {
     ASSERT_EQ(r.status, 3);
     EXPECT_TRUE(same_board(Pixels(vt::read_dump(before)), Pixels(r.dump))) << "size " << size;
   }
+}
+
+TEST(Screens, LeavePanelClearsExactlyItsRectangleOverASlide) {
+  // Every pixel of a slide board is busy, so the panel's edges show to the pixel.
+  vt::FixtureGame g = numbered_game(25);
+  g.pairs[0].second = "NOISE.SLG";
+  g.pairs[24].second = "13";
+  const auto dir = game_dir("leave_slide", g);
+  write_slide(dir / "NOISE.SLG");
+  const auto dumps = vt::temp_dir("leave_slide_dumps");
+  const vt::Run r = vt::run_vorur(direct(dir, 6, false, 2),
+                                  "Right dump=" + (dumps / "before.json").string() +
+                                      " Esc dump=" + (dumps / "open.json").string() + " n");
+  ASSERT_EQ(r.status, 3) << r.err;
+  const Pixels before(vt::read_dump(dumps / "before.json"));
+  const Pixels open(vt::read_dump(dumps / "open.json"));
+  int busy = 0;
+  for (int y = 69; y <= 113; ++y)
+    for (int x = 54; x <= 266; ++x) {
+      const bool outside = x == 54 || x == 266 || y == 69 || y == 113;
+      // Inside the rectangle (55, 70)-(265, 112), beyond the frame's text
+      // cells (56, 72)-(263, 111), everything is cleared.
+      const bool margin = !outside && (x < 56 || x > 263 || y < 72 || y > 111);
+      if (outside) {
+        ASSERT_EQ(open(x, y), before(x, y)) << x << "," << y;
+        busy += before(x, y) != 0;
+      } else if (margin) {
+        ASSERT_EQ(open(x, y), 0) << x << "," << y;
+      }
+    }
+  EXPECT_GT(busy, 100) << "the board around the panel is not blank";
+  // Row 12 inside the frame holds nothing but the choice box's lines.
+  EXPECT_EQ(lit_colours(open, 9, 12, 7), std::set<int>{});
+  EXPECT_EQ(lit_colours(open, 20, 12, 13), std::set<int>{});
+  EXPECT_EQ(lit_colours(open, 8, 12, 1), std::set<int>{3});  // the frame's side
+  // No: the board as it was.
+  EXPECT_TRUE(same_board(before, Pixels(r.dump)));
 }
 
 // --- the bingo line flash ---------------------------------------------------------------

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gfx/screen_image.h"
+#include "pc/machine.h"
+#include "pc/video.h"
 #include "support/run_vorur.h"
 
 namespace vt::board {
@@ -158,6 +162,34 @@ inline std::set<int> lit_colours(const Pixels& px, int column, int row, int coun
     for (int x = (column - 1) * 8; x < (column - 1 + count) * 8; ++x)
       if (px(x, y) > 0) out.insert(px(x, y));
   return out;
+}
+
+// A slide whose every pixel of the picture area is pseudo-random, so that a
+// square's interior tells which tile it was cut from.
+inline std::uint8_t noise(int x, int y) {
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  return static_cast<std::uint8_t>((h >> 11) & 3);
+}
+
+inline void write_slide(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const std::uint32_t at = pc::pixel_offset(x, y);
+      const int shift = 6 - 2 * (x % 4);
+      video[at] = static_cast<std::uint8_t>(video[at] | (noise(x, y) << shift));
+    }
+  gfx::ScreenImageHeader h;
+  h.video_mode = 4;
+  h.palette_code = 1;  // intensity, palette set 0
+  h.background = 1;
+  const std::vector<std::uint8_t> bytes = gfx::encode_screen_image(h, video);
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // Whether the cursor frame (cursor colour 1 unless told) stands in square k.
