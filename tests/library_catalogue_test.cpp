@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,66 @@ TEST(Catalogue, AnyNonzeroInUseByteMarksAGame) {
   ListResult r = read_list(pc);
   EXPECT_EQ(r.games, (std::vector<int>{3, 4}));
   EXPECT_EQ(r.dormant, 2);
+}
+
+TEST(CatalogueFailure, RandomFilesGiveAWholeListOrNone) {
+  // Run under the sanitizers this also catches any read outside a buffer.
+  // The list is complete or empty: a names file too short for one listed
+  // game leaves nothing listed.
+  auto dir = vt::temp_dir("catalogue_random");
+  std::mt19937 rng(77);
+  for (int round = 0; round < 200; ++round) {
+    library::IndexRecord index{};
+    for (auto& b : index) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 24 : 0);
+    const std::size_t index_size = round % 5 == 0 ? rng() % 510 : 510;
+    const std::size_t names_size = rng() % (256 * library::kNamesRecordBytes);
+    std::vector<std::uint8_t> names(names_size);
+    for (auto& b : names) b = static_cast<std::uint8_t>(rng());
+    std::ofstream(dir / library::kIndexFileName, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(index.data()),
+               static_cast<std::streamsize>(index_size));
+    std::ofstream(dir / library::kNamesFileName, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(names.data()),
+               static_cast<std::streamsize>(names.size()));
+
+    // No keys: a report ends the run in its message box (status 3).
+    vt::InProcess pc("", "10:00:00", dir);
+    ListResult r = read_list(pc);
+    ASSERT_FALSE(r.failed);
+    const library::Catalogue& c = catalogue();
+    ASSERT_LE(r.games.size(), 20u);
+    if (index_size < 510) {
+      EXPECT_EQ(r.status, 3) << round << ": the read error is reported";
+      EXPECT_TRUE(r.games.empty());
+      continue;
+    }
+    // Listed games are in use, have a place, and their records are whole.
+    bool short_names = false;
+    for (int k = 1; k <= 20; ++k) {
+      for (int n = 1; n <= 255; ++n) {
+        if (library::index_position(index, n) != k) continue;
+        if (library::index_in_use(index, n) != 0 &&
+            static_cast<std::size_t>(n) * library::kNamesRecordBytes > names_size)
+          short_names = true;
+        break;
+      }
+    }
+    EXPECT_EQ(r.status, short_names ? 3 : -1) << round << ": reported only when too short";
+    if (short_names) {
+      EXPECT_TRUE(r.games.empty()) << round;
+      continue;
+    }
+    EXPECT_TRUE(pc.machine().files.empty()) << round;
+    for (std::size_t i = 0; i < r.games.size(); ++i) {
+      const int n = r.games[i];
+      EXPECT_NE(library::index_in_use(index, n), 0);
+      EXPECT_GE(library::index_position(index, n), 1);
+      EXPECT_LE(library::index_position(index, n), 20);
+      EXPECT_LE(c.active_entries[i].name.length(), 35);
+      EXPECT_LE(c.active_entries[i].description.length(), 35);
+    }
+    EXPECT_GE(r.dormant, 0) << round;
+  }
 }
 
 TEST(CatalogueFormat, StoredLengthsAboveTheCapacityAreCut) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,47 @@ TEST(LoadGameFailure, VowelListLongerThanItsRecordsIsReportedAndChangesNoColours
   EXPECT_EQ(program_state().line_colour, 3);
   EXPECT_EQ(program_state().fill_colour, 2);
   EXPECT_EQ(program_state().board_size, 0);
+}
+
+TEST(LoadGameFailure, RandomFilesAreReadWholeOrRefusedNeverPastTheirEnd) {
+  // Run under the sanitizers this also catches any read outside a buffer.
+  // Whether a file can be played follows from its size and vowel list alone:
+  // 25 whole records, and the records its list announces.
+  auto dir = vt::temp_dir("game_random");
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 200; ++round) {
+    const std::size_t records = rng() % 40;
+    std::vector<std::uint8_t> bytes(records * library::kGameRecordBytes + rng() % 54);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    if (round % 3 == 0 && bytes.size() > 25 * library::kGameRecordBytes)
+      bytes[25 * library::kGameRecordBytes] = static_cast<std::uint8_t>(rng() % 8);
+    std::ofstream(game_path(dir), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    const std::size_t whole = bytes.size() / library::kGameRecordBytes;
+    bool playable = whole >= 25;
+    if (whole > 25) {
+      const std::size_t listed = std::min<std::size_t>(bytes[25 * library::kGameRecordBytes], 40);
+      playable = whole >= 26 + listed;
+    }
+    vt::InProcess pc("Enter", "10:00:00", dir);
+    program_state().board_size = 0;
+    Loaded r = load(pc);
+    ASSERT_EQ(r.status, -1) << round;
+    EXPECT_EQ(r.ok, playable) << round << ": " << bytes.size() << " bytes";
+    EXPECT_EQ(pc.beeps(), 0u);
+    EXPECT_TRUE(pc.machine().files.empty()) << round;
+    if (playable) {
+      EXPECT_TRUE(program_state().board_size >= 3 && program_state().board_size <= 5);
+      EXPECT_EQ(game_content().has_vowel_codes, whole > 25) << round;
+      for (const auto& q : game_content().questions) EXPECT_LE(q.length(), 40);
+      for (const auto& a : game_content().answers) EXPECT_LE(a.length(), 12);
+      EXPECT_LE(game_content().slide_name.length(), 12);
+    } else {
+      EXPECT_EQ(program_state().board_size, 0) << round;
+    }
+  }
 }
 
 TEST(OpenGameFile, MissingFileGivesItsErrorNumber) {

@@ -54,12 +54,24 @@ TEST(TitleScreen, ShowsThePictureWithTheEditionAndWaitsForAKey) {
   EXPECT_EQ(pc2.run([] { shell::show_title_screen(); }), -1) << "any key ends it";
 }
 
-TEST(TitleScreen, MissingPictureReturnsAtOnceInGraphicsMode) {
-  auto dir = vt::temp_dir("title_missing");
-  vt::InProcess pc("", "10:00:00", dir);
-  EXPECT_EQ(pc.run([] { shell::show_title_screen(); }), -1) << "no key is awaited";
-  EXPECT_EQ(pc.machine().video_mode, 4);
-  EXPECT_EQ(pc.row(25), std::string(40, ' '));
+TEST(TitleScreen, MissingOrUnloadablePictureReturnsAtOnceInGraphicsMode) {
+  // A file too short for its header or too large for one block is not
+  // shown, so it is skipped like a missing one: no texts, no key awaited.
+  for (std::size_t size : {std::size_t{0}, std::size_t{9}, std::size_t{65536}}) {
+    auto dir = vt::temp_dir("title_missing");
+    if (size > 0) {
+      // A text-mode header: had it been shown, the mode would be 3.
+      std::vector<char> bytes(size, 0);
+      bytes[0] = 3;
+      std::ofstream(dir / "Vorur.slg", std::ios::binary)
+          .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    vt::InProcess pc("", "10:00:00", dir);
+    EXPECT_EQ(pc.run([] { shell::show_title_screen(); }), -1) << "no key is awaited: " << size;
+    EXPECT_EQ(pc.machine().video_mode, 4) << size;
+    EXPECT_EQ(pc.row(25), std::string(40, ' ')) << size;
+    for (std::uint8_t b : pc.machine().video) ASSERT_EQ(b, 0) << size;
+  }
 }
 
 struct SplashPlaces {
