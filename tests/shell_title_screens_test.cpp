@@ -74,6 +74,37 @@ TEST(TitleScreen, MissingOrUnloadablePictureReturnsAtOnceInGraphicsMode) {
   }
 }
 
+TEST(TitleAndSplash, TheKeyThatEndsThemIsNotUsedOtherwise) {
+  // An arrow key (two bytes from the keyboard) ends the title and the splash
+  // and moves neither the menu's bar nor the list's.
+  auto dir = vt::temp_dir("title_key");
+  vt::FixtureGame g;
+  g.number = 4;
+  g.position = 1;
+  g.name = "one";
+  for (int k = 1; k <= 25; ++k) g.pairs.push_back({"q" + std::to_string(k), "a"});
+  vt::FixtureGame h = g;
+  h.number = 5;
+  h.position = 2;
+  h.name = "two";
+  vt::write_catalogue(dir, {g, h});
+  write_picture(dir / "Vorur.slg", 2, 192);
+  write_picture(dir / "Vorur.slb", 3);
+  auto menu = dir / "menu.json";
+  vt::Run r = vt::run_vorur({"--dir", dir.string()}, "Down dump=" + menu.string() + " Enter Down");
+  ASSERT_EQ(r.status, 3) << r.err;
+  auto attr = [](const nlohmann::json& d, int column, int row) {
+    const std::string line = d["attrs"][static_cast<std::size_t>(row - 1)].get<std::string>();
+    return std::stoi(line.substr(static_cast<std::size_t>(column - 1) * 2, 2), nullptr, 16);
+  };
+  auto m = vt::read_dump(menu);
+  EXPECT_EQ(m["mode"], 1);
+  EXPECT_EQ(attr(m, 10, 8), 0x30) << "the bar on item 1";
+  EXPECT_EQ(r.mode(), 1);
+  EXPECT_EQ(r.attr(3, 9), 0x30) << "the bar on the first game";
+  EXPECT_EQ(r.attr(3, 10), 0x0F);
+}
+
 struct SplashPlaces {
   bool in_current, in_data_dir;
 };
