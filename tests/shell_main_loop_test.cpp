@@ -11,6 +11,7 @@
 #include "library/game_format.h"
 #include "pc/machine.h"
 #include "pc/video.h"
+#include "support/play_board.h"
 #include "support/run_vorur.h"
 
 namespace {
@@ -94,6 +95,33 @@ TEST(MainLoop, EscInTheListLeadsToTheDriveMenuThenTheSplashAgain) {
   EXPECT_NE(screen_text(vt::read_dump(menu)).find(kMenuTitle), std::string::npos)
       << screen_text(vt::read_dump(menu));
   EXPECT_TRUE(shows_list(r.dump)) << screen_text(r.dump);
+}
+
+TEST(MainLoop, ColoursOfASlideGameStayForTheNextGame) {
+  // The slide game sets cursor colour 2 (and so fill 3); the text game after
+  // it has no colours of its own and is played with them.
+  auto dir = vt::temp_dir("loop_colours");
+  FixtureGame slide = game(8, 1);
+  slide.pairs[0].second = "SHAPES.SLG";
+  slide.pairs[24].second = "23";
+  FixtureGame text = game(2, 2);
+  text.pairs.resize(9);
+  vt::write_catalogue(dir, {slide, text});
+  vt::board::write_slide(dir / "SHAPES.SLG");
+  auto first = dir / "first.json";
+  // Item 1; the slide game: 3 minutes, no flashing, 3 x 3; its time runs
+  // out; a key; the text game: 3 minutes, no flashing (its content is 3 x 3).
+  vt::Run r = vt::run_vorur({"--dir", dir.string()},
+                            "Enter Enter Enter Down Enter Enter dump=" + first.string() +
+                                " wait=181 Enter Down Enter Enter Down Enter");
+  ASSERT_EQ(r.status, 3) << r.err;
+  const vt::board::Pixels slide_board(vt::read_dump(first));
+  EXPECT_TRUE(vt::board::cursor_in(slide_board, 3, 1, 2));
+  ASSERT_EQ(r.mode(), 4);
+  const vt::board::Pixels board(r.dump);
+  EXPECT_NE(screen_text(r.dump).find("1a"), std::string::npos) << "the text game is played";
+  EXPECT_TRUE(vt::board::cursor_in(board, 3, 1, 2)) << "cursor colour 2";
+  EXPECT_FALSE(vt::board::cursor_in(board, 3, 1, 1));
 }
 
 TEST(MainLoop, EscInTheSettingsLeadsBackToTheList) {
