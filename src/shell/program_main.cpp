@@ -1,7 +1,9 @@
+#include "library/catalogue.h"
 #include "library/game_content.h"
 #include "library/game_list.h"
 #include "library/game_open.h"
 #include "library/settings.h"
+#include "pc/activity.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/random.h"
@@ -20,6 +22,13 @@ namespace {
 constexpr int kDirCapacity = 80;
 
 // The integer text conversion of one argument; false when it is not a number.
+// The name of the game about to be played, for the host's window title.
+pc::Text game_being_played(const ProgramState& state, const DirectArguments& direct) {
+  const int place = state.direct_mode ? direct.position : state.selected_entry;
+  if (place < 1 || place > library::catalogue().active_count) return {};
+  return library::catalogue().active_entries[static_cast<std::size_t>(place - 1)].name;
+}
+
 bool argument_value(const std::string& argument, std::int16_t& value) {
   return ui::text_to_int(pc::from_utf8(argument), value);
 }
@@ -126,7 +135,9 @@ void run_main_loop(const std::vector<std::string>& args) {
       }
       if (!settings_cancelled) {
         set_board_origin();
+        pc::set_activity(game_being_played(state, direct));
         play::play_game();
+        pc::set_activity(pc::Text());
       }
     } while (!state.direct_mode);
   } while (!state.direct_mode);
