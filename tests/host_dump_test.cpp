@@ -61,7 +61,7 @@ TEST(Dump, GraphicsNoiseReadsAsQuestionMark) {
   int line_row = 0;  // the row of the font's single horizontal line
   while (line_row < 7 && pc::kRomFont[196][static_cast<std::size_t>(line_row)] != 0xFF) ++line_row;
   for (int x = 40; x < 48; ++x) pc::put_pixel(x, line_row, 1);  // a whole line is the box glyph
-  for (int y = 0; y < 8; ++y)                            // a filled cell is the full block
+  for (int y = 0; y < 8; ++y)                                   // a filled cell is the full block
     for (int x = 48; x < 56; ++x) pc::put_pixel(x, y, 2);
   EXPECT_EQ(pc.row(1), "???B?─█" + std::string(33, ' '));
   EXPECT_EQ(pc.dump()["attrs"].size(), 0u);
@@ -88,9 +88,15 @@ TEST(Dump, TextModeRowsAttributesAndCursor) {
   EXPECT_EQ(attrs.substr(0, 10), "1e1e1e1e1e");
   EXPECT_EQ(d["cursor"]["column"], 7);
   EXPECT_EQ(d["cursor"]["row"], 4);
+  EXPECT_EQ(d["cursor"]["visible"], true);  // the standard cursor of a mode set
   EXPECT_EQ(d["clock"], "09:08:08.234");
   EXPECT_EQ(d["colour_select"], pc::machine().colour_select);
   EXPECT_EQ(d["mode_control"], pc::machine().mode_control);
+  pc::bios_set_cursor_shape(0x20, 0);  // bit 5 switches it off
+  EXPECT_EQ(pc.dump()["cursor"]["visible"], false);
+  pc::bios_set_cursor_shape(6, 7);
+  pc::bios_set_mode(4);  // the graphics screen shows no cursor
+  EXPECT_EQ(pc.dump()["cursor"]["visible"], false);
 }
 
 TEST(Dump, VideoRoundTripsThroughBase64) {

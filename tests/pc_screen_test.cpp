@@ -88,6 +88,10 @@ TEST_F(PcScreen, ModeSetClearsMemoryAndSetsTheBiosState) {
     pc::Machine& m = pc::machine();
     m.video.fill(0xAB);
     pc::bios_set_cursor_shape(0x20, 0x00);
+    m.window_left = 5;
+    m.window_right = 30;
+    m.cursor_column = 12;
+    m.cursor_row = 9;
     pc::bios_set_mode(c.mode);
     EXPECT_EQ(pc::bios_get_mode(), c.mode);
     EXPECT_EQ(pc::bios_data_byte(0x49), c.mode);
@@ -98,6 +102,14 @@ TEST_F(PcScreen, ModeSetClearsMemoryAndSetsTheBiosState) {
     // The mode change puts back the standard cursor, even after it was hidden.
     EXPECT_EQ(m.cursor_start, c.mode == 7 ? 11 : 6);
     EXPECT_EQ(m.cursor_end, c.mode == 7 ? 12 : 7);
+    // And it clears the cursor position: the top-left cell. The console's
+    // window is not the BIOS's business.
+    EXPECT_EQ(m.cursor_column, 1);
+    EXPECT_EQ(m.cursor_row, 1);
+    EXPECT_EQ(pc::bios_data_byte(0x50), 0);
+    EXPECT_EQ(pc::bios_data_byte(0x51), 0);
+    EXPECT_EQ(m.window_left, 5);
+    EXPECT_EQ(m.window_right, 30);
     for (std::size_t i = 0; i < pc::kVideoBytes; ++i) {
       std::uint8_t expected = c.graphics ? 0 : (i % 2 == 0 ? 0x20 : 0x07);
       ASSERT_EQ(m.video[i], expected) << "offset " << i;

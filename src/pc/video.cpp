@@ -79,7 +79,9 @@ std::uint8_t far_read(std::uint16_t segment, std::uint32_t offset) {
 // foreground for the two-colour mode) and the mode-control byte of the mode.
 // Like the BIOS, a mode set also puts back the standard cursor (scan lines
 // 6 to 7 of the cell, 11 to 12 on the monochrome adapter): a program that hid
-// the cursor hides it again after each mode change.
+// the cursor hides it again after each mode change. The BIOS also clears the
+// cursor position, so the cursor stands in the top-left cell; the console's
+// window is the console's own and stays as it was.
 void bios_set_mode(std::uint8_t mode) {
   Machine& m = machine();
   m.video_mode = mode;
@@ -95,6 +97,8 @@ void bios_set_mode(std::uint8_t mode) {
   m.colour_select = mode == 6 ? 0x3F : 0x30;
   m.cursor_start = mode == 7 ? 11 : 6;
   m.cursor_end = mode == 7 ? 12 : 7;
+  m.cursor_column = 1;
+  m.cursor_row = 1;
 }
 
 std::uint8_t bios_get_mode() {
