@@ -1,4 +1,6 @@
 #include "host/run.h"
 #include "shell/program_state.h"
 
-int main(int argc, char** argv) { return host::run(argc, argv, &shell::program_main); }
+int main(int argc, char** argv) {
+  return host::run(argc, argv, &shell::program_main);
+}

@@ -84,6 +84,8 @@ Text from_utf8(std::string_view utf8) {
   return t;
 }
 
-Text number_text(long value) { return Text(std::to_string(value)); }
+Text number_text(long value) {
+  return Text(std::to_string(value));
+}
 
 }  // namespace pc
