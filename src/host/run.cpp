@@ -57,13 +57,23 @@ bool is_directory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-// The drive C: of a run without --dir.
+// The drive C: of a run without --dir: the current directory when it holds a
+// catalogue, else the sample library that comes with the program. That is
+// looked for beside the program first, installed (bin/../share/vorur/games)
+// or in the build tree (src/../data/games), so that a moved installation and
+// a build both find their own; then where the build meant to install it.
 fs::path default_drive_c() {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
   if (!ec && holds_catalogue(cwd)) return cwd;
-  if (fs::is_directory(VORUR_BUILD_SAMPLE_DIR, ec)) return VORUR_BUILD_SAMPLE_DIR;
-  if (fs::is_directory(VORUR_SAMPLE_DIR, ec)) return VORUR_SAMPLE_DIR;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const char* beside : {"../share/vorur/games", "../data/games"}) {
+      fs::path dir = exe.parent_path() / beside;
+      if (holds_catalogue(dir)) return fs::weakly_canonical(dir, ec);
+    }
+  }
+  if (holds_catalogue(VORUR_SAMPLE_DIR)) return VORUR_SAMPLE_DIR;
   return cwd;
 }
 
