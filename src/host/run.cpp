@@ -123,8 +123,11 @@ bool parse_start(const std::string& spec, char& drive, std::string& dir) {
   }
   flush();
   dir.clear();
-  for (const auto& p : parts) dir += "\\" + p;
-  if (dir.empty()) dir = "\\";
+  for (const auto& p : parts) {
+    dir.push_back('\\');
+    dir.append(p);
+  }
+  if (dir.empty()) dir.push_back('\\');
   return dir.size() <= 64;
 }
 

@@ -1,0 +1,77 @@
+// What one picture of the screen costs: rendering the PC's state to pixels (every
+// frame the window presents, every --snap) and a JSON screen dump (every dump=
+// token of a key script), for the graphics screen of a game and a text screen.
+#include <benchmark/benchmark.h>
+
+#include "host/dump.h"
+#include "host/render.h"
+#include "pc/console.h"
+#include "pc/machine.h"
+#include "pc/video.h"
+
+namespace {
+
+// A board-like graphics screen: noise in every pixel, so nothing is blank.
+void graphics_screen() {
+  pc::reset_machine(nullptr);
+  pc::bios_set_mode(4);
+  pc::Machine& m = pc::machine();
+  std::uint32_t x = 12345;
+  for (auto& b : m.video) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(x >> 24);
+  }
+}
+
+// A 40 x 25 text screen full of Hebrew letters with blinking cells.
+void text_screen() {
+  pc::reset_machine(nullptr);
+  pc::bios_set_mode(1);
+  pc::Machine& m = pc::machine();
+  for (std::size_t i = 0; i < 40 * 25; ++i) {
+    m.video[2 * i] = static_cast<std::uint8_t>(128 + i % 27);
+    m.video[2 * i + 1] = static_cast<std::uint8_t>(i % 3 == 0 ? 0x9E : 0x1F);
+  }
+}
+
+void BM_RenderGraphics(benchmark::State& state) {
+  graphics_screen();
+  host::Frame frame;
+  for (auto _ : state) {
+    host::render_frame(pc::machine(), frame, true, true);
+    benchmark::DoNotOptimize(frame.rgb.data());
+  }
+}
+BENCHMARK(BM_RenderGraphics);
+
+void BM_RenderText(benchmark::State& state) {
+  text_screen();
+  host::Frame frame;
+  for (auto _ : state) {
+    host::render_frame(pc::machine(), frame, state.iterations() % 2 == 0, true);
+    benchmark::DoNotOptimize(frame.rgb.data());
+  }
+}
+BENCHMARK(BM_RenderText);
+
+void BM_DumpGraphics(benchmark::State& state) {
+  graphics_screen();
+  for (auto _ : state) {
+    auto dump = host::screen_dump(pc::machine(), host::DumpExtras{});
+    benchmark::DoNotOptimize(dump);
+  }
+}
+BENCHMARK(BM_DumpGraphics);
+
+void BM_DumpText(benchmark::State& state) {
+  text_screen();
+  for (auto _ : state) {
+    auto dump = host::screen_dump(pc::machine(), host::DumpExtras{});
+    benchmark::DoNotOptimize(dump);
+  }
+}
+BENCHMARK(BM_DumpText);
+
+}  // namespace
+
+BENCHMARK_MAIN();
