@@ -18,7 +18,7 @@ void set_palette(int n);            // n = 2 x intensity + palette set
 void set_window(int x1, int y1, int x2, int y2);
 void fill_window(int c);
 void clear_window();
-void draw_line(int x1, int y1, int x2, int y2, int c);  // Bresenham, both ends
+void draw_line(int x1, int y1, int x2, int y2, int c);       // Bresenham, both ends
 void fill_rectangle(int x1, int y1, int x2, int y2, int c);  // corners in any order
 
 // Image block: three 16-bit words (bits per pixel 2, width, height), then the

@@ -15,8 +15,12 @@ inline constexpr int kQuestionCapacity = 40;
 inline constexpr int kAnswerCapacity = 12;
 inline constexpr int kPairs = 25;
 // Vowel-code list character of pair k (1..25) and back: "I" is pair 1.
-constexpr std::uint8_t vowel_list_char(int pair) { return static_cast<std::uint8_t>(72 + pair); }
-constexpr int vowel_list_pair(std::uint8_t c) { return static_cast<int>(c) - 72; }
+constexpr std::uint8_t vowel_list_char(int pair) {
+  return static_cast<std::uint8_t>(72 + pair);
+}
+constexpr int vowel_list_pair(std::uint8_t c) {
+  return static_cast<int>(c) - 72;
+}
 
 using GameRecord = std::array<std::uint8_t, kGameRecordBytes>;
 

@@ -21,10 +21,11 @@ std::uint8_t console_mode();
 // mode, resets the window to the whole screen and the cursor to (1, 1).
 void text_mode(std::uint8_t mode);
 
-void clear_screen();  // the window filled with blanks in the current attribute (0 in graphics); cursor to (1, 1)
+void clear_screen();  // the window filled with blanks in the current attribute (0 in graphics);
+                      // cursor to (1, 1)
 void clear_to_end_of_line();
 void set_window(int x1, int y1, int x2, int y2);  // absolute; ignored when invalid
-void insert_line();                                // at the cursor row, within the window
+void insert_line();                               // at the cursor row, within the window
 void delete_line();
 void goto_xy(int column, int row);  // window-relative; ignored outside the window
 int where_x();                      // window-relative

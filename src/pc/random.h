@@ -6,7 +6,7 @@
 
 namespace pc {
 
-void randomize();                          // seed from the time of day
+void randomize();  // seed from the time of day
 void set_random_seed(std::uint32_t seed);
 // A uniform integer from 0 to bound - 1 (0 when bound <= 0).
 int random_below(int bound);

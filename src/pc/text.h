@@ -55,14 +55,16 @@ class Text {
     if (len_ == kMaxLength) return;
     if (i < 0) i = 0;
     if (i > len_) i = len_;
-    for (int j = len_; j > i; --j) ch_[static_cast<std::size_t>(j)] = ch_[static_cast<std::size_t>(j - 1)];
+    for (int j = len_; j > i; --j)
+      ch_[static_cast<std::size_t>(j)] = ch_[static_cast<std::size_t>(j - 1)];
     ch_[static_cast<std::size_t>(i)] = c;
     ++len_;
   }
   // Removes the character at 0-based index i, if any.
   constexpr void erase(int i) {
     if (i < 0 || i >= len_) return;
-    for (int j = i; j + 1 < len_; ++j) ch_[static_cast<std::size_t>(j)] = ch_[static_cast<std::size_t>(j + 1)];
+    for (int j = i; j + 1 < len_; ++j)
+      ch_[static_cast<std::size_t>(j)] = ch_[static_cast<std::size_t>(j + 1)];
     --len_;
   }
   std::string_view bytes() const {

@@ -14,7 +14,8 @@ struct BoardState {
   std::array<std::int16_t, 26> square_question{};  // index 1..25
   std::array<std::int16_t, 26> covered{};          // index 1..25 (squares)
   std::array<std::int16_t, 26> answered{};         // index 1..25 (questions)
-  std::array<std::array<std::uint8_t, kAnswerImageBytes>, 26> answer_images{};  // index 1..25 (questions)
+  std::array<std::array<std::uint8_t, kAnswerImageBytes>, 26>
+      answer_images{};  // index 1..25 (questions)
 };
 
 BoardState& board_state();
