@@ -172,6 +172,36 @@ TEST(PlayGame, GameToTheTimeLimit) {
   EXPECT_EQ(after.status, 0);
 }
 
+TEST(PlayGame, LimitPassedDuringAWrongChoicesFlashEndsTheGameAtOnce) {
+  // A 3-minute game on a 4 x 4 board, drawn in 1.92 s: the clock starts at
+  // 10:00:01 and the limit comes at 10:03:01. A wrong choice at 10:03:00.82
+  // flashes for 3 x 160 ms, and the clock read after it finds the limit.
+  const auto dir = game_dir("limit_in_flash", numbered_game(16));
+  const vt::Run first = vt::run_vorur(direct(dir, 1, true, 2), "");
+  ASSERT_EQ(first.status, 3);
+  const int right = square_of(first.dump, 4, question_number(first.dump));
+  ASSERT_GT(right, 0);
+  const int wrong = right == 6 ? 11 : 6;
+  const std::string keys = "wait=178.9" + moves(4, 1, wrong) + " Enter";
+  const vt::Run r = vt::run_vorur(direct(dir, 1, true, 2), keys);
+  ASSERT_EQ(r.status, 3);
+  ASSERT_TRUE(at_game_end(r.dump));
+  EXPECT_EQ(cells_at(r.dump, 24, 12, 16), kTimeUp);
+  EXPECT_EQ(r.dump["clock"].get<std::string>(), "10:03:01.300");
+  // The chosen square was restored before the judging, and no next turn drew
+  // the cursor again.
+  const Pixels px(r.dump);
+  for (int k = 1; k <= 16; ++k) {
+    EXPECT_FALSE(cursor_in(px, 4, k)) << k;
+    EXPECT_FALSE(covered(px, 4, k)) << k;
+  }
+  // Without the flash the same choice leaves time for another turn.
+  const vt::Run no_flash = vt::run_vorur(direct(dir, 1, false, 2), keys);
+  ASSERT_EQ(no_flash.status, 3);
+  EXPECT_FALSE(at_game_end(no_flash.dump));
+  EXPECT_TRUE(cursor_in(no_flash.dump, 4, wrong));
+}
+
 TEST(PlayGame, TimeLimitAfterSomeRightChoices) {
   const BingoScript& script = bingo_script(4);
   ASSERT_GE(script.squares.size(), 3u);

@@ -103,7 +103,8 @@ TEST_P(Help, ShowsTheSplashAndRestoresTheGame) {
     g.pairs[24].second = "13";  // cursor colour 1, line colour 3
   }
   const auto dir = game_dir("help_" + c.name, g);
-  if (c.slide) write_image(dir / "PIC.SLG", 4, 3, 5, 0x1B);
+  // The slide's background 13: all four bits of it come back after help.
+  if (c.slide) write_image(dir / "PIC.SLG", 4, 3, 13, 0x1B);
   write_image(dir / "Vorur.slb", c.splash_mode, c.splash_palette, c.splash_background, 0x6C);
   const auto dumps = vt::temp_dir("help_dumps_" + c.name);
   // The first key ends the splash that direct mode shows before the game.
@@ -132,7 +133,7 @@ TEST_P(Help, ShowsTheSplashAndRestoresTheGame) {
 INSTANTIATE_TEST_SUITE_P(Splashes, Help,
                          ::testing::Values(HelpCase{"text_game", false, 4, 2, 4, 0x10},
                                            HelpCase{"text_splash", false, 3, 1, 1, 0x10},
-                                           HelpCase{"slide_game", true, 4, 0, 0, 0x35}),
+                                           HelpCase{"slide_game", true, 4, 0, 0, 0x3D}),
                          [](const ::testing::TestParamInfo<HelpCase>& p) { return p.param.name; });
 
 // --- the leave panel ---------------------------------------------------------------
@@ -180,6 +181,8 @@ TEST(Screens, LeavePanelIsDrawnAndItsBoxMoves) {
                                   "Esc dump=" + (dumps / "open.json").string() + " Left");
   ASSERT_EQ(r.status, 3);
   const nlohmann::json open = vt::read_dump(dumps / "open.json");
+  // The cursor stays drawn under the panel's question (square 1 lies outside it).
+  EXPECT_TRUE(cursor_in(open, 4, 1));
   EXPECT_EQ(
       cells_at(open, 10, 8, 26), "┌" + [] {
         std::string s;

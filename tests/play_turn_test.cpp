@@ -2,10 +2,13 @@
 // wrong choices with the flash, and the bingo test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "gfx/graphics.h"
 #include "pc/console.h"
+#include "pc/random.h"
+#include "play/play_state.h"
 #include "play/turn.h"
 #include "support/in_process.h"
 #include "support/play_board.h"
@@ -39,18 +42,24 @@ TEST_P(CursorMoves, EndOnTheirSquare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arrows, CursorMoves,
-    ::testing::Values(MoveCase{3, "", 1}, MoveCase{3, "Right", 2}, MoveCase{3, "Right Right", 3},
-                      MoveCase{3, "Right Right Right", 1},  // wraps to the first column
-                      MoveCase{3, "Right Right PgUp", 3},   // top-right: no move
-                      MoveCase{3, "Right Right Up", 9},     // top row to bottom row
-                      MoveCase{3, "Left", 3}, MoveCase{3, "Up", 7}, MoveCase{3, "Down", 4},
-                      MoveCase{3, "Down Down Down", 1}, MoveCase{3, "Home", 1},
-                      MoveCase{3, "End", 1}, MoveCase{3, "PgDn", 5}, MoveCase{3, "PgDn Home", 1},
-                      MoveCase{3, "PgDn PgUp", 3}, MoveCase{3, "PgDn End", 7},
-                      MoveCase{3, "PgDn PgDn PgDn", 9}, MoveCase{3, "Up End", 7},
-                      MoveCase{3, "Up PgDn", 7}, MoveCase{4, "Left", 4}, MoveCase{4, "Up", 13},
-                      MoveCase{4, "PgDn PgDn PgDn PgDn", 16}, MoveCase{5, "Left Up", 25},
-                      MoveCase{5, "Left Left PgDn", 10}, MoveCase{5, "Left End End End End", 21}));
+    ::testing::Values(
+        MoveCase{3, "", 1}, MoveCase{3, "Right", 2}, MoveCase{3, "Right Right", 3},
+        MoveCase{3, "Right Right Right", 1},  // wraps to the first column
+        MoveCase{3, "Right Right PgUp", 3},   // top-right: no move
+        MoveCase{3, "Right Right Up", 9},     // top row to bottom row
+        MoveCase{3, "Left", 3}, MoveCase{3, "Up", 7}, MoveCase{3, "Down", 4},
+        MoveCase{3, "Down Down Down", 1}, MoveCase{3, "Home", 1}, MoveCase{3, "End", 1},
+        MoveCase{3, "PgDn", 5}, MoveCase{3, "PgDn Home", 1}, MoveCase{3, "PgDn PgUp", 3},
+        MoveCase{3, "PgDn End", 7}, MoveCase{3, "PgDn PgDn PgDn", 9}, MoveCase{3, "Up End", 7},
+        MoveCase{3, "Up PgDn", 7},
+        // Diagonal moves stop at either edge they would cross, wherever
+        // the other coordinate stands.
+        MoveCase{3, "Down Home", 4}, MoveCase{3, "Right Home", 2}, MoveCase{3, "Down Left PgUp", 6},
+        MoveCase{3, "Right PgUp", 2}, MoveCase{3, "Right End", 4}, MoveCase{3, "Up Right End", 8},
+        MoveCase{3, "Left End", 5}, MoveCase{3, "Left PgDn", 3}, MoveCase{3, "Down Down Home", 7},
+        MoveCase{3, "Down Down Right PgUp", 6}, MoveCase{4, "Left", 4}, MoveCase{4, "Up", 13},
+        MoveCase{4, "PgDn PgDn PgDn PgDn", 16}, MoveCase{5, "Left Up", 25},
+        MoveCase{5, "Left Left PgDn", 10}, MoveCase{5, "Left End End End End", 21}));
 
 INSTANTIATE_TEST_SUITE_P(KeypadDigits, CursorMoves,
                          ::testing::Values(MoveCase{3, "6", 2}, MoveCase{3, "4", 3},
@@ -311,6 +320,50 @@ TEST(Turn, QuestionVowelPointsRunFromColumnForty) {
   EXPECT_EQ(pc.pixel(38 * 8 + 1, 186), 2);
   EXPECT_EQ(pc.pixel(38 * 8 + 1, 192), 0);
   EXPECT_EQ(pc.pixel(37 * 8 + 3, 192), 3);
+}
+
+TEST(Turn, TheQuestionLineHasNoFinalKafShift) {
+  // The question's own letters are not consulted: a final kaf with code "i"
+  // keeps its sheva at the normal place (column X + 3).
+  InProcess pc;
+  vt::play_setup::text_game(3, {{"ך", "a"}});
+  library::game_content().question_vowels[0] = pc::Text("i");
+  ASSERT_EQ(pc.run([] {
+    gfx::enter_graphics_mode();
+    play::show_question(1);
+  }),
+            -1);
+  const int X = 39 * 8;                // column 40
+  EXPECT_EQ(pc.pixel(X + 1, 186), 2);  // the dot inside the letter
+  for (int y : {192, 193, 195, 196}) {
+    EXPECT_EQ(pc.pixel(X + 3, y), 3) << y;
+    EXPECT_EQ(pc.pixel(X + 2, y), 0) << y;
+  }
+}
+
+TEST(Turn, QuestionsAreDrawnFromASeedTakenWhenTheClockStarts) {
+  // The first question follows the generator seeded from the time of day at
+  // the end of the board drawing, not the one that dealt the board.
+  for (const char* start :
+       {"10:00:00", "11:22:33.440", "08:15:59.990", "13:00:00.500", "23:59:58", "07:07:07.070"}) {
+    InProcess pc("", start);
+    vt::play_setup::text_game(3, vt::play_setup::numbered_pairs(9));
+    ASSERT_EQ(pc.run([] { play::play_game(); }), 3);  // stops at the first key wait
+    const int question = play::play_state().question;
+    const std::uint32_t at = pc.clock_ms();
+    ASSERT_EQ(at % 86400000u, (*host::parse_clock(start) + 9u * 150u) % 86400000u);
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02u:%02u:%02u.%03u", at / 3600000u % 24u,
+                  at / 60000u % 60u, at / 1000u % 60u, at % 1000u);
+    InProcess again("", clock);
+    int expected = 0;
+    ASSERT_EQ(again.run([&] {
+      pc::randomize();
+      expected = pc::random_below(9) + 1;
+    }),
+              -1);
+    EXPECT_EQ(question, expected) << start;
+  }
 }
 
 // --- the key wait --------------------------------------------------------------

@@ -214,8 +214,12 @@ TEST(VowelMarks, FinalKafHoldsItsShevaOnePixelLeft) {
   PixelMap kaf_7 = mark_shape(7, X, T, 3);
   PixelMap other_i = mark_shape(12, X, T, 2);
   for (const auto& [at, v] : mark_shape(7, X, T, 3)) other_i[at] = v;
-  for (const Case& c : {Case{"i", "\x8A", kaf_i}, Case{"7", "\x8A", kaf_7},
-                        Case{"i", "\x8B", other_i}, Case{"i", "", other_i}}) {
+  // Only the sheva moves: a patah with its dot on a final kaf stays in place.
+  PixelMap kaf_c = mark_shape(12, X, T, 2);
+  for (const auto& [at, v] : mark_shape(1, X, T, 3)) kaf_c[at] = v;
+  for (const Case& c :
+       {Case{"i", "\x8A", kaf_i}, Case{"7", "\x8A", kaf_7}, Case{"i", "\x8B", other_i},
+        Case{"i", "", other_i}, Case{"c", "\x8A", kaf_c}}) {
     InProcess pc;
     ASSERT_EQ(pc.run([&] {
       gfx::enter_graphics_mode();
