@@ -172,7 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"Esc 6 6 Enter", false}, LeaveCase{"Esc Enter", false},
                       LeaveCase{"Esc Esc", false}, LeaveCase{"Esc Left Esc", false},
                       LeaveCase{"Esc Left x 2 Enter", true}, LeaveCase{"Esc Left n", false},
-                      LeaveCase{"Esc Right Left y", true}));
+                      LeaveCase{"Esc Right Left y", true},
+                      // An extended key whose code's low byte is one of the letters
+                      // closes the panel too, but chooses nothing: Shift-F11 (-135,
+                      // low byte "y") and Ctrl-Ins (-146, low byte "n").
+                      LeaveCase{"Esc scan=135", false}, LeaveCase{"Esc Left scan=135", true},
+                      LeaveCase{"Esc Left scan=146", true}, LeaveCase{"Esc scan=146", false}));
 
 TEST(Screens, LeavePanelIsDrawnAndItsBoxMoves) {
   const auto dir = game_dir("leave_panel", numbered_game(16));

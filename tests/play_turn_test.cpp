@@ -180,22 +180,41 @@ TEST(Turn, ChoosingACoveredSquareIsWrong) {
 TEST(Turn, FlashSquareLeavesItsLastFrame) {
   InProcess pc;
   vt::play_setup::text_game(5, vt::play_setup::numbered_pairs(25), 2);
-  ASSERT_EQ(pc.run([] {
-    gfx::enter_graphics_mode();
-    play::redraw_right_edge();
-    play::flash_square(256, 36);
-  }),
-            -1);
-  // Two frames in colour 1 inside the square, three waits of 2 x 160 ms.
-  EXPECT_EQ(pc.clock_ms(), 10u * 3600000u + 960u);
-  for (int x = 257; x <= 318; ++x) {
-    EXPECT_EQ(pc.pixel(x, 37), 1) << x;
-    EXPECT_EQ(pc.pixel(x, 71), 1) << x;
+  // Two frames inside square 10 (left 256, top 36): (257, 37)-(319, 71) and
+  // (258, 38)-(318, 70).
+  auto on_frames = [](int x, int y) {
+    const bool outer =
+        (x == 257 || x == 319 || y == 37 || y == 71) && x >= 257 && x <= 319 && y >= 37 && y <= 71;
+    const bool inner =
+        (x == 258 || x == 318 || y == 38 || y == 70) && x >= 258 && x <= 318 && y >= 38 && y <= 70;
+    return outer || inner;
+  };
+  // The frames' colour at each wait: 3, then 2, then 1, each wait 2 x 160 ms.
+  std::vector<std::pair<std::uint32_t, std::set<int>>> waits;
+  {
+    vt::play_setup::DelayWatch watch(pc.host(), [&](std::uint32_t ms) {
+      std::set<int> colours;
+      for (int y = 36; y <= 72; ++y)
+        for (int x = 256; x <= 318; ++x)
+          if (on_frames(x, y)) colours.insert(vt::play_setup::pixel_now(x, y));
+      waits.emplace_back(ms, colours);
+    });
+    ASSERT_EQ(pc.run([] {
+      gfx::enter_graphics_mode();
+      play::redraw_right_edge();
+      play::flash_square(256, 36);
+    }),
+              -1);
   }
-  EXPECT_EQ(pc.pixel(258, 38), 1);
-  EXPECT_EQ(pc.pixel(259, 39), 0);
-  EXPECT_EQ(pc.pixel(257, 50), 1);
-  EXPECT_EQ(pc.pixel(258, 50), 1);
+  ASSERT_EQ(waits.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(waits[static_cast<std::size_t>(i)].first, 320u);
+    EXPECT_EQ(waits[static_cast<std::size_t>(i)].second, std::set<int>{3 - i}) << "wait " << i;
+  }
+  // The frames of colour 1 stay; nothing else of the square changes.
+  for (int y = 30; y <= 78; ++y)
+    for (int x = 250; x <= 318; ++x)
+      ASSERT_EQ(pc.pixel(x, y), on_frames(x, y) ? 1 : 0) << x << "," << y;
   // The fifth column of a 5 x 5 board: the border comes back.
   for (int y = 0; y <= 180; ++y) EXPECT_EQ(pc.pixel(319, y), 3) << y;
 }
@@ -303,7 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"abcdefghij", false, "jihgfedcba", 11},
         QuestionCase{"ab   ", false, "   ba", 6}, QuestionCase{"ab   ", true, "ba", 3},
         QuestionCase{" ", true, "", 1}, QuestionCase{"  ", true, "", 2},
-        QuestionCase{"", false, "", 1}));
+        QuestionCase{"", false, "", 1},
+        // The Hebrew letters run from alef (0x80) to tav (0x9A); 0x9B is not one.
+        QuestionCase{"א 12", false, std::string(36, ' ') + "21 א", 0},
+        QuestionCase{"ת 12", false, std::string(36, ' ') + "21 ת", 0},
+        QuestionCase{"¢ 12", false, "21 ¢", 5}));
 
 TEST(Turn, QuestionVowelPointsRunFromColumnForty) {
   InProcess pc;

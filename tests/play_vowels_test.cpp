@@ -170,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodesCase{"two lines of six", 15, 6, "111111111111", 12, "",
                   join(bars(15, 10, 6), bars(15, 10, 8))},
         CodesCase{"one line of twelve", 15, 6, "111111111111", 40, "", bars(15, 4, 6)},
+        // Only the sixth code starts the second line: codes past the twelfth
+        // go on leftwards on it.
+        CodesCase{"fourteen codes in the answer layout", 15, 6, "11111111111111", 12, "",
+                  join(bars(15, 10, 6), bars(15, 8, 8))},
         CodesCase{"dot alone", 10, 5, "b", 40, "", {{10, 5, 12, 2}}},
         CodesCase{"dot twice ends in colour 3", 10, 5, "n", 40, "", {{10, 5, 12, 3}}},
         CodesCase{
