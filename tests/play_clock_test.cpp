@@ -90,6 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Across midnight: started at 23:59:00, the limit comes at 00:02:00.
         BarCase{1, "23:58:58.080", {{60, 269}, {60, 289}, {59.9, 308}}, 0.1, "00:02:00.000"}));
 
+TEST(Clock, TheLeavePanelDoesNotReadTheClock) {
+  // A 3-minute game: the panel stays open for 200 s. The bar stands still
+  // meanwhile; after No the next turn's first reading finds the limit.
+  const auto dir = game_dir("panel_clock", numbered_game(16));
+  const auto dumps = vt::temp_dir("panel_clock_dumps");
+  const vt::Run r =
+      vt::run_vorur(direct(dir, 1, false, 2),
+                    "wait=30 Esc wait=200 dump=" + (dumps / "open.json").string() + " n");
+  ASSERT_EQ(r.status, 3) << r.err;
+  const nlohmann::json open = vt::read_dump(dumps / "open.json");
+  EXPECT_FALSE(at_game_end(open));
+  EXPECT_EQ(bar_end(Pixels(open)), 249 + 30 / 3);
+  EXPECT_EQ(cells_at(open, 13, 17, 2), "אל");
+  ASSERT_TRUE(at_game_end(r.dump));
+  EXPECT_EQ(cells_at(r.dump, 24, 12, 16), kTimeUp);
+  EXPECT_EQ(bar_end(Pixels(r.dump)), 309);
+}
+
 TEST(Clock, NoLimitMeansNoBarAndNoTimeOut) {
   const auto dir = game_dir("no_limit", numbered_game(16));
   const vt::Run r = vt::run_vorur(direct(dir, 6, false, 2), "wait=3600");
