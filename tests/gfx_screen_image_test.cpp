@@ -125,9 +125,19 @@ TEST(ScreenImage, TwelveByteFileSetsModeAndColoursAndWritesNothing) {
   for (std::uint8_t b : pc::machine().video) ASSERT_EQ(b, 0x55);
 }
 
+// The bytes written to the mode-control port since the machine kept `before` of them.
+std::vector<int> mode_control_writes_since(std::size_t before) {
+  const pc::Machine& m = pc::machine();
+  std::vector<int> out;
+  for (std::size_t i = before; i < m.mode_control_write_count; ++i)
+    out.push_back(m.mode_control_writes[i]);
+  return out;
+}
+
 TEST(ScreenImage, TextImageFromGraphicsModeSwitchesToModeThree) {
   Fixture f;
   const std::uint32_t status_reads = pc::machine().status_reads;
+  const std::size_t writes = pc::machine().mode_control_write_count;
   // "A" in white on blue at the first cell, then 0x0720 blanks.
   ASSERT_TRUE(f.load(
       with_code(header(3, 0, 1), {0xFF, 0xFF, 'A', 0x1F, 0x02, 0x00, 0x20, 0x07, 0x00, 0x00})));
@@ -138,7 +148,8 @@ TEST(ScreenImage, TextImageFromGraphicsModeSwitchesToModeThree) {
   EXPECT_EQ(m.video[2], 0x20);
   EXPECT_EQ(m.video[5], 0x07);
   EXPECT_NE(m.video[6], 0x55) << "the mode change cleared the old picture";
-  EXPECT_EQ(m.mode_control, 0x29) << "display on again after the words are written";
+  EXPECT_EQ(mode_control_writes_since(writes), (std::vector<int>{0x25, 0x29}))
+      << "display off while the words are written, then on again";
   EXPECT_GT(m.status_reads, status_reads) << "the display goes off in a vertical retrace";
   EXPECT_EQ(m.colour_select, 0x01);
 }
@@ -164,12 +175,14 @@ TEST(ScreenImage, MonochromeAdapterKeepsItsModeForATextImage) {
   pc::machine().video_mode = 7;
   pc::machine().mode_control = 0x01;
   const std::uint32_t status_reads = pc::machine().status_reads;
+  const std::size_t writes = pc::machine().mode_control_write_count;
   const auto colour_select = pc::machine().colour_select;
   ASSERT_TRUE(f.load(with_code(header(3, 3, 1), {0x01, 0x00, 'm', 0x07, 0x00, 0x00})));
   EXPECT_EQ(pc::machine().video_mode, 7);
   EXPECT_EQ(pc::machine().colour_select, colour_select);
   EXPECT_EQ(pc::machine().status_reads, status_reads) << "no retrace wait, no display off";
-  EXPECT_EQ(pc::machine().mode_control, 0x29) << "the display-on byte goes out on either adapter";
+  EXPECT_EQ(mode_control_writes_since(writes), std::vector<int>{0x29})
+      << "the display-on byte goes out on either adapter, and only that";
   EXPECT_EQ(pc::machine().video[0], 0x55) << "the monochrome memory is not this adapter's";
 }
 
@@ -177,8 +190,10 @@ TEST(ScreenImage, GraphicsImageTouchesNeitherModeControlNorRetrace) {
   Fixture f;
   const auto mode_control = pc::machine().mode_control;
   const std::uint32_t status_reads = pc::machine().status_reads;
+  const std::size_t writes = pc::machine().mode_control_write_count;
   ASSERT_TRUE(f.load(with_code(header(4), {0x01, 0x00, 1, 2, 0, 0})));
   EXPECT_EQ(pc::machine().mode_control, mode_control);
+  EXPECT_TRUE(mode_control_writes_since(writes).empty());
   EXPECT_EQ(pc::machine().status_reads, status_reads);
 }
 

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "gfx/graphics.h"
 #include "gfx/screen_image.h"
@@ -212,6 +213,12 @@ TEST(Board, LeavingACoveredFifthColumnSquareRedrawsTheBorder) {
   EXPECT_EQ(pc.pixel(318, 10), 2);
 }
 
+// The bytes the program wrote to the mode-control port (a fresh machine has none).
+std::vector<int> mode_control_writes(const pc::Machine& m) {
+  return {m.mode_control_writes.begin(),
+          m.mode_control_writes.begin() + static_cast<std::ptrdiff_t>(m.mode_control_write_count)};
+}
+
 TEST(Board, MissingSlideIsReported) {
   const auto dir = vt::temp_dir("no_slide");
   InProcess pc("", "10:00:00", dir);
@@ -221,7 +228,8 @@ TEST(Board, MissingSlideIsReported) {
   bool ok = true;
   ASSERT_EQ(pc.run([&] { ok = play::draw_slide_board(); }), -1);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(pc.machine().mode_control, 0x0A);  // the display is on again
+  // The display went off for the loading and is on again.
+  EXPECT_EQ(mode_control_writes(pc.machine()), (std::vector<int>{0x02, 0x0A}));
   EXPECT_EQ(vt::board::trim(pc.row(1)), "FARM.SLG: רזנלפ ךסמ םייק אל");
 }
 
@@ -301,7 +309,8 @@ TEST(Board, SlideTileOfQuestionSevenInAThreeByThreeGame) {
   for (int dy = 1; dy <= 35; ++dy)
     for (int dx = 1; dx <= 63; ++dx)
       ASSERT_EQ(pc.pixel(left + dx, top + dy), noise(64 + dx, 36 + dy)) << dx << "," << dy;
-  EXPECT_EQ(pc.machine().mode_control, 0x0A);
+  // Off while the slide is loaded and cut, on again before the board is drawn.
+  EXPECT_EQ(mode_control_writes(pc.machine()), (std::vector<int>{0x02, 0x0A}));
 
   // Tiles of the slide's fifth column: the picture's last pixel column (319)
   // was set to 0 before the cut, so their last interior column is 0.

@@ -30,9 +30,14 @@ struct OpenFile {
 struct Machine {
   // CGA display and BIOS video state.
   std::array<std::uint8_t, kVideoBytes> video{};
-  std::uint8_t video_mode = 3;                // BIOS mode (0040:0049)
-  std::uint8_t colour_select = 0;             // last value of port 0x3D9 (0040:0066)
-  std::uint8_t mode_control = 0x29;           // last byte written to port 0x3D8 (0040:0065)
+  std::uint8_t video_mode = 3;       // BIOS mode (0040:0049)
+  std::uint8_t colour_select = 0;    // last value of port 0x3D9 (0040:0066)
+  std::uint8_t mode_control = 0x29;  // last byte written to port 0x3D8 (0040:0065)
+  // The bytes the program wrote to port 0x3D8, the newest last (at most 16 are
+  // kept): a display switched off and on again between two key tests leaves
+  // no other trace.
+  std::array<std::uint8_t, 16> mode_control_writes{};
+  std::size_t mode_control_write_count = 0;
   std::uint8_t cursor_start = 6;              // cursor shape, start scan line (bit 5: off)
   std::uint8_t cursor_end = 7;                // cursor shape, end scan line
   std::uint16_t equipment = 0x0021 | 0x0020;  // INT 11h: 80 x 25 colour, one diskette drive

@@ -163,7 +163,16 @@ std::uint8_t bios_data_byte(std::uint16_t offset) {
 
 void port_out(std::uint16_t port, std::uint8_t value) {
   Machine& m = machine();
-  if (port == 0x3D8) m.mode_control = value;
+  if (port == 0x3D8) {
+    m.mode_control = value;
+    auto& log = m.mode_control_writes;
+    if (m.mode_control_write_count == log.size()) {
+      std::rotate(log.begin(), log.begin() + 1, log.end());
+      log.back() = value;
+    } else {
+      log[m.mode_control_write_count++] = value;
+    }
+  }
   if (port == 0x3D9) m.colour_select = value;
 }
 
