@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "gfx/graphics.h"
@@ -66,10 +65,7 @@ void write_image(const std::filesystem::path& file, std::uint16_t mode, std::uin
   h.video_mode = mode;
   h.palette_code = palette;
   h.background = background;
-  const auto bytes = gfx::encode_screen_image(h, video);
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  vt::write_screen_image(file, h, video);
 }
 
 TEST(Screens, HelpWithoutASplashChangesNothing) {

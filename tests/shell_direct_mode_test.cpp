@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "shell/program_state.h"
 #include "support/in_process.h"
 #include "support/run_vorur.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -40,23 +40,6 @@ std::vector<FixtureGame> three_games(bool files = true) {
   return {game(12, 1, files), game(5, 2, files), game(9, 3, files), game(7, 0, files)};
 }
 
-void write_picture(const std::filesystem::path& file, std::uint8_t value, int rows) {
-  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < 320; x += 4)
-      video[pc::pixel_offset(x, y)] = static_cast<std::uint8_t>(value * 0x55);
-  auto bytes = gfx::encode_screen_image(gfx::ScreenImageHeader{4, 1, 0, 0, 0}, video);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string screen_text(const nlohmann::json& dump) {
-  std::string all;
-  for (const auto& row : dump["text"]) all += row.get<std::string>() + "\n";
-  return all;
-}
-
 std::vector<std::string> args(std::filesystem::path dir, std::vector<std::string> program) {
   std::vector<std::string> v{"--dir", dir.string()};
   v.insert(v.end(), program.begin(), program.end());
@@ -68,8 +51,8 @@ TEST(DirectMode, PlaysTheThirdActiveGameAfterTitleAndSplash) {
   auto games = three_games(false);
   games[2].write_file = true;  // only game 9, the third active one, has its file
   vt::write_catalogue(dir, games);
-  write_picture(dir / "Vorur.slg", 2, 192);
-  write_picture(dir / "Vorur.slb", 3, 200);
+  vt::write_solid_picture(dir / "Vorur.slg", 2, 192);
+  vt::write_solid_picture(dir / "Vorur.slb", 3, 200);
   auto title = dir / "title.json";
   auto splash = dir / "splash.json";
   vt::Run r = vt::run_vorur(args(dir, {"3", "1", "y", "2"}),
@@ -78,7 +61,7 @@ TEST(DirectMode, PlaysTheThirdActiveGameAfterTitleAndSplash) {
   auto t = vt::read_dump(title);
   EXPECT_EQ(t["mode"], 4);
   EXPECT_EQ(vt::dump_pixel(t, 100, 100), 2);
-  EXPECT_NE(screen_text(t).find(" 2.5 הרודהמ "), std::string::npos) << screen_text(t);
+  EXPECT_NE(vt::screen_text(t).find(" 2.5 הרודהמ "), std::string::npos) << vt::screen_text(t);
   auto s = vt::read_dump(splash);
   EXPECT_EQ(vt::dump_pixel(s, 100, 100), 3);
 
@@ -89,7 +72,7 @@ TEST(DirectMode, PlaysTheThirdActiveGameAfterTitleAndSplash) {
   EXPECT_EQ(r.mode(), 4);
   // Game 9's question is asked (its texts read "g9q<n>", shown reversed),
   // on a 4 x 4 board: answers 1 to 16 are dealt, answer 17 is not.
-  const std::string board = screen_text(r.dump);
+  const std::string board = vt::screen_text(r.dump);
   EXPECT_NE(board.find("q9g"), std::string::npos) << board;
   EXPECT_NE(board.find("61a"), std::string::npos) << board;
   EXPECT_EQ(board.find("71a"), std::string::npos) << board;
@@ -103,7 +86,7 @@ TEST(DirectMode, CommandLineBoardSizeReplacesTheOneTheContentFills) {
   vt::write_catalogue(dir, games);
   vt::Run r = vt::run_vorur(args(dir, {"1", "6", "N", "3"}), "");
   EXPECT_EQ(r.status, 3) << r.err;
-  const std::string board = screen_text(r.dump);
+  const std::string board = vt::screen_text(r.dump);
   EXPECT_NE(board.find("52a"), std::string::npos) << board;
 }
 
@@ -115,7 +98,7 @@ TEST(DirectMode, ReadsTheGamesOfTheStartDirectory) {
   vt::Run r =
       vt::run_vorur({"--dir", dir.string(), "--start", "C:\\GAMES", "2", "1", "y", "2"}, "");
   EXPECT_EQ(r.status, 3) << "game 5 is being played: " << r.err;
-  EXPECT_NE(screen_text(r.dump).find("q5g"), std::string::npos) << screen_text(r.dump);
+  EXPECT_NE(vt::screen_text(r.dump).find("q5g"), std::string::npos) << vt::screen_text(r.dump);
 }
 
 TEST(DirectMode, PositionsOutsideTheListEndWithoutAMessage) {
@@ -185,10 +168,11 @@ TEST(DirectMode, StartDirectoryThatFailsItsCheckLeavesTheDataDirectoryEmpty) {
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(shell::program_state().start_dir, pc::Text("C:\\GONE"));
   EXPECT_TRUE(shell::program_state().data_dir.empty());
-  EXPECT_NE(screen_text(vt::read_dump(dir / "check.json")).find("הז םשב הירפס/ןנוכ אצמנ אל"),
+  EXPECT_NE(vt::screen_text(vt::read_dump(dir / "check.json")).find("הז םשב הירפס/ןנוכ אצמנ אל"),
             std::string::npos);
-  EXPECT_NE(screen_text(vt::read_dump(dir / "catalogue.json")).find("רפסמ היעב"), std::string::npos)
-      << screen_text(vt::read_dump(dir / "catalogue.json"));
+  EXPECT_NE(vt::screen_text(vt::read_dump(dir / "catalogue.json")).find("רפסמ היעב"),
+            std::string::npos)
+      << vt::screen_text(vt::read_dump(dir / "catalogue.json"));
   EXPECT_EQ(pc.machine().video_mode, 3);
 }
 
@@ -213,7 +197,7 @@ TEST(DirectMode, OpensTheFileOfTheGameNumberNotOfThePosition) {
 
 TEST(DirectMode, MissingCatalogueIsReportedThenTheProgramEnds) {
   auto dir = vt::temp_dir("direct_no_catalogue");
-  write_picture(dir / "Vorur.slg", 2, 192);
+  vt::write_solid_picture(dir / "Vorur.slg", 2, 192);
   auto message = dir / "message.json";
   vt::Run r =
       vt::run_vorur(args(dir, {"1", "1", "y", "1"}), "Space dump=" + message.string() + " Enter");
@@ -221,7 +205,7 @@ TEST(DirectMode, MissingCatalogueIsReportedThenTheProgramEnds) {
   EXPECT_EQ(r.mode(), 3) << "the end is in 80 x 25 text mode";
   auto m = vt::read_dump(message);
   EXPECT_EQ(m["mode"], 1) << "the error is shown on the 40 x 25 text screen";
-  EXPECT_NE(screen_text(m).find("ו/אצמנ אל םי/קחשמ"), std::string::npos) << screen_text(m);
+  EXPECT_NE(vt::screen_text(m).find("ו/אצמנ אל םי/קחשמ"), std::string::npos) << vt::screen_text(m);
 }
 
 TEST(DirectMode, NamesFileShorterThanAListedGameIsReportedThenTheProgramEnds) {
@@ -232,7 +216,8 @@ TEST(DirectMode, NamesFileShorterThanAListedGameIsReportedThenTheProgramEnds) {
   vt::Run r = vt::run_vorur(args(dir, {"1", "1", "y", "1"}), "dump=" + message.string() + " Enter");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.mode(), 3);
-  EXPECT_NE(screen_text(vt::read_dump(message)).find("ןוטילקתמ האירק תויעב"), std::string::npos);
+  EXPECT_NE(vt::screen_text(vt::read_dump(message)).find("ןוטילקתמ האירק תויעב"),
+            std::string::npos);
 }
 
 TEST(DirectMode, GameFileShorterThanItsPairsIsReportedAndNotPlayed) {
@@ -245,7 +230,8 @@ TEST(DirectMode, GameFileShorterThanItsPairsIsReportedAndNotPlayed) {
   EXPECT_EQ(r.mode(), 3);
   auto m = vt::read_dump(message);
   EXPECT_EQ(m["mode"], 1);
-  EXPECT_NE(screen_text(m).find("ןוטילקתמ האירק תויעב"), std::string::npos) << screen_text(m);
+  EXPECT_NE(vt::screen_text(m).find("ןוטילקתמ האירק תויעב"), std::string::npos)
+      << vt::screen_text(m);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // settings, a game to its end, the list again, Esc, the menu, the quit question.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "gfx/screen_image.h"
@@ -13,17 +12,6 @@
 #include "support/screen_cells.h"
 
 namespace {
-
-void write_picture(const std::filesystem::path& file, std::uint8_t value) {
-  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; x += 4)
-      video[pc::pixel_offset(x, y)] = static_cast<std::uint8_t>(value * 0x55);
-  auto bytes = gfx::encode_screen_image(gfx::ScreenImageHeader{4, 1, 0, 0, 0}, video);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string row_of(const nlohmann::json& d, int r) {
   return d["text"][static_cast<std::size_t>(r - 1)].get<std::string>();
@@ -48,8 +36,8 @@ TEST(Interactive, FromTheMenuThroughAGameToTheQuitQuestion) {
   second.position = 2;
   second.name = "small";
   vt::write_catalogue(dir, {first, second});
-  write_picture(dir / "Vorur.slg", 2);
-  write_picture(dir / "Vorur.slb", 3);
+  vt::write_solid_picture(dir / "Vorur.slg", 2);
+  vt::write_solid_picture(dir / "Vorur.slb", 3);
 
   auto at = [&](const std::string& name) { return (dir / (name + ".json")).string(); };
   const std::string keys = "dump=" + at("title") + " Space dump=" + at("menu") +

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "pc/video.h"
 #include "support/play_board.h"
 #include "support/run_vorur.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -30,16 +30,7 @@ FixtureGame game(int number, int position) {
 
 void write_splash(const std::filesystem::path& file) {
   std::vector<std::uint8_t> video(pc::kVideoBytes, 0xFF);  // every pixel 3
-  auto bytes = gfx::encode_screen_image(gfx::ScreenImageHeader{4, 1, 0, 0, 0}, video);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string screen_text(const nlohmann::json& dump) {
-  std::string all;
-  for (const auto& row : dump["text"]) all += row.get<std::string>() + "\n";
-  return all;
+  vt::write_screen_image(file, gfx::ScreenImageHeader{4, 1, 0, 0, 0}, video);
 }
 
 const std::string kListTitle = " ו ג נ י ב ";
@@ -47,7 +38,7 @@ const std::string kListEsc = " הרזחל ESC ";
 const std::string kMenuTitle = "תויורשפאהמ תחאב ורחב";
 
 bool shows_list(const nlohmann::json& dump) {
-  std::string s = screen_text(dump);
+  std::string s = vt::screen_text(dump);
   return dump["mode"] == 1 && s.find(kListEsc) != std::string::npos &&
          s.find("21emag. 1") != std::string::npos;
 }
@@ -61,7 +52,8 @@ TEST(MainLoop, UnreadableGameFileIsReportedThenTheListComesBack) {
   vt::Run r = vt::run_vorur({"--dir", dir.string()}, "Enter Enter dump=" + err.string() + " Enter");
   EXPECT_EQ(r.status, 3) << r.err;
   auto e = vt::read_dump(err);
-  EXPECT_NE(screen_text(e).find("ןוטילקתמ האירק תויעב"), std::string::npos) << screen_text(e);
+  EXPECT_NE(vt::screen_text(e).find("ןוטילקתמ האירק תויעב"), std::string::npos)
+      << vt::screen_text(e);
   // The display went black while the file was read: the box stands on an
   // empty screen, not over the list.
   for (int row = 0; row < 22; ++row) {
@@ -70,7 +62,7 @@ TEST(MainLoop, UnreadableGameFileIsReportedThenTheListComesBack) {
     EXPECT_EQ(e["attrs"][static_cast<std::size_t>(row)].get<std::string>(), std::string(80, '0'))
         << "row " << row + 1;
   }
-  EXPECT_TRUE(shows_list(r.dump)) << screen_text(r.dump);
+  EXPECT_TRUE(shows_list(r.dump)) << vt::screen_text(r.dump);
 }
 
 TEST(MainLoop, EscInTheListLeadsToTheDriveMenuThenTheSplashAgain) {
@@ -92,9 +84,9 @@ TEST(MainLoop, EscInTheListLeadsToTheDriveMenuThenTheSplashAgain) {
     EXPECT_EQ(vt::dump_pixel(s, 160, 100), 3) << file;
   }
   EXPECT_TRUE(shows_list(vt::read_dump(list1)));
-  EXPECT_NE(screen_text(vt::read_dump(menu)).find(kMenuTitle), std::string::npos)
-      << screen_text(vt::read_dump(menu));
-  EXPECT_TRUE(shows_list(r.dump)) << screen_text(r.dump);
+  EXPECT_NE(vt::screen_text(vt::read_dump(menu)).find(kMenuTitle), std::string::npos)
+      << vt::screen_text(vt::read_dump(menu));
+  EXPECT_TRUE(shows_list(r.dump)) << vt::screen_text(r.dump);
 }
 
 TEST(MainLoop, ColoursOfASlideGameStayForTheNextGame) {
@@ -119,7 +111,7 @@ TEST(MainLoop, ColoursOfASlideGameStayForTheNextGame) {
   EXPECT_TRUE(vt::board::cursor_in(slide_board, 3, 1, 2));
   ASSERT_EQ(r.mode(), 4);
   const vt::board::Pixels board(r.dump);
-  EXPECT_NE(screen_text(r.dump).find("1a"), std::string::npos) << "the text game is played";
+  EXPECT_NE(vt::screen_text(r.dump).find("1a"), std::string::npos) << "the text game is played";
   EXPECT_TRUE(vt::board::cursor_in(board, 3, 1, 2)) << "cursor colour 2";
   EXPECT_FALSE(vt::board::cursor_in(board, 3, 1, 1));
 }
@@ -132,7 +124,7 @@ TEST(MainLoop, EscInTheSettingsLeadsBackToTheList) {
       vt::run_vorur({"--dir", dir.string()}, "Enter Enter dump=" + settings.string() + " Esc");
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_FALSE(shows_list(vt::read_dump(settings))) << "a settings dialog was up";
-  EXPECT_TRUE(shows_list(r.dump)) << screen_text(r.dump);
+  EXPECT_TRUE(shows_list(r.dump)) << vt::screen_text(r.dump);
 }
 
 }  // namespace

@@ -17,21 +17,9 @@
 
 namespace {
 
-// A mode-4 picture whose first `rows` pixel rows are all pixel value `value`.
-void write_picture(const std::filesystem::path& file, std::uint8_t value, int rows = 200) {
-  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
-  auto byte = static_cast<std::uint8_t>(value * 0x55);
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < 320; x += 4) video[pc::pixel_offset(x, y)] = byte;
-  auto bytes = gfx::encode_screen_image(gfx::ScreenImageHeader{4, 1, 0, 0, 0}, video);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST(TitleScreen, ShowsThePictureWithTheEditionAndWaitsForAKey) {
   auto dir = vt::temp_dir("title_shown");
-  write_picture(dir / "VORUR.SLG", 2, 192);  // the bottom text row stays free
+  vt::write_solid_picture(dir / "VORUR.SLG", 2, 192);  // the bottom text row stays free
   vt::InProcess pc("", "10:00:00", dir);
   EXPECT_EQ(pc.run([] { shell::show_title_screen(); }), 3) << "it waits for a key";
   EXPECT_EQ(pc.machine().video_mode, 4);
@@ -88,8 +76,8 @@ TEST(TitleAndSplash, TheKeyThatEndsThemIsNotUsedOtherwise) {
   h.position = 2;
   h.name = "two";
   vt::write_catalogue(dir, {g, h});
-  write_picture(dir / "Vorur.slg", 2, 192);
-  write_picture(dir / "Vorur.slb", 3);
+  vt::write_solid_picture(dir / "Vorur.slg", 2, 192);
+  vt::write_solid_picture(dir / "Vorur.slb", 3);
   auto menu = dir / "menu.json";
   vt::Run r = vt::run_vorur({"--dir", dir.string()}, "Down dump=" + menu.string() + " Enter Down");
   ASSERT_EQ(r.status, 3) << r.err;
@@ -114,8 +102,8 @@ class Splash : public ::testing::TestWithParam<SplashPlaces> {};
 TEST_P(Splash, LooksInTheCurrentDirectoryThenInTheDataDirectory) {
   auto start = vt::temp_dir("splash_start");
   auto games = vt::temp_dir("splash_games");
-  if (GetParam().in_current) write_picture(start / "Vorur.slb", 1);
-  if (GetParam().in_data_dir) write_picture(games / "VORUR.SLB", 3);
+  if (GetParam().in_current) vt::write_solid_picture(start / "Vorur.slb", 1);
+  if (GetParam().in_data_dir) vt::write_solid_picture(games / "VORUR.SLB", 3);
   vt::InProcess pc("", "10:00:00", start);
   pc::map_drive('D', games);
   shell::program_state().data_dir = pc::Text("D:\\");

@@ -5,6 +5,8 @@
 
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
+#include "pc/machine.h"
+#include "pc/video.h"
 #include "run_vorur.h"
 
 namespace vt {
@@ -86,6 +88,20 @@ void write_game_file(const std::filesystem::path& file, const FixtureGame& game)
   }
   append(out, library::encode_game_record(list));
   for (const auto& r : records) append(out, library::encode_game_record(r));
+}
+
+void write_screen_image(const std::filesystem::path& file, const gfx::ScreenImageHeader& header,
+                        const std::vector<std::uint8_t>& video) {
+  std::ofstream out = open_output(file);
+  append(out, gfx::encode_screen_image(header, video));
+}
+
+void write_solid_picture(const std::filesystem::path& file, std::uint8_t value, int rows) {
+  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
+  const auto byte = static_cast<std::uint8_t>(value * 0x55);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < 320; x += 4) video[pc::pixel_offset(x, y)] = byte;
+  write_screen_image(file, gfx::ScreenImageHeader{4, 1, 0, 0, 0}, video);
 }
 
 }  // namespace vt

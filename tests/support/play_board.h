@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -186,10 +185,7 @@ inline void write_slide(const std::filesystem::path& file) {
   h.video_mode = 4;
   h.palette_code = 1;  // intensity, palette set 0
   h.background = 1;
-  const std::vector<std::uint8_t> bytes = gfx::encode_screen_image(h, video);
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  vt::write_screen_image(file, h, video);
 }
 
 // Whether the cursor frame (cursor colour 1 unless told) stands in square k.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/screen_image.h"
+
 namespace vt {
 
 struct Run {
@@ -55,5 +57,12 @@ struct FixtureGame {
 };
 void write_catalogue(const std::filesystem::path& dir, const std::vector<FixtureGame>& games);
 void write_game_file(const std::filesystem::path& file, const FixtureGame& game);
+
+// A screen-image file of a header and video bytes, written with the format code.
+void write_screen_image(const std::filesystem::path& file, const gfx::ScreenImageHeader& header,
+                        const std::vector<std::uint8_t>& video);
+// A mode-4 picture (intensity, palette set 0) whose first `rows` pixel rows
+// are all pixel value `value`; the rest of video memory 0.
+void write_solid_picture(const std::filesystem::path& file, std::uint8_t value, int rows = 200);
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 // Reading screen cells out of the UTF-8 rows of a screen dump.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "pc/text.h"
@@ -18,6 +19,13 @@ inline std::string cells(const std::string& row, int column, int count) {
 // A text as the screen shows it, in UTF-8.
 inline std::string shown(const pc::Text& t) {
   return pc::to_utf8(t);
+}
+
+// The 25 rows of a dump, one line each.
+inline std::string screen_text(const nlohmann::json& dump) {
+  std::string all;
+  for (const auto& row : dump["text"]) all += row.get<std::string>() + "\n";
+  return all;
 }
 
 // `count` blanks.
