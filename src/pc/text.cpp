@@ -48,31 +48,6 @@ std::string to_utf8(const Text& t) {
   return s;
 }
 
-std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
-  auto b = static_cast<unsigned char>(s[i++]);
-  char32_t cp = 0;
-  int more = 0;
-  if (b < 0x80) {
-    return b;
-  } else if ((b & 0xE0) == 0xC0) {
-    cp = b & 0x1F;
-    more = 1;
-  } else if ((b & 0xF0) == 0xE0) {
-    cp = b & 0x0F;
-    more = 2;
-  } else if ((b & 0xF8) == 0xF0) {
-    cp = b & 0x07;
-    more = 3;
-  } else {
-    return std::nullopt;
-  }
-  for (; more > 0; --more, ++i) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  }
-  return cp;
-}
-
 Text from_utf8(std::string_view utf8) {
   Text t;
   std::size_t i = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,7 +95,32 @@ constexpr Text cut(const Text& t, int n) {
 // Decodes the UTF-8 code point at s[i] and moves i past it. Malformed UTF-8
 // gives nullopt, with i moved past the lead byte (and the continuation bytes
 // that were good), so a caller can go on after it.
-std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i);
+constexpr std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
+  // Bytes read as unsigned without a cast, which a constant expression forbids.
+  auto at = [s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = at(i++);
+  char32_t cp = 0;
+  int more = 0;
+  if (b < 0x80) {
+    return b;
+  } else if ((b & 0xE0) == 0xC0) {
+    cp = b & 0x1F;
+    more = 1;
+  } else if ((b & 0xF0) == 0xE0) {
+    cp = b & 0x0F;
+    more = 2;
+  } else if ((b & 0xF8) == 0xF0) {
+    cp = b & 0x07;
+    more = 3;
+  } else {
+    return std::nullopt;
+  }
+  for (; more > 0; --more, ++i) {
+    if (i >= s.size() || (at(i) & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (at(i) & 0x3F);
+  }
+  return cp;
+}
 
 // UTF-8 (screen characters as cp862_to_utf8 gives them) of a text.
 std::string to_utf8(const Text& t);
@@ -107,32 +133,11 @@ Text number_text(long value);
 // page lacks, or a literal longer than 255, fails the build.
 consteval Text cp862(const char* s) {
   Text t;
-  // Bytes read as unsigned without a cast, which a constant expression forbids.
-  auto at = [s](int i) { return static_cast<unsigned char>(s[i]); };
-  int p = 0;
-  while (at(p) != 0) {
-    char32_t cp = 0;
-    int more = 0;
-    if (at(p) < 0x80) {
-      cp = at(p);
-    } else if ((at(p) & 0xE0) == 0xC0) {
-      cp = at(p) & 0x1F;
-      more = 1;
-    } else if ((at(p) & 0xF0) == 0xE0) {
-      cp = at(p) & 0x0F;
-      more = 2;
-    } else if ((at(p) & 0xF8) == 0xF0) {
-      cp = at(p) & 0x07;
-      more = 3;
-    } else {
-      throw std::invalid_argument("bad UTF-8 in a literal");
-    }
-    ++p;
-    for (; more > 0; --more, ++p) {
-      if ((at(p) & 0xC0) != 0x80) throw std::invalid_argument("bad UTF-8 in a literal");
-      cp = (cp << 6) | (at(p) & 0x3F);
-    }
-    auto code = cp862_from_unicode(cp);
+  const std::string_view utf8(s);
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto cp = decode_utf8(utf8, i);
+    if (!cp) throw std::invalid_argument("bad UTF-8 in a literal");
+    auto code = cp862_from_unicode(*cp);
     if (!code) throw std::invalid_argument("character outside code page 862");
     if (t.length() == Text::kMaxLength) throw std::invalid_argument("literal too long");
     t.push_back(*code);
