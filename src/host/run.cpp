@@ -90,46 +90,8 @@ bool dos_bytes(const std::string& utf8, std::string& out) {
   return true;
 }
 
-// "A:\", "C:\GAMES\SUB", "\GAMES" (drive C:) or "GAMES" as a drive and a
-// directory "\" or "\GAMES\SUB" (code page 862, so Hebrew names work);
-// "." and ".." are resolved, ".." stopping at the root.
-bool parse_start(const std::string& spec, char& drive, std::string& dir) {
-  std::string s;
-  if (!dos_bytes(spec, s)) return false;
-  drive = 'C';
-  if (s.size() >= 2 && s[1] == ':') {
-    if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
-    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-    s.erase(0, 2);
-  }
-  std::vector<std::string> parts;
-  std::string part;
-  auto flush = [&] {
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(upper(part));
-    }
-    part.clear();
-  };
-  for (char c : s) {
-    if (c == '\\' || c == '/') {
-      flush();
-    } else if (c == ':' || static_cast<unsigned char>(c) < 32) {
-      return false;
-    } else {
-      part += c;
-    }
-  }
-  flush();
-  dir.clear();
-  for (const auto& p : parts) {
-    dir.push_back('\\');
-    dir.append(p);
-  }
-  if (dir.empty()) dir.push_back('\\');
-  return dir.size() <= 64;
-}
+// "C:\" and a directory of at most 64 characters, as DOS holds it.
+constexpr int kLongestStart = 3 + 64;
 
 int map_drives(const Options& options) {
   if (!options.dir.empty()) {
@@ -143,26 +105,24 @@ int map_drives(const Options& options) {
       return bad_option(std::string("--drive ") + letter + ": no directory " + path);
     pc::map_drive(letter, fs::absolute(path));
   }
-  char drive = 'C';
-  std::string dir = "\\";
   if (!options.start.empty()) {
-    if (!parse_start(options.start, drive, dir))
+    // The DOS services themselves take the start directory, as a change of
+    // directory on the freshly booted machine: drive letters, "." and "..",
+    // names matched without regard to case.
+    std::string dos;
+    if (!dos_bytes(options.start, dos))
       return bad_option("--start: not a DOS directory: " + options.start);
-    bool mapped = pc::machine().drives.count(drive) != 0;
-    if (!mapped && drive != 'A' && drive != 'B')
-      return bad_option(std::string("--start: drive ") + drive + ": is not mapped");
-    if (mapped) {
-      fs::path host_path;
-      int error = 0;
-      std::string dos = std::string(1, drive) + ":" + dir;
-      std::error_code ec;
-      if (!pc::resolve_dos_path(pc::Text(dos), host_path, error) ||
-          !fs::is_directory(host_path, ec))
-        return bad_option("--start: no directory " + options.start);
-    }
+    pc::change_dir(pc::Text(dos));
+    const int error = pc::io_result();
+    if (error == pc::kErrInvalidDrive)
+      return bad_option("--start: drive " + options.start.substr(0, 2) + " is not mapped");
+    // A diskette drive without a diskette is started from all the same: the
+    // program finds out when it reads from it.
+    if (error != 0 && error != pc::kErrDriveNotReady)
+      return bad_option("--start: no directory " + options.start);
+    if (pc::get_current_dir().length() > kLongestStart)
+      return bad_option("--start: the directory is too long for DOS: " + options.start);
   }
-  pc::set_current_drive(drive);
-  pc::set_current_directory(drive, dir);
   return 0;
 }
 
