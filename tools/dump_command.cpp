@@ -97,8 +97,8 @@ int run_dump(const DumpOptions& o) {
     g.number = n;
     g.position = cat.position_of(n);
     if (auto e = cat.entry(n)) {
-      g.name.utf8 = decode_text(e->name, {});
-      g.description.utf8 = decode_text(e->description, {});
+      g.name.utf8 = logical_text(e->name, {});
+      g.description.utf8 = logical_text(e->description, {});
     } else {
       d.warn(label + ": the names file has no record for it; its name is left empty");
     }
@@ -120,8 +120,8 @@ int run_dump(const DumpOptions& o) {
     for (int i = 0; i < count; ++i) {
       const auto k = static_cast<std::size_t>(i);
       PairSource p;
-      p.question.utf8 = decode_text(sg.questions[k], sg.question_vowels[k]);
-      if (!sg.has_slide) p.answer.utf8 = decode_text(sg.answers[k], sg.answer_vowels[k]);
+      p.question.utf8 = logical_text(sg.questions[k], sg.question_vowels[k]);
+      if (!sg.has_slide) p.answer.utf8 = logical_text(sg.answers[k], sg.answer_vowels[k]);
       g.pairs.push_back(p);
     }
     if (sg.has_slide) {

@@ -1,5 +1,9 @@
 #include "hebrew_text.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -311,7 +315,7 @@ bool encode_text(std::string_view utf8, bool allow_marks, StoredText& out, TextE
   return true;
 }
 
-std::string decode_text(const pc::Text& text, const pc::Text& codes) {
+std::string logical_text(const pc::Text& text, const pc::Text& codes) {
   std::vector<Cluster> cs;
   for (int i = 0; i < text.length(); ++i) {
     Cluster c;
@@ -365,6 +369,36 @@ std::string decode_text(const pc::Text& text, const pc::Text& codes) {
   }
   if (!same) s = emit(cs, true);
   return s;
+}
+
+std::string text_match_key(std::string_view utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  if (U_SUCCESS(status)) {
+    icu::UnicodeString n = nfkd->normalize(u, status);
+    if (U_SUCCESS(status)) u = n;
+  }
+  u.foldCase();
+  icu::UnicodeString key;
+  bool blank = false;
+  for (int32_t i = 0; i < u.length();) {
+    const UChar32 c = u.char32At(i);
+    i += U16_LENGTH(c);
+    const auto category = u_charType(c);
+    if (category == U_NON_SPACING_MARK || category == U_FORMAT_CHAR) continue;
+    if (u_isUWhiteSpace(c)) {
+      blank = true;
+      continue;
+    }
+    if (blank && !key.isEmpty()) key.append(static_cast<UChar>(' '));
+    blank = false;
+    key.append(c);
+  }
+  std::string out;
+  key.toUTF8String(out);
+  return out;
 }
 
 }  // namespace tools

@@ -28,9 +28,17 @@ struct TextError {
 // stored so that the player's right-to-left display shows them left to right.
 bool encode_text(std::string_view utf8, bool allow_marks, StoredText& out, TextError& error);
 
-// The source text of stored characters and vowel codes; encode_text of the
-// result gives the same characters and codes back.
-std::string decode_text(const pc::Text& text, const pc::Text& codes);
+// The logical text (UTF-8, vowel points as Unicode niqqud) of stored
+// characters and their vowel codes: what the player shows, for people to read
+// and for other programs to lay out (cards, previews, messages). encode_text
+// of the result gives the same characters back; it is wrapped in U+202E ...
+// U+202C (the stored order as it stands) where no logical order would.
+std::string logical_text(const pc::Text& text, const pc::Text& codes = {});
+
+// A key under which two spellings of a name are the same: Unicode
+// compatibility forms unfolded, vowel points and direction marks left out,
+// Latin case folded, runs of blanks made one, blanks at the ends dropped.
+std::string text_match_key(std::string_view utf8);
 
 // Vowel code of a letter: mark number 0..12 (0 none) and the dot inside.
 char vowel_code(char32_t letter, int mark, bool dot);

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "messages.h"
 
 int main(int argc, char** argv) {
+  tools::init_messages(argc > 0 ? argv[0] : nullptr);
   CLI::App app{"vorur-make: make game libraries for the Vorur player"};
   app.require_subcommand(1);
 
