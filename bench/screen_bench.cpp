@@ -57,7 +57,7 @@ BENCHMARK(BM_RenderText);
 void BM_DumpGraphics(benchmark::State& state) {
   graphics_screen();
   for (auto _ : state) {
-    auto dump = host::screen_dump(pc::machine(), host::DumpExtras{});
+    auto dump = host::screen_dump(pc::display(), host::DumpExtras{});
     benchmark::DoNotOptimize(dump);
   }
 }
@@ -66,7 +66,7 @@ BENCHMARK(BM_DumpGraphics);
 void BM_DumpText(benchmark::State& state) {
   text_screen();
   for (auto _ : state) {
-    auto dump = host::screen_dump(pc::machine(), host::DumpExtras{});
+    auto dump = host::screen_dump(pc::display(), host::DumpExtras{});
     benchmark::DoNotOptimize(dump);
   }
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "pc/console.h"
 #include "pc/font.h"
@@ -190,6 +192,87 @@ TEST_F(PcScreen, VideoWritesNeverLeaveTheSixteenKilobytes) {
   EXPECT_EQ(nonzero, 2);
   EXPECT_EQ(pc::video_read(pc::kVideoBytes), 0);
   EXPECT_EQ(pc::far_read(0xB800, 0x3FFF), 0x77);
+}
+
+// The bulk calls write exactly the part of their run that lies in the 16 KB,
+// whatever the run's start and length, and read the rest as 0.
+TEST_F(PcScreen, BulkVideoCallsAreClippedToTheSixteenKilobytes) {
+  constexpr std::int64_t kEnd = static_cast<std::int64_t>(pc::kVideoBytes);
+  struct Case {
+    std::int64_t offset, count;
+  };
+  const Case cases[] = {
+      {0, 10},        {100, 1},  {-5, 10},           {-10, 10},          {-1000, 20},
+      {kEnd - 3, 10}, {kEnd, 4}, {kEnd + 500, 3},    {-3, kEnd + 6},     {0, kEnd},
+      {5, 0},         {5, -7},   {INT64_MIN / 2, 9}, {INT64_MAX / 2, 9},
+  };
+  std::vector<std::uint8_t> bytes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + " + " + std::to_string(c.count));
+    auto in_memory = [&](std::int64_t i) { return i >= c.offset && i < c.offset + c.count; };
+    pc::Machine& m = pc::machine();
+    auto check = [&](auto expected) {
+      for (std::int64_t i = 0; i < kEnd; ++i)
+        ASSERT_EQ(m.video[static_cast<std::size_t>(i)], expected(i)) << "offset " << i;
+    };
+    const auto run = static_cast<std::size_t>(std::clamp<std::int64_t>(c.count, 0, kEnd + 100));
+
+    m.video.fill(0x11);
+    pc::video_fill(c.offset, c.count, 0xEE);
+    check([&](std::int64_t i) { return in_memory(i) ? 0xEE : 0x11; });
+
+    m.video.fill(0x11);
+    bytes.assign(run, 0);
+    for (std::size_t i = 0; i < run; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    pc::video_write_span(c.offset, bytes);
+    check([&](std::int64_t i) {
+      return in_memory(i) ? static_cast<std::uint8_t>((i - c.offset) * 7 + 1) : 0x11;
+    });
+
+    std::vector<std::uint8_t> back(run, 0xCC);
+    pc::video_read_span(c.offset, back);
+    for (std::size_t i = 0; i < run; ++i) {
+      const std::int64_t at = c.offset + static_cast<std::int64_t>(i);
+      ASSERT_EQ(back[i], at >= 0 && at < kEnd ? bytes[i] : 0) << "read " << i;
+    }
+  }
+  // A masked write changes only its bits, and only inside the memory.
+  pc::machine().video.fill(0x0F);
+  pc::video_write_masked(7, 0x3C, 0xFF);
+  pc::video_write_masked(-1, 0xFF, 0xFF);
+  pc::video_write_masked(kEnd, 0xFF, 0xFF);
+  EXPECT_EQ(pc::machine().video[7], 0x3F);
+  EXPECT_EQ(std::count(pc::machine().video.begin(), pc::machine().video.end(), 0x0F),
+            static_cast<long>(pc::kVideoBytes) - 1);
+  EXPECT_EQ(pc::video_memory().data(), pc::machine().video.data());
+}
+
+// A wait on the status port ends when the bit comes, and gives up after its
+// bound on a condition the port can never meet.
+TEST_F(PcScreen, StatusWaitsEndAndAreBounded) {
+  pc::machine().status_reads = 0;
+  pc::wait_status(pc::kStatusVerticalRetrace, true);
+  EXPECT_EQ(pc::machine().status_reads, 3u);  // reads 0, 1 and 2: bit 3 comes with the third
+  pc::wait_status(pc::kStatusVerticalRetrace, false);
+  EXPECT_EQ(pc::machine().status_reads, 5u);
+  pc::machine().status_reads = 0;
+  pc::wait_status(0, true);  // no bit can ever be set
+  EXPECT_EQ(pc::machine().status_reads, static_cast<std::uint32_t>(pc::kMaxStatusReads));
+}
+
+// The table of modes agrees with what the BIOS reports of each mode.
+TEST_F(PcScreen, ModeTableMatchesTheBiosData) {
+  for (int mode = 0; mode < 16; ++mode) {
+    SCOPED_TRACE(mode);
+    const pc::VideoMode v = pc::video_mode(static_cast<std::uint8_t>(mode));
+    pc::bios_set_mode(static_cast<std::uint8_t>(mode));
+    EXPECT_EQ(pc::bios_data_byte(0x4A), v.columns);
+    EXPECT_EQ(pc::bios_data_byte(0x4C) | (pc::bios_data_byte(0x4D) << 8), v.regen_bytes);
+    EXPECT_EQ(pc::bios_data_byte(0x65), v.mode_control);
+    EXPECT_EQ(pc::is_graphics_mode(v.number), mode >= 4 && mode <= 6);
+    EXPECT_EQ(v.width, v.columns * 8);
+    EXPECT_EQ((v.mode_control & pc::kModeGraphics) != 0, v.graphics());
+  }
 }
 
 TEST_F(PcScreen, PixelsLieInTheInterleavedBanks) {

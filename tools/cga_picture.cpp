@@ -8,10 +8,13 @@
 #include <limits>
 #include <unordered_map>
 
+#include "pc/cga.h"
+#include "pc/display.h"
+
 namespace tools {
 
 Rgb cga_colour(int colour) {
-  const std::uint32_t v = host::kCgaPalette[static_cast<std::size_t>(colour & 15)];
+  const std::uint32_t v = pc::kColourRgb[static_cast<std::size_t>(colour & 15)];
   return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
           static_cast<std::uint8_t>(v)};
 }
@@ -51,11 +54,13 @@ std::uint32_t key(const Rgb& c) {
 }  // namespace
 
 std::uint8_t CgaPalette::colour_select() const {
-  return static_cast<std::uint8_t>((set ? 0x20 : 0) | (intensity ? 0x10 : 0) | (background & 0x0F));
+  return static_cast<std::uint8_t>((set ? pc::kColourSelectPalette1 : 0) |
+                                   (intensity ? pc::kColourSelectIntensity : 0) |
+                                   (background & pc::kColourSelectBackground));
 }
 
 std::array<int, 4> CgaPalette::colours() const {
-  const auto c = host::mode4_colours(colour_select(), 0x0A);
+  const auto c = host::mode4_colours(colour_select(), pc::video_mode(4).mode_control);
   return {c[0], c[1], c[2], c[3]};
 }
 
@@ -181,11 +186,11 @@ Mode4Picture convert_picture(const RgbImage& image, const PaletteChoice& choice,
 }
 
 std::vector<std::uint8_t> picture_video(const Mode4Picture& picture) {
-  std::vector<std::uint8_t> video(16384, 0);
+  std::vector<std::uint8_t> video(pc::kVideoBytes, 0);
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
-      const std::size_t offset = static_cast<std::size_t>(0x2000 * (y % 2) + 80 * (y / 2) + x / 4);
-      const int shift = 6 - 2 * (x % 4);
+      const std::size_t offset = pc::pixel_offset(x, y);
+      const int shift = pc::pixel_shift(x);
       video[offset] = static_cast<std::uint8_t>(
           video[offset] |
           ((picture.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] & 3) << shift));
@@ -216,26 +221,28 @@ Mode4Picture picture_from_video(const gfx::ScreenImageHeader& header,
   out.palette = header_palette(header);
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
-      const std::size_t offset = static_cast<std::size_t>(0x2000 * (y % 2) + 80 * (y / 2) + x / 4);
+      const std::size_t offset = pc::pixel_offset(x, y);
       const std::uint8_t byte = offset < video.size() ? video[offset] : 0;
       out.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
-          static_cast<std::uint8_t>((byte >> (6 - 2 * (x % 4))) & 3);
+          static_cast<std::uint8_t>((byte >> pc::pixel_shift(x)) & 3);
     }
   return out;
 }
 
 host::Frame render_screen_image(const gfx::ScreenImageHeader& header,
                                 const std::vector<std::uint8_t>& video) {
-  pc::Machine m;
-  std::copy_n(video.begin(), std::min(video.size(), m.video.size()), m.video.begin());
-  m.video_mode = static_cast<std::uint8_t>(header.video_mode == 7 ? 3 : header.video_mode);
+  std::array<std::uint8_t, pc::kVideoBytes> memory{};
+  std::copy_n(video.begin(), std::min(video.size(), memory.size()), memory.begin());
+  const auto mode = static_cast<std::uint8_t>(header.video_mode == 7 ? 3 : header.video_mode);
   const int bg = (header.background | header.background_bits) & 0xFF;
-  m.colour_select = static_cast<std::uint8_t>(((header.palette_code & 2) << 4) |
+  pc::Display d{memory};
+  d.mode = mode;
+  d.colour_select = static_cast<std::uint8_t>(((header.palette_code & 2) << 4) |
                                               ((header.palette_code & 1) << 4) | (bg & 0x1F));
-  m.mode_control = m.video_mode == 4 ? 0x0A : 0x29;
-  m.cursor_start = 0x20;  // no cursor
+  d.mode_control = mode == 4 ? pc::video_mode(4).mode_control : pc::video_mode(3).mode_control;
+  d.cursor_start = pc::kCursorOff;
   host::Frame f;
-  host::render_frame(m, f);
+  host::render_frame(d, f);
   return f;
 }
 

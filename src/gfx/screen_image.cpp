@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/cga.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
 #include "pc/video.h"
 
 namespace gfx {
@@ -12,12 +12,11 @@ namespace {
 
 constexpr std::int32_t kLargestFile = 65535;
 constexpr int kLongestName = 80;
-constexpr std::uint16_t kColourSegment = 0xB800;
-constexpr std::uint16_t kMonoSegment = 0xB000;
-constexpr std::uint16_t kModeControlPort = 0x3D8;
-constexpr std::uint16_t kStatusPort = 0x3DA;
-constexpr std::uint8_t kText80DisplayOff = 0x25;
-constexpr std::uint8_t kText80DisplayOn = 0x29;
+// Mode 3's mode-control byte, and the byte the program writes to turn the
+// display off while a text image goes in (colour burst off too, as it was).
+constexpr std::uint8_t kText80DisplayOn = pc::video_mode(3).mode_control;
+constexpr std::uint8_t kText80DisplayOff =
+    pc::kModeBlink | pc::kModeColourBurstOff | pc::kModeText80;
 
 std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -82,12 +81,12 @@ void show_screen_image(std::span<const std::uint8_t> image) {
   if (image.size() < kScreenImageHeaderBytes) return;
   const ScreenImageHeader h = read_header(image);
   const std::uint8_t current = pc::bios_get_mode();
-  std::uint16_t segment = kColourSegment;
+  std::uint16_t segment = pc::kColourSegment;
 
   if (current == 7) {
     // A monochrome adapter keeps its mode and colours and shows text only.
     if (h.video_mode != 7 && h.video_mode != 2 && h.video_mode != 3) return;
-    segment = kMonoSegment;
+    segment = pc::kMonoSegment;
   } else {
     if (current != h.video_mode) {
       // Setting a mode clears the screen; an image in the current mode is
@@ -101,9 +100,8 @@ void show_screen_image(std::span<const std::uint8_t> image) {
     pc::bios_colour_select(0, background);
     if (h.video_mode == 3) {
       // The display is off while a text image is written.
-      while ((pc::port_in(kStatusPort) & 0x08) == 0) {
-      }
-      pc::port_out(kModeControlPort, kText80DisplayOff);
+      pc::wait_status(pc::kStatusVerticalRetrace, true);
+      pc::port_out(pc::kModeControlPort, kText80DisplayOff);
     }
   }
 
@@ -111,7 +109,7 @@ void show_screen_image(std::span<const std::uint8_t> image) {
     pc::far_write(segment, offset, value);
   });
 
-  if (h.video_mode == 3) pc::port_out(kModeControlPort, kText80DisplayOn);
+  if (h.video_mode == 3) pc::port_out(pc::kModeControlPort, kText80DisplayOn);
 }
 
 void load_screen_image(const pc::Text& name, bool& ok) {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "pc/cga.h"
 #include "pc/cp862.h"
 #include "pc/font.h"
-#include "pc/video.h"
 
 namespace host {
 
@@ -42,26 +42,26 @@ const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_table() {
 }
 
 bool is_graphics(std::uint8_t mode) {
-  return mode == 4 || mode == 5 || mode == 6;
+  return pc::video_mode(mode).graphics();
 }
 
+// Character cells a row: the BIOS's columns (40 in modes 4 and 5, 80 in mode 6).
 int cell_columns(std::uint8_t mode) {
-  if (mode == 4 || mode == 5) return 40;
-  return pc::text_columns(mode);
+  return pc::video_mode(mode).columns;
 }
 
-std::uint8_t video_at(const pc::Machine& m, std::uint32_t offset) {
-  return offset < pc::kVideoBytes ? m.video[offset] : 0;
+std::uint8_t video_at(const pc::Display& d, std::uint32_t offset) {
+  return offset < pc::kVideoBytes ? d.video[offset] : 0;
 }
 
-std::uint8_t cell_row_bits(const pc::Machine& m, int column, int y) {
-  std::uint32_t line =
-      0x2000u * static_cast<std::uint32_t>(y % 2) + 80u * static_cast<std::uint32_t>(y / 2);
-  if (m.video_mode == 6) return video_at(m, line + static_cast<std::uint32_t>(column));
+std::uint8_t cell_row_bits(const pc::Display& d, int column, int y) {
+  const std::uint32_t line = pc::line_offset(y);
+  if (pc::video_mode(d.mode).kind == pc::ModeKind::kTwoColour)
+    return video_at(d, line + static_cast<std::uint32_t>(column));
   // Two bytes of four 2-bit pixels; a pixel counts when it is nonzero.
   std::uint32_t offset = line + 2u * static_cast<std::uint32_t>(column);
   std::uint16_t word =
-      static_cast<std::uint16_t>((video_at(m, offset) << 8) | video_at(m, offset + 1));
+      static_cast<std::uint16_t>((video_at(d, offset) << 8) | video_at(d, offset + 1));
   std::uint8_t bits = 0;
   for (int i = 0; i < 8; ++i)
     if ((word >> (14 - 2 * i)) & 3) bits = static_cast<std::uint8_t>(bits | (0x80 >> i));
@@ -95,24 +95,24 @@ std::string base64_encode(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-int graphics_cell_code(const pc::Machine& m, int column, int row) {
+int graphics_cell_code(const pc::Display& d, int column, int row) {
   std::uint64_t bits = 0;
-  for (int y = 0; y < 8; ++y) bits = (bits << 8) | cell_row_bits(m, column, row * 8 + y);
+  for (int y = 0; y < 8; ++y) bits = (bits << 8) | cell_row_bits(d, column, row * 8 + y);
   if (bits == 0) return 32;
   const auto& table = glyph_table();
   auto it = table.find(bits);
   return it == table.end() ? -1 : it->second;
 }
 
-std::string screen_row_text(const pc::Machine& m, int row) {
+std::string screen_row_text(const pc::Display& d, int row) {
   std::string s;
-  int columns = cell_columns(m.video_mode);
+  int columns = cell_columns(d.mode);
   for (int col = 0; col < columns; ++col) {
     int code = 0;
-    if (is_graphics(m.video_mode)) {
-      code = graphics_cell_code(m, col, row);
+    if (is_graphics(d.mode)) {
+      code = graphics_cell_code(d, col, row);
     } else {
-      code = video_at(m, static_cast<std::uint32_t>((row * columns + col) * 2));
+      code = video_at(d, static_cast<std::uint32_t>((row * columns + col) * 2));
     }
     if (code < 0) {
       s += '?';
@@ -125,37 +125,37 @@ std::string screen_row_text(const pc::Machine& m, int row) {
   return s;
 }
 
-nlohmann::json screen_dump(const pc::Machine& m, const DumpExtras& extras) {
-  nlohmann::json d;
-  d["mode"] = m.video_mode;
-  d["colour_select"] = m.colour_select;
-  d["mode_control"] = m.mode_control;
-  d["video"] = base64_encode(m.video.data(), m.video.size());
+nlohmann::json screen_dump(const pc::Display& d, const DumpExtras& extras) {
+  nlohmann::json out;
+  out["mode"] = d.mode;
+  out["colour_select"] = d.colour_select;
+  out["mode_control"] = d.mode_control;
+  out["video"] = base64_encode(d.video.data(), d.video.size());
   nlohmann::json text = nlohmann::json::array();
-  for (int row = 0; row < kRows; ++row) text.push_back(screen_row_text(m, row));
-  d["text"] = text;
+  for (int row = 0; row < kRows; ++row) text.push_back(screen_row_text(d, row));
+  out["text"] = text;
   nlohmann::json attrs = nlohmann::json::array();
-  if (!is_graphics(m.video_mode)) {
+  if (!is_graphics(d.mode)) {
     static constexpr char kHex[] = "0123456789abcdef";
-    int columns = cell_columns(m.video_mode);
+    int columns = cell_columns(d.mode);
     for (int row = 0; row < kRows; ++row) {
       std::string line;
       for (int col = 0; col < columns; ++col) {
-        std::uint8_t a = video_at(m, static_cast<std::uint32_t>((row * columns + col) * 2 + 1));
+        std::uint8_t a = video_at(d, static_cast<std::uint32_t>((row * columns + col) * 2 + 1));
         line += kHex[a >> 4];
         line += kHex[a & 15];
       }
       attrs.push_back(line);
     }
   }
-  d["attrs"] = attrs;
+  out["attrs"] = attrs;
   // The hardware cursor shows only in the text modes and when its shape is on.
-  bool visible = !is_graphics(m.video_mode) && (m.cursor_start & 0x20) == 0;
-  d["cursor"] = {{"column", m.cursor_column}, {"row", m.cursor_row}, {"visible", visible}};
-  d["beeps"] = extras.beeps;
-  d["clock"] = format_clock(extras.clock_ms);
-  d["activity"] = extras.activity;
-  return d;
+  bool visible = !is_graphics(d.mode) && (d.cursor_start & 0x20) == 0;
+  out["cursor"] = {{"column", d.cursor_column}, {"row", d.cursor_row}, {"visible", visible}};
+  out["beeps"] = extras.beeps;
+  out["clock"] = format_clock(extras.clock_ms);
+  out["activity"] = extras.activity;
+  return out;
 }
 
 bool write_dump(const std::filesystem::path& file, const nlohmann::json& dump, std::string& error) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "pc/display.h"
 
 namespace host {
 
@@ -19,18 +19,18 @@ std::string base64_encode(const std::uint8_t* data, std::size_t size);
 // The character code shown by an 8 x 8 cell of the graphics screen (column
 // and row 0-based): the code whose glyph's set pixels are exactly the cell's
 // nonzero pixels, 32 for an empty cell, -1 for a cell that shows no glyph.
-int graphics_cell_code(const pc::Machine& m, int column, int row);
+int graphics_cell_code(const pc::Display& d, int column, int row);
 
 // Screen row (0-based) as UTF-8: the cells' characters in text modes, the
 // cells read back against the font in graphics modes ("?" for no glyph).
-std::string screen_row_text(const pc::Machine& m, int row);
+std::string screen_row_text(const pc::Display& d, int row);
 
 struct DumpExtras {
   std::uint32_t beeps = 0;
   std::uint32_t clock_ms = 0;
   std::string activity;  // what the program names as shown (UTF-8)
 };
-nlohmann::json screen_dump(const pc::Machine& m, const DumpExtras& extras);
+nlohmann::json screen_dump(const pc::Display& d, const DumpExtras& extras);
 
 // Writes the dump, pretty-printed; false with a message when it cannot.
 bool write_dump(const std::filesystem::path& file, const nlohmann::json& dump, std::string& error);

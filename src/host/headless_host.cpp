@@ -58,14 +58,14 @@ void HeadlessHost::set_activity(std::string_view utf8) {
 }
 
 nlohmann::json HeadlessHost::dump() const {
-  return screen_dump(pc::machine(), DumpExtras{beeps_, clock_ms(), activity_});
+  return screen_dump(pc::display(), DumpExtras{beeps_, clock_ms(), activity_});
 }
 
 void HeadlessHost::write_file_token(const ScriptToken& token) {
   std::string error;
   bool ok = token.kind == ScriptToken::Kind::kDump
                 ? write_dump(token.file, dump(), error)
-                : write_snapshot(token.file, pc::machine(), error);
+                : write_snapshot(token.file, pc::display(), error);
   if (!ok) std::cerr << "vorur: " << token.text << ": " << error << '\n';
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/key_stroke.h"
 
 namespace host {
 

@@ -81,10 +81,10 @@ bool write_png(const std::filesystem::path& file, const Frame& source, std::stri
   return true;
 }
 
-bool write_snapshot(const std::filesystem::path& file, const pc::Machine& m, std::string& error,
+bool write_snapshot(const std::filesystem::path& file, const pc::Display& d, std::string& error,
                     PngShape shape) {
   Frame frame;
-  render_frame(m, frame, true, true);
+  render_frame(d, frame, true, true);
   return write_png(file, frame, error, shape);
 }
 

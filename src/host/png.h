@@ -17,8 +17,8 @@ enum class PngShape {
 bool write_png(const std::filesystem::path& file, const Frame& frame, std::string& error,
                PngShape shape = PngShape::kNative);
 
-// Renders the machine's screen (text shown, cursor on) and writes it.
-bool write_snapshot(const std::filesystem::path& file, const pc::Machine& m, std::string& error,
+// Renders the display (text shown, cursor on) and writes it.
+bool write_snapshot(const std::filesystem::path& file, const pc::Display& d, std::string& error,
                     PngShape shape = PngShape::kNative);
 
 }  // namespace host

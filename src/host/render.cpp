@@ -9,85 +9,72 @@ namespace host {
 namespace {
 
 constexpr int kCell = 8;
-constexpr int kRows = 25;
 
-bool is_forty_columns(std::uint8_t mode) {
-  return mode == 0 || mode == 1;
-}
-bool is_colour_graphics(std::uint8_t mode) {
-  return mode == 4 || mode == 5;
+std::uint32_t* row_of(Frame& f, int y) {
+  return f.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width);
 }
 
-void fill(Frame& f, std::uint32_t rgb) {
-  std::fill(f.rgb.begin(), f.rgb.end(), rgb);
-}
-
-void put(Frame& f, int x, int y, std::uint32_t rgb) {
-  f.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) +
-        static_cast<std::size_t>(x)] = rgb;
-}
-
-std::uint8_t pixel_byte(const pc::Machine& m, int x_byte, int y) {
-  std::uint32_t offset = 0x2000u * static_cast<std::uint32_t>(y % 2) +
-                         80u * static_cast<std::uint32_t>(y / 2) +
-                         static_cast<std::uint32_t>(x_byte);
-  return offset < pc::kVideoBytes ? m.video[offset] : 0;
-}
-
-void render_colour_graphics(const pc::Machine& m, Frame& f) {
-  auto colours = mode4_colours(m.colour_select, m.mode_control);
-  for (int y = 0; y < 200; ++y) {
-    for (int xb = 0; xb < 80; ++xb) {
-      std::uint8_t b = pixel_byte(m, xb, y);
-      for (int i = 0; i < 4; ++i) {
-        int value = (b >> (6 - 2 * i)) & 3;
-        put(f, xb * 4 + i, y, kCgaPalette[colours[static_cast<std::size_t>(value)]]);
-      }
+// Each byte of a line holds four pixels, the leftmost in the two high bits.
+void render_colour_graphics(const pc::Display& d, Frame& f) {
+  auto colours = mode4_colours(d.colour_select, d.mode_control);
+  std::array<std::uint32_t, 4> rgb{};
+  for (std::size_t i = 0; i < 4; ++i) rgb[i] = kCgaPalette[colours[i]];
+  for (int y = 0; y < pc::kGraphicsLines; ++y) {
+    const std::uint8_t* line = d.video.data() + pc::line_offset(y);
+    std::uint32_t* out = row_of(f, y);
+    for (int xb = 0; xb < pc::kGraphicsLineBytes; ++xb, out += 4) {
+      const std::uint8_t b = line[xb];
+      out[0] = rgb[b >> 6];
+      out[1] = rgb[(b >> 4) & 3];
+      out[2] = rgb[(b >> 2) & 3];
+      out[3] = rgb[b & 3];
     }
   }
 }
 
-void render_high_resolution(const pc::Machine& m, Frame& f) {
+void render_high_resolution(const pc::Display& d, Frame& f) {
   // Mode 6: set pixels show the colour-select foreground, clear ones black.
-  std::uint32_t on = kCgaPalette[m.colour_select & 0x0F];
-  for (int y = 0; y < 200; ++y) {
-    for (int xb = 0; xb < 80; ++xb) {
-      std::uint8_t b = pixel_byte(m, xb, y);
-      for (int i = 0; i < 8; ++i) put(f, xb * 8 + i, y, (b & (0x80 >> i)) ? on : kCgaPalette[0]);
-    }
+  const std::uint32_t on = kCgaPalette[d.colour_select & pc::kColourSelectBackground];
+  const std::uint32_t off = kCgaPalette[pc::kBlack];
+  for (int y = 0; y < pc::kGraphicsLines; ++y) {
+    const std::uint8_t* line = d.video.data() + pc::line_offset(y);
+    std::uint32_t* out = row_of(f, y);
+    for (int xb = 0; xb < pc::kGraphicsLineBytes; ++xb)
+      for (int i = 0; i < 8; ++i) *out++ = (line[xb] & (0x80 >> i)) ? on : off;
   }
 }
 
-bool cursor_line(const pc::Machine& m, int line) {
-  int start = m.cursor_start & 0x1F;
-  int end = m.cursor_end & 0x1F;
+bool cursor_line(const pc::Display& d, int line) {
+  int start = d.cursor_start & pc::kCursorLineMask;
+  int end = d.cursor_end & pc::kCursorLineMask;
   if (start <= end) return line >= start && line <= end;
   // The CRT controller wraps a cursor whose start lies below its end: it
   // shows the top lines down to the end and from the start to the bottom.
   return line <= end || line >= start;
 }
 
-void render_text(const pc::Machine& m, Frame& f, bool blink_on, bool cursor_on) {
-  int columns = is_forty_columns(m.video_mode) ? 40 : 80;
-  bool blink_enabled = (m.mode_control & 0x20) != 0;
-  bool cursor_visible = cursor_on && (m.cursor_start & 0x20) == 0;
-  int cursor_x = m.cursor_column - 1;
-  int cursor_y = m.cursor_row - 1;
-  for (int row = 0; row < kRows; ++row) {
+void render_text(const pc::Display& d, Frame& f, bool blink_on, bool cursor_on) {
+  const pc::VideoMode mode = pc::video_mode(d.mode);
+  const int columns = mode.columns;
+  const bool blink_enabled = (d.mode_control & pc::kModeBlink) != 0;
+  const bool cursor_visible = cursor_on && (d.cursor_start & pc::kCursorOff) == 0;
+  const int cursor_x = d.cursor_column - 1;
+  const int cursor_y = d.cursor_row - 1;
+  for (int row = 0; row < mode.rows; ++row) {
     for (int col = 0; col < columns; ++col) {
-      std::size_t offset = static_cast<std::size_t>((row * columns + col) * 2);
-      std::uint8_t ch = m.video[offset];
-      std::uint8_t attr = m.video[offset + 1];
-      std::uint32_t fg = kCgaPalette[attr & 0x0F];
-      std::uint32_t bg = kCgaPalette[blink_enabled ? (attr >> 4) & 0x07 : (attr >> 4) & 0x0F];
-      bool hidden = blink_enabled && (attr & 0x80) != 0 && !blink_on;
-      bool has_cursor = cursor_visible && col == cursor_x && row == cursor_y;
+      const std::size_t offset = static_cast<std::size_t>((row * columns + col) * 2);
+      const std::uint8_t ch = d.video[offset];
+      const std::uint8_t attr = d.video[offset + 1];
+      const std::uint32_t fg = kCgaPalette[attr & 0x0F];
+      const std::uint32_t bg = kCgaPalette[blink_enabled ? (attr >> 4) & 0x07 : (attr >> 4) & 0x0F];
+      const bool hidden = blink_enabled && (attr & pc::kAttrBlink) != 0 && !blink_on;
+      const bool has_cursor = cursor_visible && col == cursor_x && row == cursor_y;
       const pc::Glyph& glyph = pc::kRomFont[ch];
       for (int line = 0; line < kCell; ++line) {
         std::uint8_t bits = hidden ? 0 : glyph[static_cast<std::size_t>(line)];
-        if (has_cursor && cursor_line(m, line)) bits = 0xFF;
-        for (int i = 0; i < kCell; ++i)
-          put(f, col * kCell + i, row * kCell + line, (bits & (0x80 >> i)) ? fg : bg);
+        if (has_cursor && cursor_line(d, line)) bits = 0xFF;
+        std::uint32_t* out = row_of(f, row * kCell + line) + col * kCell;
+        for (int i = 0; i < kCell; ++i) out[i] = (bits & (0x80 >> i)) ? fg : bg;
       }
     }
   }
@@ -96,44 +83,49 @@ void render_text(const pc::Machine& m, Frame& f, bool blink_on, bool cursor_on) 
 }  // namespace
 
 void frame_size(std::uint8_t video_mode, int& width, int& height) {
-  width = (is_forty_columns(video_mode) || is_colour_graphics(video_mode)) ? 320 : 640;
-  height = 200;
+  const pc::VideoMode mode = pc::video_mode(video_mode);
+  width = mode.width;
+  height = mode.height;
 }
 
 std::array<std::uint8_t, 4> mode4_colours(std::uint8_t colour_select, std::uint8_t mode_control) {
-  std::uint8_t intensity = (colour_select & 0x10) ? 8 : 0;
+  std::uint8_t intensity = (colour_select & pc::kColourSelectIntensity) ? 8 : 0;
   std::array<std::uint8_t, 4> c{};
-  c[0] = colour_select & 0x0F;
-  if (mode_control & 0x04) {  // colour burst off: the third palette
-    c[1] = 3;
-    c[2] = 4;
-    c[3] = 7;
-  } else if (colour_select & 0x20) {
-    c[1] = 3;
-    c[2] = 5;
-    c[3] = 7;
+  c[0] = colour_select & pc::kColourSelectBackground;
+  if (mode_control & pc::kModeColourBurstOff) {  // the third palette
+    c[1] = pc::kCyan;
+    c[2] = pc::kRed;
+    c[3] = pc::kLightGrey;
+  } else if (colour_select & pc::kColourSelectPalette1) {
+    c[1] = pc::kCyan;
+    c[2] = pc::kMagenta;
+    c[3] = pc::kLightGrey;
   } else {
-    c[1] = 2;
-    c[2] = 4;
-    c[3] = 6;
+    c[1] = pc::kGreen;
+    c[2] = pc::kRed;
+    c[3] = pc::kBrown;
   }
   for (std::size_t i = 1; i < 4; ++i) c[i] = static_cast<std::uint8_t>(c[i] | intensity);
   return c;
 }
 
-void render_frame(const pc::Machine& m, Frame& frame, bool blink_on, bool cursor_on) {
-  frame_size(m.video_mode, frame.width, frame.height);
+void render_frame(const pc::Display& d, Frame& frame, bool blink_on, bool cursor_on) {
+  frame_size(d.mode, frame.width, frame.height);
   frame.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-  if ((m.mode_control & 0x08) == 0) {
-    fill(frame, kCgaPalette[0]);
+  if ((d.mode_control & pc::kModeVideoEnable) == 0) {
+    std::fill(frame.rgb.begin(), frame.rgb.end(), kCgaPalette[pc::kBlack]);
     return;
   }
-  if (is_colour_graphics(m.video_mode)) {
-    render_colour_graphics(m, frame);
-  } else if (m.video_mode == 6) {
-    render_high_resolution(m, frame);
-  } else {
-    render_text(m, frame, blink_on, cursor_on);
+  switch (pc::video_mode(d.mode).kind) {
+    case pc::ModeKind::kFourColour:
+      render_colour_graphics(d, frame);
+      break;
+    case pc::ModeKind::kTwoColour:
+      render_high_resolution(d, frame);
+      break;
+    case pc::ModeKind::kText:
+      render_text(d, frame, blink_on, cursor_on);
+      break;
   }
 }
 
@@ -147,7 +139,7 @@ Frame scale_frame(const Frame& frame, int width, int height) {
     int sy = static_cast<int>(static_cast<long long>(y) * frame.height / out.height);
     for (int x = 0; x < out.width; ++x) {
       int sx = static_cast<int>(static_cast<long long>(x) * frame.width / out.width);
-      put(out, x, y, frame.at(sx, sy));
+      row_of(out, y)[x] = frame.at(sx, sy);
     }
   }
   return out;

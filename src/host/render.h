@@ -8,15 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/cga.h"
+#include "pc/display.h"
 #include "pc/machine.h"
 
 namespace host {
 
-// The sixteen colours of a CGA RGBI monitor as 0x00RRGGBB. Colour 6 is the
-// brown the monitor makes of dark yellow (its green halved).
-inline constexpr std::array<std::uint32_t, 16> kCgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// The sixteen colours of a CGA RGBI monitor as 0x00RRGGBB.
+inline constexpr const auto& kCgaPalette = pc::kColourRgb;
 
 // One picture of the screen, row-major, 0x00RRGGBB per pixel.
 struct Frame {
@@ -37,11 +36,16 @@ void frame_size(std::uint8_t video_mode, int& width, int& height);
 // cyan/red/white palette of mode 5).
 std::array<std::uint8_t, 4> mode4_colours(std::uint8_t colour_select, std::uint8_t mode_control);
 
-// Draws the machine's screen into frame (resized as needed). blink_on is the
-// blink phase of text (false hides blinking characters), cursor_on the phase
-// of the cursor (the cursor is drawn only when its shape is visible too).
-// With the display disabled (mode-control bit 3 clear) the frame is black.
-void render_frame(const pc::Machine& m, Frame& frame, bool blink_on = true, bool cursor_on = true);
+// Draws the display into frame (resized as needed). blink_on is the blink
+// phase of text (false hides blinking characters), cursor_on the phase of the
+// cursor (the cursor is drawn only when its shape is visible too). With the
+// display disabled (mode-control bit 3 clear) the frame is black.
+void render_frame(const pc::Display& d, Frame& frame, bool blink_on = true, bool cursor_on = true);
+// The same for a machine record (tests and tools build one of their own).
+inline void render_frame(const pc::Machine& m, Frame& frame, bool blink_on = true,
+                         bool cursor_on = true) {
+  render_frame(pc::display_of(m), frame, blink_on, cursor_on);
+}
 
 // Nearest-neighbour scaling to a given size (for screenshots at the 4:3 shape
 // of the monitor, e.g. 640 x 480).

@@ -168,7 +168,7 @@ void write_results(const Options& options, const nlohmann::json& dump) {
   std::string error;
   if (!options.dump.empty() && !write_dump(options.dump, dump, error))
     std::cerr << "vorur: --dump: " << error << '\n';
-  if (!options.snap.empty() && !write_snapshot(options.snap, pc::machine(), error))
+  if (!options.snap.empty() && !write_snapshot(options.snap, pc::display(), error))
     std::cerr << "vorur: --snap: " << error << '\n';
 }
 
@@ -200,7 +200,7 @@ int run_window(Program program, const Options& options) {
   pc::reset_machine(host.get());
   if (int status = map_drives(options)) return status;
   int status = run_program(program, options);
-  write_results(options, screen_dump(pc::machine(),
+  write_results(options, screen_dump(pc::display(),
                                      DumpExtras{pc::machine().beeps, host->time_of_day_ms(), {}}));
   pc::machine().host = nullptr;
   return status;

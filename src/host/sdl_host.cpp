@@ -34,7 +34,7 @@ constexpr std::uint64_t kCursorFrames = 8;
 constexpr std::uint64_t kBlinkFrames = 16;
 
 bool is_text_mode(std::uint8_t mode) {
-  return mode != 4 && mode != 5 && mode != 6;
+  return !pc::video_mode(mode).graphics();
 }
 
 // What a presented picture was made of: when none of it has changed, the

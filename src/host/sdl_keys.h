@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "pc/machine.h"
+#include "pc/key_stroke.h"
 
 namespace host {
 

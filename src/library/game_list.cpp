@@ -5,6 +5,7 @@
 
 #include "library/catalogue.h"
 #include "library/game_open.h"
+#include "pc/cga.h"
 #include "pc/console.h"
 #include "shell/program_state.h"
 #include "ui/file_errors.h"
@@ -17,10 +18,6 @@ namespace library {
 namespace {
 
 // Colours and attributes of the list screen.
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 constexpr std::uint8_t kFrameAttr = 0x0E;
 constexpr std::uint8_t kTitleAttr = 0x71;
 constexpr std::uint8_t kRowAttr = 0x0F;
@@ -72,8 +69,8 @@ void highlight(int cursor, std::uint8_t attr) {
 }
 
 void show_help_lines() {
-  pc::text_background(kBlue);
-  pc::text_colour(kYellow);
+  pc::text_background(pc::kBlue);
+  pc::text_colour(pc::kYellow);
   pc::Text arrows;
   arrows.push_back(' ');
   arrows.push_back(kUpArrow);
@@ -100,12 +97,12 @@ void show_dormant_line() {
 }  // namespace
 
 void show_list_heading() {
-  pc::text_background(kBlue);
+  pc::text_background(pc::kBlue);
   pc::clear_screen();
   ui::draw_frame(1, 1, 40, 25, kFrameAttr, false);
   ui::put_text(kTitle, 38 - kTitle.length(), 1, kTitleAttr);
   ui::put_text(kEscHint, 3, 1, kTitleAttr);
-  pc::text_background(kBlue);
+  pc::text_background(pc::kBlue);
 }
 
 void choose_game(bool& cancelled) {
@@ -115,8 +112,8 @@ void choose_game(bool& cancelled) {
   show_help_lines();
 
   ui::draw_frame(2, 7, 39, 22, kFrameAttr, false);
-  pc::text_background(kBlack);
-  pc::text_colour(kYellow);
+  pc::text_background(pc::kBlack);
+  pc::text_colour(pc::kYellow);
   show_dormant_line();
 
   shell::ProgramState& state = shell::program_state();
@@ -141,7 +138,7 @@ void run_game_chooser(std::int16_t& selected) {
   int last = std::min(active_count, kRowsShown);
   int visible = last;
 
-  ui::fill_area(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom - 1, kBlack);
+  ui::fill_area(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom - 1, pc::kBlack);
   pc::set_window(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
   draw_list_page(first, last);
 
@@ -248,7 +245,7 @@ void draw_list_page(int first, int last) {
 }
 
 void draw_list_row(int i) {
-  pc::text_colour(kWhite);
+  pc::text_colour(pc::kWhite);
   if (i < 1 || i > static_cast<int>(list().active_entries.size())) return;
   const CatalogueEntry& entry = list().active_entries[static_cast<std::size_t>(i - 1)];
   pc::Text shown = ui::reverse_text(entry.name);
@@ -265,7 +262,7 @@ void draw_list_row(int i) {
 }
 
 void draw_scroll_marks(int first, int last) {
-  pc::text_colour(kYellow);
+  pc::text_colour(pc::kYellow);
   pc::goto_xy(kMarkColumn, kUpMarkRow);
   pc::write_char(first > 1 ? kUpArrow : ' ');
   pc::goto_xy(kMarkColumn, kDownMarkRow);

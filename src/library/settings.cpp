@@ -6,6 +6,7 @@
 
 #include "library/catalogue.h"
 #include "library/game_list.h"
+#include "pc/cga.h"
 #include "pc/console.h"
 #include "shell/program_state.h"
 #include "ui/dialogs.h"
@@ -16,9 +17,6 @@ namespace library {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kYellow = 14;
 constexpr std::uint8_t kLabelAttr = 0x13;
 constexpr std::uint8_t kActiveFrame = 0x0E;
 constexpr std::uint8_t kActiveItems = 0x0F;
@@ -98,13 +96,13 @@ void show_game_texts() {
     entry = c.active_entries[static_cast<std::size_t>(state.selected_entry - 1)];
 
   ui::put_text(kGameLabel, 35, 2, kLabelAttr);
-  pc::text_background(kBlue);
-  pc::text_colour(kYellow);
+  pc::text_background(pc::kBlue);
+  pc::text_colour(pc::kYellow);
   write_right_aligned(entry.name, 3);
   if (!entry.description.empty()) {
     ui::put_text(kDescriptionLabel, 6, 4, kLabelAttr);
-    pc::text_background(kBlue);
-    pc::text_colour(kYellow);
+    pc::text_background(pc::kBlue);
+    pc::text_colour(pc::kYellow);
     write_right_aligned(entry.description, 5);
   }
 }
@@ -143,31 +141,31 @@ void choose_settings(bool& cancelled) {
   show_list_heading();
   show_game_texts();
 
-  draw_time_dialog(kTimeLeft, kTimeRight, kBlack, kActiveFrame, kActiveItems);
+  draw_time_dialog(kTimeLeft, kTimeRight, pc::kBlack, kActiveFrame, kActiveItems);
   ui::choose_item(kTimeLeft + kTimeText, 10, kTimeTitle.length(), 6, kActiveItems, kBarAttr,
                   state.time_choice, kMenuStep);
   if (state.time_choice == 0) {
     cancelled = true;
     return;
   }
-  draw_time_dialog(kTimeLeft, kTimeRight, kBlue, kAnsweredFrame, kAnsweredItems);
+  draw_time_dialog(kTimeLeft, kTimeRight, pc::kBlue, kAnsweredFrame, kAnsweredItems);
   state.bar_step_seconds = static_cast<std::int16_t>(state.time_choice * 180 / 60);
 
-  draw_flash_dialog(kFlashLeft, kFlashRight, kBlack, kActiveFrame, kActiveItems);
+  draw_flash_dialog(kFlashLeft, kFlashRight, pc::kBlack, kActiveFrame, kActiveItems);
   std::int16_t answer = 0;
   ui::choose_item(kFlashLeft + kFlashBar, 17, 6, 2, kActiveItems, kBarAttr, answer, kMenuStep);
   if (answer == 0) {
     cancelled = true;
     return;
   }
-  draw_flash_dialog(kFlashLeft, kFlashRight, kBlue, kAnsweredFrame, kAnsweredItems);
+  draw_flash_dialog(kFlashLeft, kFlashRight, pc::kBlue, kAnsweredFrame, kAnsweredItems);
   state.flash_on_error = answer == 1;
 
   // A content that fills only a 3 x 3 board is played on it without a question.
   if (state.board_size == 3) return;
 
   const int count = state.board_size == 5 ? 3 : 2;
-  draw_board_dialog(kBoardLeft, kBoardRight, kBlack, kActiveFrame, kActiveItems);
+  draw_board_dialog(kBoardLeft, kBoardRight, pc::kBlack, kActiveFrame, kActiveItems);
   ui::choose_item(kBoardLeft + kBoardText, 17, kBoardTitle.length(), count, kActiveItems, kBarAttr,
                   state.board_size, kMenuStep);
   if (state.board_size == 0) {

@@ -31,64 +31,52 @@ bool graphics() {
 
 // Bytes of one 8 x 8 cell on the graphics screen per pixel line.
 int cell_line_bytes() {
-  return machine().video_mode == 6 ? 1 : 2;
+  return video_mode(machine().video_mode).bits_per_pixel;
 }
 
 // Byte offset of pixel line `line` of graphics cell (column, row), or -1 when
 // the cell is not on the screen.
-long graphics_line_offset(int column, int row, int line) {
-  int columns = machine().video_mode == 6 ? 80 : 40;
+std::int64_t graphics_line_offset(int column, int row, int line) {
+  int columns = video_mode(machine().video_mode).columns;
   if (column < 1 || column > columns || row < 1 || row > kRows) return -1;
-  int y = (row - 1) * 8 + line;
-  return 0x2000L * (y % 2) + 80L * (y / 2) + static_cast<long>(column - 1) * cell_line_bytes();
+  return line_offset((row - 1) * 8 + line) +
+         static_cast<std::int64_t>(column - 1) * cell_line_bytes();
 }
 
 // Byte offset of text cell (column, row); may lie outside the video memory,
-// where video_read and video_write refuse it.
-long text_offset(int column, int row) {
-  long stride = static_cast<long>(text_columns(machine().video_mode)) * 2;
-  return static_cast<long>(row - 1) * stride + static_cast<long>(column - 1) * 2;
-}
-
-void write_byte(long offset, std::uint8_t value) {
-  if (offset >= 0) video_write(static_cast<std::uint32_t>(offset), value);
-}
-std::uint8_t read_byte(long offset) {
-  return offset >= 0 ? video_read(static_cast<std::uint32_t>(offset)) : 0;
+// where the bulk reads and writes drop it.
+std::int64_t text_offset(int column, int row) {
+  std::int64_t stride = static_cast<std::int64_t>(text_columns(machine().video_mode)) * 2;
+  return static_cast<std::int64_t>(row - 1) * stride + static_cast<std::int64_t>(column - 1) * 2;
 }
 
 // The raw contents of one cell: 2 bytes in text, 8 lines of 1 or 2 bytes in graphics.
 using CellBytes = std::array<std::uint8_t, 16>;
+constexpr std::size_t kTextCellBytes = 2;
 
 CellBytes read_cell(int column, int row) {
   CellBytes b{};
   if (!graphics()) {
-    long o = text_offset(column, row);
-    b[0] = read_byte(o);
-    b[1] = read_byte(o + 1);
+    video_read_span(text_offset(column, row), std::span(b).first(kTextCellBytes));
     return b;
   }
-  int n = cell_line_bytes();
+  auto n = static_cast<std::size_t>(cell_line_bytes());
   for (int line = 0; line < 8; ++line) {
-    long o = graphics_line_offset(column, row, line);
-    if (o < 0) continue;
-    for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(line * n + i)] = read_byte(o + i);
+    std::int64_t o = graphics_line_offset(column, row, line);
+    if (o >= 0) video_read_span(o, std::span(b).subspan(static_cast<std::size_t>(line) * n, n));
   }
   return b;
 }
 
 void write_cell(int column, int row, const CellBytes& b) {
   if (!graphics()) {
-    long o = text_offset(column, row);
-    write_byte(o, b[0]);
-    write_byte(o + 1, b[1]);
+    video_write_span(text_offset(column, row), std::span(b).first(kTextCellBytes));
     return;
   }
-  int n = cell_line_bytes();
+  auto n = static_cast<std::size_t>(cell_line_bytes());
   for (int line = 0; line < 8; ++line) {
-    long o = graphics_line_offset(column, row, line);
-    if (o < 0) continue;
-    for (int i = 0; i < n; ++i) write_byte(o + i, b[static_cast<std::size_t>(line * n + i)]);
+    std::int64_t o = graphics_line_offset(column, row, line);
+    if (o >= 0) video_write_span(o, std::span(b).subspan(static_cast<std::size_t>(line) * n, n));
   }
 }
 
@@ -112,7 +100,7 @@ void draw_character(int column, int row, std::uint8_t c) {
     b[1] = m.text_attr;
   } else {
     const Glyph& g = kRomFont[c];
-    if (m.video_mode == 6) {
+    if (video_mode(m.video_mode).kind == ModeKind::kTwoColour) {
       bool on = (m.text_attr & 1) != 0;
       for (std::size_t line = 0; line < 8; ++line) b[line] = on ? g[line] : 0;
     } else {

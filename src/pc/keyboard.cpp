@@ -2,6 +2,10 @@
 // The host fills it when the program asks for a key and finds none.
 #include "pc/keyboard.h"
 
+#include <tuple>
+
+#include "pc/machine.h"
+
 namespace pc {
 
 namespace {

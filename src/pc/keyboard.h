@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/machine.h"
+#include "pc/key_stroke.h"
 
 namespace pc {
 

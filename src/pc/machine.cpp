@@ -1,5 +1,7 @@
 #include "pc/machine.h"
 
+#include "pc/display.h"
+
 namespace pc {
 
 namespace {
@@ -17,6 +19,15 @@ void reset_machine(Host* host) {
 
 Host& host() {
   return *g_machine.host;
+}
+
+Display display_of(const Machine& m) {
+  return Display{m.video,        m.video_mode, m.colour_select, m.mode_control,
+                 m.cursor_start, m.cursor_end, m.cursor_column, m.cursor_row};
+}
+
+Display display() {
+  return display_of(g_machine);
 }
 
 void halt(int status) {

@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "pc/cga.h"
+#include "pc/halt.h"
 #include "pc/host.h"
+#include "pc/key_stroke.h"
 
 namespace pc {
-
-inline constexpr std::size_t kVideoBytes = 16384;
-
-struct KeyStroke {
-  std::uint8_t ch = 0;    // character code; 0 for an extended key
-  std::uint8_t scan = 0;  // BIOS scan code
-};
 
 struct OpenFile {
   std::vector<std::uint8_t> bytes;  // the whole file, read at open
@@ -82,12 +78,5 @@ Machine& machine();
 // text, and attaches the host. Drives must be mapped afterwards.
 void reset_machine(Host* host);
 Host& host();
-
-// Ends the program with an exit status: the host writes its dumps and main()
-// returns the status. Thrown by halt(); nothing else unwinds.
-struct Halt {
-  int status = 0;
-};
-[[noreturn]] void halt(int status);
 
 }  // namespace pc

@@ -11,39 +11,24 @@ namespace pc {
 
 namespace {
 
-constexpr std::uint32_t kColourSegmentBase = 0xB8000;  // linear address of segment 0xB800
-constexpr std::uint32_t kColourWindowEnd = 0xC0000;    // the adapter answers up to here
-constexpr std::uint32_t kMonoSegmentBase = 0xB0000;
+constexpr std::uint32_t kColourSegmentBase = kColourSegment * 16u;  // linear address
+constexpr std::uint32_t kColourWindowEnd = 0xC0000;  // the adapter answers up to here
+constexpr std::uint32_t kMonoSegmentBase = kMonoSegment * 16u;
+constexpr std::int64_t kVideoEnd = static_cast<std::int64_t>(kVideoBytes);
 
-// The byte the BIOS writes to the mode-control port for each mode.
-std::uint8_t mode_control_of(std::uint8_t mode) {
-  switch (mode) {
-    case 0:
-      return 0x2C;  // 40 x 25, colour burst off
-    case 1:
-      return 0x28;  // 40 x 25 colour
-    case 2:
-      return 0x2D;  // 80 x 25, colour burst off
-    case 4:
-      return 0x0A;  // 320 x 200 four colours
-    case 5:
-      return 0x0E;  // 320 x 200, colour burst off
-    case 6:
-      return 0x1E;  // 640 x 200 two colours
-    default:
-      return 0x29;  // 80 x 25 colour (3, and 7 on this colour adapter)
-  }
-}
-
-// Columns as the BIOS keeps them at 0040:004A: the graphics modes count
-// character cells of 8 pixels.
-std::uint8_t bios_columns(std::uint8_t mode) {
-  return (mode == 0 || mode == 1 || mode == 4 || mode == 5) ? 40 : 80;
-}
-
-std::uint16_t regen_bytes(std::uint8_t mode) {
-  if (is_graphics_mode(mode)) return 0x4000;
-  return bios_columns(mode) == 40 ? 0x0800 : 0x1000;
+// The part [first, last) of a run of count bytes from offset that lies in
+// video memory; empty when none does.
+struct Clipped {
+  std::int64_t first = 0, last = 0;
+  std::int64_t skipped = 0;  // bytes of the run before first
+};
+Clipped clip(std::int64_t offset, std::int64_t count) {
+  Clipped c;
+  if (count <= 0 || offset >= kVideoEnd || offset <= -count) return c;
+  c.first = std::max<std::int64_t>(offset, 0);
+  c.last = std::min<std::int64_t>(offset + count, kVideoEnd);
+  c.skipped = c.first - offset;
+  return c;
 }
 
 }  // namespace
@@ -54,6 +39,35 @@ std::uint8_t video_read(std::uint32_t offset) {
 
 void video_write(std::uint32_t offset, std::uint8_t value) {
   if (offset < kVideoBytes) machine().video[offset] = value;
+}
+
+void video_write_masked(std::int64_t offset, std::uint8_t mask, std::uint8_t bits) {
+  if (offset < 0 || offset >= kVideoEnd) return;
+  std::uint8_t& b = machine().video[static_cast<std::size_t>(offset)];
+  b = static_cast<std::uint8_t>((b & ~mask) | (bits & mask));
+}
+
+void video_fill(std::int64_t offset, std::int64_t count, std::uint8_t value) {
+  Clipped c = clip(offset, count);
+  auto* base = machine().video.data();
+  std::fill(base + c.first, base + c.last, value);
+}
+
+void video_write_span(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  Clipped c = clip(offset, static_cast<std::int64_t>(bytes.size()));
+  if (c.last <= c.first) return;
+  std::copy_n(bytes.begin() + c.skipped, c.last - c.first, machine().video.begin() + c.first);
+}
+
+void video_read_span(std::int64_t offset, std::span<std::uint8_t> bytes) {
+  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+  Clipped c = clip(offset, static_cast<std::int64_t>(bytes.size()));
+  if (c.last <= c.first) return;
+  std::copy_n(machine().video.begin() + c.first, c.last - c.first, bytes.begin() + c.skipped);
+}
+
+std::span<const std::uint8_t, kVideoBytes> video_memory() {
+  return machine().video;
 }
 
 // The adapter decodes the 32 KB from B800:0000 and repeats its 16 KB in the
@@ -93,7 +107,7 @@ void bios_set_mode(std::uint8_t mode) {
       m.video[i + 1] = 0x07;
     }
   }
-  m.mode_control = mode_control_of(mode);
+  m.mode_control = video_mode(mode).mode_control;
   m.colour_select = mode == 6 ? 0x3F : 0x30;
   m.cursor_start = mode == 7 ? 11 : 6;
   m.cursor_end = mode == 7 ? 12 : 7;
@@ -133,13 +147,13 @@ std::uint8_t bios_data_byte(std::uint16_t offset) {
     case 0x49:
       return m.video_mode;
     case 0x4A:
-      return bios_columns(m.video_mode);
+      return static_cast<std::uint8_t>(video_mode(m.video_mode).columns);
     case 0x4B:
       return 0;
     case 0x4C:
-      return static_cast<std::uint8_t>(regen_bytes(m.video_mode) & 0xFF);
+      return static_cast<std::uint8_t>(video_mode(m.video_mode).regen_bytes & 0xFF);
     case 0x4D:
-      return static_cast<std::uint8_t>(regen_bytes(m.video_mode) >> 8);
+      return static_cast<std::uint8_t>(video_mode(m.video_mode).regen_bytes >> 8);
     case 0x50:
       return static_cast<std::uint8_t>(std::clamp(m.cursor_column - 1, 0, 255));
     case 0x51:
@@ -163,7 +177,7 @@ std::uint8_t bios_data_byte(std::uint16_t offset) {
 
 void port_out(std::uint16_t port, std::uint8_t value) {
   Machine& m = machine();
-  if (port == 0x3D8) {
+  if (port == kModeControlPort) {
     m.mode_control = value;
     auto& log = m.mode_control_writes;
     if (m.mode_control_write_count == log.size()) {
@@ -173,7 +187,7 @@ void port_out(std::uint16_t port, std::uint8_t value) {
       log[m.mode_control_write_count++] = value;
     }
   }
-  if (port == 0x3D9) m.colour_select = value;
+  if (port == kColourSelectPort) m.colour_select = value;
 }
 
 // The status port: bit 0 (horizontal retrace or display off) changes on every
@@ -181,34 +195,38 @@ void port_out(std::uint16_t port, std::uint8_t value) {
 // bit to be set or to be clear ends after at most four reads.
 std::uint8_t port_in(std::uint16_t port) {
   Machine& m = machine();
-  if (port == 0x3DA) {
+  if (port == kStatusPort) {
     std::uint32_t n = m.status_reads++;
-    return static_cast<std::uint8_t>(((n & 1) ? 0x01 : 0x00) | ((n & 2) ? 0x08 : 0x00));
+    return static_cast<std::uint8_t>(((n & 1) ? kStatusHorizontalRetrace : 0) |
+                                     ((n & 2) ? kStatusVerticalRetrace : 0));
   }
   return 0xFF;  // the other adapter ports are write-only
 }
 
+void wait_status(std::uint8_t mask, bool set) {
+  for (int reads = 0; reads < kMaxStatusReads; ++reads)
+    if (((port_in(kStatusPort) & mask) != 0) == set) return;
+}
+
 void put_pixel(int x, int y, std::uint8_t value) {
-  if (x < 0 || x >= 320 || y < 0 || y >= 200) return;
-  std::uint32_t offset = pixel_offset(x, y);
-  int shift = 6 - 2 * (x % 4);
-  std::uint8_t b = video_read(offset);
-  b = static_cast<std::uint8_t>((b & ~(3 << shift)) | ((value & 3) << shift));
-  video_write(offset, b);
+  if (x < 0 || x >= kMode4Width || y < 0 || y >= kGraphicsLines) return;
+  int shift = pixel_shift(x);
+  video_write_masked(pixel_offset(x, y), static_cast<std::uint8_t>(3 << shift),
+                     static_cast<std::uint8_t>((value & 3) << shift));
 }
 
 std::uint8_t get_pixel(int x, int y) {
-  if (x < 0 || x >= 320 || y < 0 || y >= 200) return 0;
-  int shift = 6 - 2 * (x % 4);
-  return static_cast<std::uint8_t>((video_read(pixel_offset(x, y)) >> shift) & 3);
+  if (x < 0 || x >= kMode4Width || y < 0 || y >= kGraphicsLines) return 0;
+  return static_cast<std::uint8_t>((video_read(pixel_offset(x, y)) >> pixel_shift(x)) & 3);
 }
 
 int text_columns(std::uint8_t mode) {
-  return (mode == 0 || mode == 1) ? 40 : 80;
+  const VideoMode v = video_mode(mode);
+  return v.graphics() ? 80 : v.columns;
 }
 
 bool is_graphics_mode(std::uint8_t mode) {
-  return mode >= 4 && mode <= 6;
+  return video_mode(mode).graphics();
 }
 
 }  // namespace pc

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "pc/cga.h"
 
 namespace pc {
 
@@ -9,6 +12,18 @@ namespace pc {
 // writes outside it are dropped: nothing is ever written beyond the 16 KB.
 std::uint8_t video_read(std::uint32_t offset);
 void video_write(std::uint32_t offset, std::uint8_t value);
+
+// Video memory in bulk, for drawing a byte, a run of a line or a block at a
+// time. Offsets are signed so that a caller's arithmetic may run before or
+// past the memory: the part of a call that lies outside the 16 KB is dropped
+// (writes) or reads as 0.
+// The bits of `mask` in the byte at offset become those of `bits`.
+void video_write_masked(std::int64_t offset, std::uint8_t mask, std::uint8_t bits);
+void video_fill(std::int64_t offset, std::int64_t count, std::uint8_t value);
+void video_write_span(std::int64_t offset, std::span<const std::uint8_t> bytes);
+void video_read_span(std::int64_t offset, std::span<std::uint8_t> bytes);
+// All of video memory, read only (renderers and dumps).
+std::span<const std::uint8_t, kVideoBytes> video_memory();
 // A far write as the program does it: segment 0xB800 is video memory; the
 // monochrome segment 0xB000 has no memory on this colour adapter.
 void far_write(std::uint16_t segment, std::uint32_t offset, std::uint8_t value);
@@ -30,17 +45,19 @@ std::uint8_t bios_data_byte(std::uint16_t offset);
 // retrace; both change from read to read, so every wait on them ends).
 void port_out(std::uint16_t port, std::uint8_t value);
 std::uint8_t port_in(std::uint16_t port);
+// Reads the status port until one of the bits of `mask` is set (set true) or
+// all of them are clear (set false), as a program waits for a retrace. A
+// status port that never changed could not hang it: the wait gives up after
+// kMaxStatusReads reads.
+inline constexpr int kMaxStatusReads = 100000;
+void wait_status(std::uint8_t mask, bool set);
 
 // Mode 4 pixel access (x 0..319, y 0..199, value 0..3); outside: no effect / 0.
 void put_pixel(int x, int y, std::uint8_t value);
 std::uint8_t get_pixel(int x, int y);
-// Byte offset of pixel (x, y) in mode 4.
-constexpr std::uint32_t pixel_offset(int x, int y) {
-  return 0x2000u * static_cast<std::uint32_t>(y % 2) + 80u * static_cast<std::uint32_t>(y / 2) +
-         static_cast<std::uint32_t>(x / 4);
-}
 
-// Columns of a text mode: 40 for modes 0 and 1, 80 otherwise.
+// The row stride of a text screen in cells: 40 for modes 0 and 1, 80 otherwise
+// (the graphics modes too, where a text screen has no meaning).
 int text_columns(std::uint8_t mode);
 bool is_graphics_mode(std::uint8_t mode);  // 4, 5, 6
 

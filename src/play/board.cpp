@@ -2,6 +2,7 @@
 
 #include "gfx/screen_image.h"
 #include "library/game_content.h"
+#include "pc/cga.h"
 #include "pc/console.h"
 #include "pc/random.h"
 #include "pc/video.h"
@@ -133,13 +134,14 @@ bool draw_slide_board() {
   const int n = board_n();
 
   gfx::enter_graphics_mode();
-  pc::port_out(0x3D8, 0x02);  // display off while the slide is loaded and cut
+  // The display is off while the slide is loaded and cut.
+  pc::port_out(pc::kModeControlPort, pc::kModeGraphics);
   pc::Text name = ps.data_dir;
   name.append(game.slide_name);
   bool ok = false;
   gfx::load_screen_image(name, ok);
   if (!ok) {
-    pc::port_out(0x3D8, 0x0A);
+    pc::port_out(pc::kModeControlPort, pc::video_mode(4).mode_control);
     pc::write_text(game.slide_name);
     pc::write_text(kNoSlide);
     return false;
@@ -153,7 +155,7 @@ bool draw_slide_board() {
     }
   }
   gfx::clear_window();
-  pc::port_out(0x3D8, 0x0A);
+  pc::port_out(pc::kModeControlPort, pc::video_mode(4).mode_control);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
       const int q = b.square_question[slot((i - 1) * n + j)];

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gfx/graphics.h"
+#include "pc/cga.h"
 #include "pc/console.h"
-#include "pc/machine.h"
 #include "pc/video.h"
 #include "play/board.h"
 #include "play/game_clock.h"
@@ -73,16 +73,14 @@ void draw_play_footer() {
 void show_help() {
   const std::uint8_t s = pc::bios_data_byte(0x66);
   std::vector<std::uint8_t> saved(pc::kVideoBytes);
-  for (std::size_t i = 0; i < saved.size(); ++i)
-    saved[i] = pc::video_read(static_cast<std::uint32_t>(i));
+  pc::video_read_span(0, saved);
 
   shell::show_splash_screen();
 
   gfx::enter_graphics_mode();
   gfx::set_palette(2 * ((s >> 4) & 1) + ((s >> 5) & 1));
   gfx::set_background_colour(s & 0x0F);
-  for (std::size_t i = 0; i < saved.size(); ++i)
-    pc::video_write(static_cast<std::uint32_t>(i), saved[i]);
+  pc::video_write_span(0, saved);
 }
 
 void draw_choice_box(int column, int row, int colour) {

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "library/catalogue.h"
+#include "pc/cga.h"
 #include "pc/console.h"
-#include "pc/machine.h"
+#include "pc/halt.h"
 #include "shell/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/file_errors.h"
@@ -17,8 +18,6 @@ namespace shell {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
 constexpr std::uint8_t kFrameAttr = 0x0E;
 constexpr std::uint8_t kTopLineAttr = 0x71;
 constexpr std::uint8_t kItemAttr = 0x0F;
@@ -63,7 +62,7 @@ constexpr pc::Text kQuitQuestion = pc::cp862("? קחשל םתמייס םאה");
 
 void draw_diskette_menu() {
   ui::draw_frame(8, 4, 32, 12, kFrameAttr, false);
-  ui::fill_area(9, 5, 31, 11, kBlack);
+  ui::fill_area(9, 5, 31, 11, pc::kBlack);
   ui::put_text(kMenuTitle, 10, 6, kFrameAttr);
   for (std::size_t k = 0; k < kDisketteItems.size(); ++k)
     ui::put_text(kDisketteItems[k], kMenuColumn, kMenuTop + kMenuStep * static_cast<int>(k),
@@ -81,9 +80,9 @@ void draw_hard_disk_menu(int fill, std::uint8_t title_attr, std::uint8_t item_at
 
 void draw_typing_panel() {
   show_heading();
-  draw_hard_disk_menu(kBlue, kPanelTitleAttr, kPanelItemAttr);
+  draw_hard_disk_menu(pc::kBlue, kPanelTitleAttr, kPanelItemAttr);
   ui::draw_frame(3, 18, 37, 21, kFrameAttr, false);
-  ui::fill_area(4, 19, 36, 20, kBlack);
+  ui::fill_area(4, 19, 36, 20, pc::kBlack);
   ui::put_text(kTypePrompt, 9, 19, kItemAttr);
 }
 
@@ -124,7 +123,7 @@ void choose_on_hard_disk() {
   do {
     accepted = true;
     show_heading();
-    draw_hard_disk_menu(kBlack, kFrameAttr, kItemAttr);
+    draw_hard_disk_menu(pc::kBlack, kFrameAttr, kItemAttr);
     ui::choose_item(kMenuColumn, kMenuTop, 21, 4, kItemAttr, kBarAttr, result, kMenuStep);
     switch (result) {
       case 0:
@@ -142,7 +141,7 @@ void choose_on_hard_disk() {
       case 4: {
         draw_typing_panel();
         pc::Text typed = state.data_dir;
-        pc::text_background(kBlack);
+        pc::text_background(pc::kBlack);
         bool escaped = false;
         ui::edit_line(4, 20, 33, kItemAttr, ui::Direction::left_to_right, typed, escaped);
         if (escaped) {
@@ -164,7 +163,7 @@ void choose_on_hard_disk() {
 
 void show_heading() {
   pc::text_mode(1);
-  pc::text_background(kBlue);
+  pc::text_background(pc::kBlue);
   pc::clear_screen();
   ui::draw_frame(1, 1, 40, 25, kFrameAttr, false);
   ui::put_text(kTitle, 38 - kTitle.length(), 1, kTopLineAttr);
@@ -173,7 +172,7 @@ void show_heading() {
 
 void confirm_quit(bool& quit) {
   quit = ui::ask_yes_no(kQuitQuestion, pc::Text(), 10, 10, 30, 1) == 2;
-  pc::text_background(kBlack);
+  pc::text_background(pc::kBlack);
 }
 
 void choose_data_dir() {

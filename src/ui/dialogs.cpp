@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "pc/cga.h"
 #include "pc/console.h"
 #include "ui/keys.h"
 #include "ui/text_screen.h"
@@ -13,7 +14,7 @@ namespace ui {
 namespace {
 
 constexpr int kMaxLine = 80;
-constexpr int kDialogColour = 4;  // red
+constexpr int kDialogColour = pc::kRed;
 constexpr std::uint8_t kDialogAttr = 0x4E;
 constexpr std::uint8_t kPromptAttr = 0x70;
 constexpr std::uint8_t kSelectedButtonAttr = 0x71;

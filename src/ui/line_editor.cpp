@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pc/cga.h"
 #include "pc/console.h"
-#include "pc/machine.h"
 #include "pc/video.h"
 #include "ui/keys.h"
 #include "ui/text_ops.h"

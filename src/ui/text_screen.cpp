@@ -4,25 +4,18 @@
 #include <algorithm>
 #include <array>
 
+#include "pc/cga.h"
 #include "pc/console.h"
-#include "pc/machine.h"
 #include "pc/video.h"
 
 namespace ui {
 
 namespace {
 
-constexpr std::uint16_t kColourSegment = 0xB800;
-constexpr std::uint16_t kMonoSegment = 0xB000;
-constexpr std::uint16_t kStatusPort = 0x3DA;
-constexpr std::uint8_t kHorizontalRetrace = 0x01;  // or display off
-constexpr std::uint8_t kVerticalRetrace = 0x08;
-// A status port that never changes must not hang the program.
-constexpr int kMaxStatusReads = 100000;
 constexpr int kFillLimit = 80;
 
 bool g_mono_screen = false;
-std::uint16_t g_video_segment = kColourSegment;
+std::uint16_t g_video_segment = pc::kColourSegment;
 
 // Frame pieces in drawing order: top-left, bottom-left, top-right,
 // bottom-right, horizontal, vertical.
@@ -82,20 +75,13 @@ RowRange rows_in_memory(long long lo, long long hi, long long column_bytes, long
 // of the next one.
 void wait_for_snow_free_moment() {
   if (!pc::check_snow()) return;
-  if ((pc::port_in(kStatusPort) & kVerticalRetrace) != 0) return;
-  int reads = 0;
-  while ((pc::port_in(kStatusPort) & kHorizontalRetrace) != 0 && ++reads < kMaxStatusReads) {
-  }
-  reads = 0;
-  while ((pc::port_in(kStatusPort) & (kHorizontalRetrace | kVerticalRetrace)) == 0 &&
-         ++reads < kMaxStatusReads) {
-  }
+  if ((pc::port_in(pc::kStatusPort) & pc::kStatusVerticalRetrace) != 0) return;
+  pc::wait_status(pc::kStatusHorizontalRetrace, false);
+  pc::wait_status(pc::kStatusHorizontalRetrace | pc::kStatusVerticalRetrace, true);
 }
 
 void wait_for_vertical_retrace() {
-  int reads = 0;
-  while ((pc::port_in(kStatusPort) & kVerticalRetrace) == 0 && ++reads < kMaxStatusReads) {
-  }
+  pc::wait_status(pc::kStatusVerticalRetrace, true);
 }
 
 pc::Text one_char(std::uint8_t c) {
@@ -114,7 +100,7 @@ pc::Text repeated(std::uint8_t c, long long count) {
 
 void init_text_screen() {
   g_mono_screen = pc::console_start_mode() == 7;
-  g_video_segment = g_mono_screen ? kMonoSegment : kColourSegment;
+  g_video_segment = g_mono_screen ? pc::kMonoSegment : pc::kColourSegment;
 }
 
 bool mono_screen() {

@@ -51,7 +51,7 @@ int InProcess::run(const std::function<void()>& fn) {
 
 std::string InProcess::row(int row) const {
   if (row < 1 || row > 25) return {};
-  return host::screen_row_text(pc::machine(), row - 1);
+  return host::screen_row_text(pc::display(), row - 1);
 }
 
 std::uint8_t InProcess::attr(int column, int row) const {
