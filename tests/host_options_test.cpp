@@ -1,6 +1,7 @@
 // The command line: host options, program arguments, bad options.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ TEST(Options, ProgramArgumentsAreEverythingThatIsNotAnOption) {
       {{"1", "2", "Y", "3"}, {"1", "2", "Y", "3"}},
       {{"--dir", "/tmp", "1", "--headless", "2"}, {"1", "2"}},
       {{"--dir=/tmp", "x"}, {"x"}},
-      {{"-5", "-h", "-"}, {"-5", "-h", "-"}},
+      {{"-5", "-x", "-"}, {"-5", "-x", "-"}},
+      {{"-2", "1", "y", "2"}, {"-2", "1", "y", "2"}},
+      {{"--", "-h"}, {"-h"}},
+      {{"-help", "-v", "-H"}, {"-help", "-v", "-H"}},
       {{"1", "--", "--dir", "x", "--"}, {"1", "--dir", "x", "--"}},
       {{"--headless", "--keys", "--dir", "a"}, {"a"}},  // --keys takes "--dir" as its script
       {{"--headless", "--clock", "11:00:00", "--dump", "d.json", "b"}, {"b"}},
@@ -115,6 +119,63 @@ TEST(Options, HelpAndVersionExitWithStatus0) {
   EXPECT_EQ(version.action, Action::kExit);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.message.rfind("vorur ", 0), 0u) << version.message;
+}
+
+TEST(Options, OneDashHelpAndVersionAndTheUsageNamesTheProgramArguments) {
+  host::Options o;
+  auto help = parse({"-h"}, o);
+  EXPECT_EQ(help.action, Action::kExit);
+  EXPECT_EQ(help.status, 0);
+  for (const char* part :
+       {"Usage: vorur [OPTIONS] [FOLDER]", "GAME TIME FLASH BOARD", "--settings"})
+    EXPECT_NE(help.message.find(part), std::string::npos) << part << "\n" << help.message;
+  auto version = parse({"1", "-V"}, o);
+  EXPECT_EQ(version.action, Action::kExit);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.message.rfind("vorur ", 0), 0u) << version.message;
+  // A key script may be "-h".
+  auto keys = parse({"--headless", "--keys", "-h"}, o);
+  EXPECT_EQ(keys.action, Action::kRun);
+  EXPECT_EQ(o.keys, "-h");
+}
+
+TEST(Options, ALoneFolderIsTakenAsDir) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  struct Case {
+    Args argv;
+    std::string dir;
+    Args program;
+  };
+  const Case cases[] = {
+      {{folder}, folder, {}},
+      {{"--headless", folder}, folder, {}},
+      {{"--dir", "/x", folder}, "/x", {folder}},  // --dir wins; the folder is the program's
+      {{folder, "1"}, "", {folder, "1"}},         // two arguments are not a folder
+      {{"/no/such/folder/here"}, "", {"/no/such/folder/here"}},
+  };
+  for (const auto& c : cases) {
+    host::Options o;
+    auto r = parse(c.argv, o);
+    ASSERT_EQ(r.action, Action::kRun) << r.message;
+    EXPECT_EQ(o.dir, c.dir);
+    EXPECT_EQ(o.program_args, c.program);
+  }
+}
+
+TEST(Options, TheCommandLineGoesOverWhatTheSettingsSet) {
+  host::Options o;
+  o.volume = 10;
+  o.keyboard = "system";
+  o.scale = 2;
+  o.drives = {{'A', "/set/a"}, {'D', "/set/d"}};
+  auto r = parse({"--volume", "80", "--drive", "D=/cli/d", "--drive", "E=/cli/e"}, o);
+  ASSERT_EQ(r.action, Action::kRun) << r.message;
+  EXPECT_EQ(o.volume, 80);
+  EXPECT_EQ(o.keyboard, "system");
+  EXPECT_EQ(o.scale, 2);
+  const std::vector<std::pair<char, std::string>> drives = {
+      {'D', "/cli/d"}, {'E', "/cli/e"}, {'A', "/set/a"}};
+  EXPECT_EQ(o.drives, drives);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "host/dump.h"
 #include "host/png.h"
+#include "host/restart.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 
@@ -82,6 +83,18 @@ void HeadlessHost::poll_keys(bool wait) {
         ++next_;
         write_file_token(token);
         continue;
+      case ScriptToken::Kind::kDrop: {
+        ++next_;
+        // A folder begins the program again (this does not return); what
+        // cannot be played is said, and the script goes on.
+        const std::string fault = games_folder_fault(token.file);
+        if (fault.empty()) {
+          activity_.clear();
+          start_again_on(token.file);
+        }
+        std::cerr << "vorur: " << token.text << ": " << fault << '\n';
+        continue;
+      }
       case ScriptToken::Kind::kWait:
         if (!waiting_) {
           waiting_ = true;

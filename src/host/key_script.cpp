@@ -189,9 +189,12 @@ std::optional<ScriptToken> parse_token(std::string_view token) {
     t.wait_ms = *ms;
     return t;
   }
-  if (starts_with_ci(token, "dump=") || starts_with_ci(token, "snap=")) {
+  if (starts_with_ci(token, "dump=") || starts_with_ci(token, "snap=") ||
+      starts_with_ci(token, "drop=")) {
     if (token.size() == 5) return std::nullopt;
-    t.kind = starts_with_ci(token, "dump=") ? ScriptToken::Kind::kDump : ScriptToken::Kind::kSnap;
+    t.kind = starts_with_ci(token, "dump=")   ? ScriptToken::Kind::kDump
+             : starts_with_ci(token, "snap=") ? ScriptToken::Kind::kSnap
+                                              : ScriptToken::Kind::kDrop;
     t.file = std::string(token.substr(5));
     return t;
   }

@@ -1,5 +1,5 @@
 // The key script of a headless run: blank-separated tokens naming keys,
-// waits of virtual time and screen dumps.
+// waits of virtual time, screen dumps and folders dropped on the program.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,11 @@
 namespace host {
 
 struct ScriptToken {
-  enum class Kind { kKey, kWait, kDump, kSnap };
+  enum class Kind { kKey, kWait, kDump, kSnap, kDrop };
   Kind kind = Kind::kKey;
   pc::KeyStroke key{};        // kKey: the BIOS character and scan code
   std::uint64_t wait_ms = 0;  // kWait
-  std::string file;           // kDump, kSnap
+  std::string file;           // kDump, kSnap; kDrop: the folder dropped on the program
   std::string text;           // the token as written
 };
 

@@ -2,5 +2,5 @@
 #include "shell/program_state.h"
 
 int main(int argc, char** argv) {
-  return host::run(argc, argv, &shell::program_main);
+  return host::run(argc, argv, host::Program{&shell::program_main, nullptr});
 }

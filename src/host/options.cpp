@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -11,9 +13,32 @@ namespace host {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kValueOptions = {
+constexpr std::array<std::string_view, 12> kValueOptions = {
     "--dir",  "--drive", "--start", "--keys",     "--keys-file", "--clock",
-    "--dump", "--snap",  "--scale", "--keyboard", "--volume"};
+    "--dump", "--snap",  "--scale", "--keyboard", "--volume",    "--settings"};
+
+// The only options with one dash; every other such argument is the program's.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kShortOptions = {
+    {{"-h", "--help"}, {"-V", "--version"}}};
+
+// The usage lines name the program's own arguments.
+class Usage : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return "Usage: vorur [OPTIONS] [FOLDER]\n"
+           "       vorur [OPTIONS] GAME TIME FLASH BOARD\n\n"
+           "FOLDER      a folder of games, played as with --dir\n"
+           "GAME        place in the game list, 1 to 20 (direct mode: no menus)\n"
+           "TIME        1 to 5 for 3 to 15 minutes, 6 for no time limit\n"
+           "FLASH       y to flash the right square after a mistake\n"
+           "BOARD       1, 2 or 3 for a board of 3 x 3, 4 x 4 or 5 x 5\n";
+  }
+};
+
+bool is_folder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
 
 bool takes_value(std::string_view arg) {
   return std::find(kValueOptions.begin(), kValueOptions.end(), arg) != kValueOptions.end();
@@ -26,7 +51,10 @@ ParseResult bad(std::string message) {
 }  // namespace
 
 ParseResult parse_options(int argc, const char* const* argv, Options& options) {
-  options = Options{};
+  // What the settings set: the command line's own drives replace theirs.
+  std::vector<std::pair<char, std::string>> set_drives = std::move(options.drives);
+  options.drives.clear();
+  options.program_args.clear();
   // Host options start with "--"; an option that takes a value takes the next
   // argument whatever it looks like. Everything else, and everything after a
   // bare "--", belongs to the program.
@@ -37,6 +65,8 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   int scripts = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    for (const auto& [brief, full] : kShortOptions)
+      if (arg == brief) arg = full;
     if (arg == "--") {
       for (++i; i < argc; ++i) options.program_args.emplace_back(argv[i]);
       break;
@@ -64,20 +94,23 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   }
 
   CLI::App app{"Vorur: the Hebrew bingo player on an emulated CGA PC.", "vorur"};
-  app.set_help_flag("--help", "Show this help and exit");
-  app.set_version_flag("--version", "vorur " VORUR_VERSION);
+  app.formatter(std::make_shared<Usage>());
+  app.set_help_flag("--help", "Show this help and exit (also -h)");
+  app.set_version_flag("--version", "vorur " VORUR_VERSION, "Show the version and exit (also -V)");
   app.footer("Arguments that do not start with -- (and all after a bare --) go to the program.");
   std::vector<std::string> drive_specs;
   app.add_option("--dir", options.dir, "Host directory that is drive C: (start in C:\\)");
   app.add_option("--drive", drive_specs, "Map drive letter L to a host directory (L=PATH)");
   app.add_option("--start", options.start, "Start in this DOS directory, e.g. A:\\");
+  app.add_option("--settings", options.settings,
+                 "Read this settings file only (the one way a headless run reads one)");
   app.add_flag("--headless", options.headless, "No window and no sound; keys from --keys");
   app.add_option("--keys", options.keys, "Key script (headless)");
   app.add_option("--keys-file", options.keys_file, "File holding the key script (headless)");
   app.add_option("--clock", options.clock, "Virtual time of day at start, HH:MM:SS (headless)");
   app.add_option("--dump", options.dump, "Write the screen state as JSON at the end");
   app.add_option("--snap", options.snap, "Write a PNG of the screen at the end");
-  app.add_option("--scale", options.scale, "Window scale factor")->check(CLI::Range(1, 16));
+  app.add_option("--scale", options.scale, "Window scale factor")->check(CLI::Range(1, kMaxScale));
   app.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
   app.add_option("--keyboard", options.keyboard, "Keyboard layout: us or system")
       ->check(CLI::IsMember({"us", "system"}));
@@ -103,6 +136,17 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
     if (twice || (letter == 'C' && !options.dir.empty()))
       return bad(std::string("drive ") + letter + ": is mapped twice");
     options.drives.emplace_back(letter, spec.substr(2));
+  }
+  for (auto& [letter, path] : set_drives) {
+    bool given = std::any_of(options.drives.begin(), options.drives.end(),
+                             [&](const auto& d) { return d.first == letter; });
+    if (!given) options.drives.emplace_back(letter, std::move(path));
+  }
+  // What a file manager gives when it opens a folder with the program.
+  if (options.program_args.size() == 1 && options.dir.empty() &&
+      is_folder(options.program_args[0])) {
+    options.dir = options.program_args[0];
+    options.program_args.clear();
   }
   if (!options.headless) {
     if (scripts > 0 || app.count("--keys-file") > 0)

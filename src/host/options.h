@@ -7,11 +7,18 @@
 
 namespace host {
 
+inline constexpr int kMaxScale = 16;  // --scale and the settings' scale
+
+// What the command line and the settings files set. Fields the command line
+// does not give keep the values they had before parse_options (the defaults
+// below, or what the settings files set).
 struct Options {
   // Drives.
   std::string dir;                                   // --dir: drive C: and start C:\ .
   std::vector<std::pair<char, std::string>> drives;  // --drive L=PATH (letter upper case)
   std::string start;                                 // --start DOSPATH
+  std::string games;     // the settings' games folder (drive C: when no --dir, see run.cpp)
+  std::string settings;  // --settings FILE: the one settings file read
   // Headless runs.
   bool headless = false;
   std::string keys;       // --keys
@@ -38,7 +45,11 @@ struct ParseResult {
 };
 
 // Splits argv into host options and program arguments and checks the
-// options. argv[0] is the program name.
+// options, on top of what `options` already holds: a --drive replaces the
+// same letter there, the other drives stay. -h and -V are --help and
+// --version; every other argument with one dash is a program argument. A
+// lone program argument naming a folder is taken as --dir. argv[0] is the
+// program name.
 ParseResult parse_options(int argc, const char* const* argv, Options& options);
 
 }  // namespace host

@@ -12,6 +12,8 @@
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/png.h"
+#include "host/restart.h"
+#include "host/settings.h"
 #include "pc/cp862.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -57,15 +59,8 @@ bool is_directory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-// The drive C: of a run without --dir: the current directory when it holds a
-// catalogue, else the sample library that comes with the program. That is
-// looked for beside the program first, installed (bin/../share/vorur/games)
-// or in the build tree (src/../data/games), so that a moved installation and
-// a build both find their own; then where the build meant to install it.
-fs::path default_drive_c() {
+fs::path sample_library() {
   std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  if (!ec && holds_catalogue(cwd)) return cwd;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (const char* beside : {"../share/vorur/games", "../data/games"}) {
@@ -74,7 +69,24 @@ fs::path default_drive_c() {
     }
   }
   if (holds_catalogue(VORUR_SAMPLE_DIR)) return VORUR_SAMPLE_DIR;
-  return cwd;
+  return {};
+}
+
+// The drive C: of a run without --dir, the first that applies: the current
+// directory when it holds a catalogue, the settings' games folder, the last
+// folder played (window runs), the sample library that comes with the
+// program. That is looked for beside the program first, installed
+// (bin/../share/vorur/games) or in the build tree (src/../data/games), so
+// that a moved installation and a build both find their own; then where the
+// build meant to install it.
+fs::path default_drive_c(const Options& options, const std::string& last_folder) {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (!ec && holds_catalogue(cwd)) return cwd;
+  if (!options.games.empty()) return options.games;
+  if (!last_folder.empty() && is_directory(last_folder)) return last_folder;
+  fs::path sample = sample_library();
+  return sample.empty() ? cwd : sample;
 }
 
 // The command line's UTF-8 as the code page 862 bytes of a DOS path; false
@@ -93,12 +105,12 @@ bool dos_bytes(const std::string& utf8, std::string& out) {
 // "C:\" and a directory of at most 64 characters, as DOS holds it.
 constexpr int kLongestStart = 3 + 64;
 
-int map_drives(const Options& options) {
+int map_drives(const Options& options, const std::string& last_folder = {}) {
   if (!options.dir.empty()) {
     if (!is_directory(options.dir)) return bad_option("--dir: no directory " + options.dir);
     pc::map_drive('C', fs::absolute(options.dir));
   } else {
-    pc::map_drive('C', default_drive_c());
+    pc::map_drive('C', default_drive_c(options, last_folder));
   }
   for (const auto& [letter, path] : options.drives) {
     if (!is_directory(path))
@@ -153,17 +165,6 @@ bool read_script(const Options& options, std::string& script, std::string& error
   return !in.bad();
 }
 
-int run_program(Program program, const Options& options) {
-  try {
-    return program(options.program_args);
-  } catch (const pc::Halt& h) {
-    return h.status;
-  } catch (const std::exception& e) {
-    std::cerr << "vorur: internal error: " << e.what() << '\n';
-    return 1;
-  }
-}
-
 void write_results(const Options& options, const nlohmann::json& dump) {
   std::string error;
   if (!options.dump.empty() && !write_dump(options.dump, dump, error))
@@ -172,7 +173,7 @@ void write_results(const Options& options, const nlohmann::json& dump) {
     std::cerr << "vorur: --snap: " << error << '\n';
 }
 
-int run_headless(Program program, const Options& options) {
+int run_headless(const Program& program, const Options& options) {
   std::string script;
   std::string error;
   if (!read_script(options, script, error)) return bad_option(error);
@@ -187,19 +188,23 @@ int run_headless(Program program, const Options& options) {
   HeadlessHost host(std::move(tokens), clock);
   pc::reset_machine(&host);
   if (int status = map_drives(options)) return status;
-  int status = run_program(program, options);
+  int status = run_program(program, host, options.program_args, options.drives);
   write_results(options, host.dump());
   pc::machine().host = nullptr;
   return status;
 }
 
-int run_window(Program program, const Options& options) {
+void say(const std::vector<std::string>& messages) {
+  for (const std::string& m : messages) std::cerr << "vorur: " << m << '\n';
+}
+
+int run_window(const Program& program, const Options& options) {
 #ifdef VORUR_WINDOW
   std::unique_ptr<pc::Host> host = make_sdl_host(options);
   if (!host) return 1;
   pc::reset_machine(host.get());
   if (int status = map_drives(options)) return status;
-  int status = run_program(program, options);
+  int status = run_program(program, *host, options.program_args, options.drives);
   write_results(options, screen_dump(pc::display(),
                                      DumpExtras{pc::machine().beeps, host->time_of_day_ms(), {}}));
   pc::machine().host = nullptr;
@@ -212,11 +217,38 @@ int run_window(Program program, const Options& options) {
 #endif
 }
 
+// The settings files (a window run's own, or the one --settings names) under
+// the command line. Returns false (with the message given) when the command
+// line is refused.
+bool apply_settings(int argc, char** argv, Options& options, ParseResult& parsed) {
+  std::vector<fs::path> files;
+  if (!options.settings.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(options.settings, ec)) {
+      parsed = {ParseResult::Action::kExit, 2,
+                "vorur: --settings: no settings file " + options.settings + "\n"};
+      return false;
+    }
+    files.push_back(options.settings);
+  } else if (!options.headless) {
+    files = settings_files();
+  }
+  if (files.empty()) return true;
+  Options set;
+  std::vector<std::string> messages;
+  for (const fs::path& file : files) read_settings_file(file, set, messages);
+  say(messages);
+  parsed = parse_options(argc, argv, set);
+  options = std::move(set);
+  return parsed.action == ParseResult::Action::kRun;
+}
+
 }  // namespace
 
-int run(int argc, char** argv, Program program) {
+int run(int argc, char** argv, const Program& program) {
   Options options;
   ParseResult parsed = parse_options(argc, argv, options);
+  if (parsed.action == ParseResult::Action::kRun) apply_settings(argc, argv, options, parsed);
   if (parsed.action == ParseResult::Action::kExit) {
     (parsed.status == 0 ? std::cout : std::cerr) << parsed.message;
     return parsed.status;

@@ -1,16 +1,15 @@
 // The host side of the executable: options, drives, the backend, the run.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "host/restart.h"
 
 namespace host {
 
-using Program = int (*)(const std::vector<std::string>& args);
-
-// Parses the options, maps the drives, starts the chosen backend, runs the
-// program on the emulated PC and writes --dump and --snap at the end.
-// Returns the exit status (0 normal end, 2 bad option, 3 key script used up).
-int run(int argc, char** argv, Program program);
+// Parses the options (over the settings files), maps the drives, starts the
+// chosen backend, runs the program on the emulated PC (again on each folder
+// given to play meanwhile) and writes --dump and --snap at the end. A window
+// run reads and writes the state file. Returns the exit status (0 normal
+// end, 2 bad option, 3 key script used up).
+int run(int argc, char** argv, const Program& program);
 
 }  // namespace host

@@ -1,5 +1,6 @@
-// The end of a run: the one exception, thrown by halt() and caught by the
-// host's run loop, which writes its dumps and returns the status.
+// The end of a run: thrown by halt() and caught by the host's run loop,
+// which writes its dumps and returns the status. The one other exception that
+// unwinds the program is the host's start again on another folder.
 #pragma once
 
 namespace pc {
