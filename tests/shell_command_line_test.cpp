@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/program_main.h"
 #include "shell/program_state.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "library/game_open.h"
 #include "pc/machine.h"
 #include "pc/video.h"
+#include "shell/program_main.h"
 #include "shell/program_state.h"
 #include "support/in_process.h"
 #include "support/run_vorur.h"

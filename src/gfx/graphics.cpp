@@ -95,6 +95,10 @@ void set_window(int x1, int y1, int x2, int y2) {
   g_window = Window{x1, y1, x2, y2};
 }
 
+void reset_graphics() {
+  g_window = Window{};
+}
+
 Window current_window() {
   return g_window;
 }

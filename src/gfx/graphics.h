@@ -38,5 +38,7 @@ struct Window {
   int left = 0, top = 0, right = 319, bottom = 199;
 };
 Window current_window();
+// The whole-screen window, as a fresh start of the program finds it.
+void reset_graphics();
 
 }  // namespace gfx

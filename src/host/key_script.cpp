@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/key_table.h"
 #include "pc/cp862.h"
 
 namespace host {
@@ -26,24 +27,6 @@ constexpr std::array<NamedKey, 29> kNamedKeys = {{
     {"f10", 0, 0x44},     {"alt-l", 0, 0x26}, {"alt-r", 0, 0x13},  {"ctrl-t", 20, 0x14},
     {"ctrl-y", 25, 0x15},
 }};
-
-// US keyboard: the unshifted and shifted characters of each key in order of
-// scan codes, starting at the scan code given.
-struct KeyRow {
-  std::uint8_t first_scan;
-  std::string_view plain, shifted;
-};
-constexpr std::array<KeyRow, 5> kKeyRows = {{
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-    {0x39, " ", " "},
-}};
-
-// The Hebrew layout: letters alef (128) to tav (154) and the US key that types each.
-constexpr std::string_view kHebrewKeys = "tcdsvuzjyhlfkonibxg;p.mera,";
-static_assert(kHebrewKeys.size() == 27);
 
 std::string lower(std::string_view s) {
   std::string r(s);
@@ -127,33 +110,6 @@ std::optional<pc::KeyStroke> named_key(std::string_view name) {
   for (const auto& k : kNamedKeys)
     if (k.name == n) return pc::KeyStroke{k.ch, k.scan};
   return std::nullopt;
-}
-
-std::uint8_t scan_code_of(std::uint8_t ch) {
-  switch (ch) {
-    case 8:
-      return 0x0E;
-    case 9:
-      return 0x0F;
-    case 13:
-      return 0x1C;
-    case 27:
-      return 0x01;
-    default:
-      break;
-  }
-  if (ch >= 1 && ch <= 26) {  // Ctrl and a letter
-    char letter = static_cast<char>('a' + ch - 1);
-    return scan_code_of(static_cast<std::uint8_t>(letter));
-  }
-  if (ch >= 128 && ch <= 154) ch = static_cast<std::uint8_t>(kHebrewKeys[ch - 128u]);
-  if (ch >= 128) return 0;
-  for (const auto& row : kKeyRows) {
-    auto p = row.plain.find(static_cast<char>(ch));
-    if (p == std::string_view::npos) p = row.shifted.find(static_cast<char>(ch));
-    if (p != std::string_view::npos) return static_cast<std::uint8_t>(row.first_scan + p);
-  }
-  return 0;
 }
 
 std::optional<ScriptToken> parse_token(std::string_view token) {

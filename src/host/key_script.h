@@ -23,9 +23,6 @@ struct ScriptToken {
 
 // The key of a named key ("Enter", "F1", "Alt-L" ..., any case), or nullopt.
 std::optional<pc::KeyStroke> named_key(std::string_view name);
-// The US-keyboard scan code of a character code (code page 862; Hebrew
-// letters on the keys of the Hebrew layout); 0 when no key makes it.
-std::uint8_t scan_code_of(std::uint8_t ch);
 
 // Parses one token; nullopt when it is not a valid token.
 std::optional<ScriptToken> parse_token(std::string_view token);

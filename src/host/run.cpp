@@ -200,7 +200,13 @@ void say(const std::vector<std::string>& messages) {
 
 int run_window(const Program& program, const Options& options) {
 #ifdef VORUR_WINDOW
-  std::unique_ptr<pc::Host> host = make_sdl_host(options);
+  WindowSettings settings;
+  settings.scale = options.scale;
+  settings.fullscreen = options.fullscreen;
+  settings.system_keyboard = options.keyboard == "system";
+  settings.volume = options.volume;
+  settings.mute = options.mute;
+  std::unique_ptr<pc::Host> host = make_sdl_host(settings);
   if (!host) return 1;
   pc::reset_machine(host.get());
   if (int status = map_drives(options)) return status;

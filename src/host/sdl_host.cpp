@@ -12,30 +12,34 @@
 #include <string>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/key_table.h"
+#include "host/phases.h"
 #include "host/png.h"
 #include "host/render.h"
-#include "host/sdl_keys.h"
 #include "host/sdl_sound.h"
-#include "host/sdl_view.h"
+#include "host/usb_keys.h"
+#include "host/view_scaling.h"
+#include "pc/cga.h"
 #include "pc/cp862.h"
+#include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/text.h"
+#include "pc/video.h"
 
 namespace host {
 
 namespace {
 
 constexpr int kWaitForever = -1;
-// A CGA shows about 60 frames a second; the cursor blinks every 8 frames,
-// blinking text every 16.
-constexpr std::uint64_t kFramesPerSecond = 60;
-constexpr std::uint64_t kCursorFrames = 8;
-constexpr std::uint64_t kBlinkFrames = 16;
 
-bool is_text_mode(std::uint8_t mode) {
-  return !pc::video_mode(mode).graphics();
+// The key table reads SDL's scan codes as the USB key positions they are.
+constexpr bool same_key(usb::Key key, SDL_Scancode sc) {
+  return static_cast<int>(key) == static_cast<int>(sc);
 }
+static_assert(same_key(usb::kA, SDL_SCANCODE_A) && same_key(usb::kReturn, SDL_SCANCODE_RETURN) &&
+              same_key(usb::kF12, SDL_SCANCODE_F12) && same_key(usb::kKp0, SDL_SCANCODE_KP_0) &&
+              same_key(usb::kNonUsBackslash, SDL_SCANCODE_NONUSBACKSLASH));
 
 // What a presented picture was made of: when none of it has changed, the
 // window already shows the screen and nothing is drawn.
@@ -63,39 +67,10 @@ std::uint64_t epoch_us() {
 }
 
 // Decodes UTF-8 into code points; malformed bytes are skipped.
-std::vector<char32_t> code_points(const char* s) {
+std::vector<char32_t> code_points(std::string_view utf8) {
   std::vector<char32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p != 0) {
-    char32_t cp = 0;
-    int more = 0;
-    if (*p < 0x80) {
-      cp = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-      cp = *p & 0x1Fu;
-      more = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      cp = *p & 0x0Fu;
-      more = 2;
-    } else if ((*p & 0xF8) == 0xF0) {
-      cp = *p & 0x07u;
-      more = 3;
-    } else {
-      ++p;
-      continue;
-    }
-    ++p;
-    bool ok = true;
-    for (; more > 0; --more) {
-      if ((*p & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (*p & 0x3Fu);
-      ++p;
-    }
-    if (ok) out.push_back(cp);
-  }
+  for (std::size_t i = 0; i < utf8.size();)
+    if (auto cp = pc::decode_utf8(utf8, i)) out.push_back(*cp);
   return out;
 }
 
@@ -106,7 +81,7 @@ class SdlHost final : public pc::Host {
   SdlHost& operator=(const SdlHost&) = delete;
   ~SdlHost() override;
 
-  bool open(const Options& options);
+  bool open(const WindowSettings& settings);
 
   std::uint32_t time_of_day_ms() override;
   void delay(std::uint32_t ms) override;
@@ -120,7 +95,7 @@ class SdlHost final : public pc::Host {
   void key_down(const SDL_KeyboardEvent& k);
   void text_input(const char* utf8);
 
-  std::uint64_t frame_number() const;
+  std::uint64_t elapsed_ms() const;
   Shown current_state() const;
   int ms_to_next_poll() const;
   int ms_to_next_phase() const;
@@ -160,7 +135,7 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-bool SdlHost::open(const Options& options) {
+bool SdlHost::open(const WindowSettings& settings) {
   // A pupil who leaves the game alone for a long while gets the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -168,7 +143,7 @@ bool SdlHost::open(const Options& options) {
                  SDL_GetError());
     return false;
   }
-  int scale = options.scale;
+  int scale = settings.scale;
   if (scale <= 0) {
     scale = 3;
     SDL_Rect usable;
@@ -179,7 +154,7 @@ bool SdlHost::open(const Options& options) {
     }
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Vorur", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              window_width(scale), window_height(scale), flags);
   if (!window_) {
@@ -193,14 +168,14 @@ bool SdlHost::open(const Options& options) {
     std::fprintf(stderr, "vorur: cannot draw in the window (%s)\n", SDL_GetError());
     return false;
   }
-  system_keys_ = options.keyboard == "system";
+  system_keys_ = settings.system_keyboard;
   if (system_keys_) {
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();
   }
-  sound_.volume = options.volume;
-  sound_.muted = options.mute;
+  sound_.volume = settings.volume;
+  sound_.muted = settings.mute;
   start_ticks_ = SDL_GetTicks64();
   const char* report = std::getenv("VORUR_REPORT_FIRST_FRAME");
   report_ = report != nullptr && *report != '\0' && std::strcmp(report, "0") != 0;
@@ -366,35 +341,14 @@ void SdlHost::text_input(const char* utf8) {
 
 // --- the picture -------------------------------------------------------------
 
-std::uint64_t SdlHost::frame_number() const {
-  return (SDL_GetTicks64() - start_ticks_) * kFramesPerSecond / 1000;
+std::uint64_t SdlHost::elapsed_ms() const {
+  return SDL_GetTicks64() - start_ticks_;
 }
 
 int SdlHost::ms_to_next_poll() const {
   constexpr std::uint64_t kPollMs = 50;
   std::uint64_t elapsed = SDL_GetTicks64() - start_ticks_;
   return static_cast<int>(kPollMs - elapsed % kPollMs);
-}
-
-// Which phases of the clock the picture shows: the cursor (blinking every 8
-// frames) and blinking text (every 16).
-struct Phases {
-  bool cursor = false, blink = false;
-};
-
-Phases phases_shown(const pc::Machine& m) {
-  Phases p;
-  if ((m.mode_control & 0x08) == 0 || !is_text_mode(m.video_mode)) return p;
-  int width = 0, height = 0;
-  frame_size(m.video_mode, width, height);
-  int columns = width / 8;
-  p.cursor = (m.cursor_start & 0x20) == 0 && m.cursor_column >= 1 && m.cursor_column <= columns &&
-             m.cursor_row >= 1 && m.cursor_row <= 25;
-  if (m.mode_control & 0x20) {
-    for (int i = 0; i < columns * 25 && !p.blink; ++i)
-      p.blink = (m.video[static_cast<std::size_t>(i * 2 + 1)] & 0x80) != 0;
-  }
-  return p;
 }
 
 Shown SdlHost::current_state() const {
@@ -406,29 +360,22 @@ Shown SdlHost::current_state() const {
   s.mode_control = m.mode_control;
   s.out_w = out_w_;
   s.out_h = out_h_;
-  if ((m.mode_control & 0x08) != 0 && is_text_mode(m.video_mode)) {
+  if ((m.mode_control & pc::kModeVideoEnable) != 0 && !pc::video_mode(m.video_mode).graphics()) {
     s.cursor_start = m.cursor_start;
     s.cursor_end = m.cursor_end;
     s.cursor_column = m.cursor_column;
     s.cursor_row = m.cursor_row;
   }
-  Phases p = phases_shown(m);
-  std::uint64_t frame = frame_number();
-  if (p.cursor) s.cursor_on = (frame / kCursorFrames) % 2 == 0;
-  if (p.blink) s.blink_on = (frame / kBlinkFrames) % 2 == 0;
+  PhaseState phase = phase_state(phases_shown(pc::display_of(m)), frame_number(elapsed_ms()));
+  s.blink_on = phase.blink_on;
+  s.cursor_on = phase.cursor_on;
   return s;
 }
 
 // Milliseconds to the next change of the cursor or blink phase, or
 // kWaitForever when neither shows.
 int SdlHost::ms_to_next_phase() const {
-  Phases p = phases_shown(pc::machine());
-  std::uint64_t period = p.cursor ? kCursorFrames : p.blink ? kBlinkFrames : 0;
-  if (period == 0) return kWaitForever;
-  std::uint64_t elapsed = SDL_GetTicks64() - start_ticks_;
-  std::uint64_t next_frame = (elapsed * kFramesPerSecond / 1000 / period + 1) * period;
-  std::uint64_t next_ms = (next_frame * 1000 + kFramesPerSecond - 1) / kFramesPerSecond;
-  return static_cast<int>(std::max<std::uint64_t>(1, next_ms - elapsed));
+  return host::ms_to_next_phase(phases_shown(pc::display()), elapsed_ms());
 }
 
 void SdlHost::present_if_changed() {
@@ -553,9 +500,9 @@ void SdlHost::screenshot() {
 
 }  // namespace
 
-std::unique_ptr<pc::Host> make_sdl_host(const Options& options) {
+std::unique_ptr<pc::Host> make_sdl_host(const WindowSettings& settings) {
   auto host = std::make_unique<SdlHost>();
-  if (!host->open(options)) return nullptr;
+  if (!host->open(settings)) return nullptr;
   return host;
 }
 

@@ -6,13 +6,22 @@
 
 #include <memory>
 
-#include "host/options.h"
 #include "pc/host.h"
 
 namespace host {
 
+// What the window is opened with; the command line (and later the settings
+// file) fill it in.
+struct WindowSettings {
+  int scale = 0;  // 320 x 240 times this; 0: the largest that fits the desktop, at most 3
+  bool fullscreen = false;
+  bool system_keyboard = false;  // the desktop's layout types characters, not the US one
+  int volume = 50;               // 0..100
+  bool mute = false;
+};
+
 // Opens the window (and, at the first bell, the sound device). Returns null
 // with a message on standard error when no window can be opened.
-std::unique_ptr<pc::Host> make_sdl_host(const Options& options);
+std::unique_ptr<pc::Host> make_sdl_host(const WindowSettings& settings);
 
 }  // namespace host

@@ -31,15 +31,23 @@ void empty_list(Catalogue& c) {
   }
 }
 
+Catalogue fresh_catalogue() {
+  Catalogue fresh;
+  fresh.active_games.fill(-1);
+  return fresh;
+}
+
 }  // namespace
 
 Catalogue& catalogue() {
-  static Catalogue c = [] {
-    Catalogue fresh;
-    fresh.active_games.fill(-1);
-    return fresh;
-  }();
+  static Catalogue c = fresh_catalogue();
   return c;
+}
+
+void reset_catalogue() {
+  catalogue() = fresh_catalogue();
+  g_names_file = pc::File{};
+  g_index_file = pc::File{};
 }
 
 void open_catalogue(bool& failed) {

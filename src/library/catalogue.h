@@ -21,6 +21,8 @@ struct Catalogue {
 };
 
 Catalogue& catalogue();
+// The record and the catalogue files as a fresh start of the program finds them.
+void reset_catalogue();
 
 void open_catalogue(bool& failed);
 void read_active_list();

@@ -1,3 +1,5 @@
+#include "shell/program_main.h"
+
 #include "library/catalogue.h"
 #include "library/game_content.h"
 #include "library/game_list.h"

@@ -1,9 +1,8 @@
-// ProgramState and the program's spine: start-up, command line, main loop.
+// ProgramState: the program's settings and places that every layer reads.
+// The shell's entry points are in shell/program_main.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "pc/text.h"
 
@@ -26,17 +25,5 @@ struct ProgramState {
 };
 
 ProgramState& program_state();
-
-struct DirectArguments {
-  std::int16_t position = 1;
-  std::int16_t board_size = 5;
-};
-
-// The program; args are the program arguments (not the host's options).
-// Returns the exit code; the quit path ends through pc::halt.
-int program_main(const std::vector<std::string>& args);
-DirectArguments parse_command_line(const std::vector<std::string>& args);
-void run_main_loop(const std::vector<std::string>& args);
-void set_board_origin();
 
 }  // namespace shell

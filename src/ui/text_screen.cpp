@@ -103,6 +103,11 @@ void init_text_screen() {
   g_video_segment = g_mono_screen ? pc::kMonoSegment : pc::kColourSegment;
 }
 
+void reset_text_screen() {
+  g_mono_screen = false;
+  g_video_segment = kColourSegment;
+}
+
 bool mono_screen() {
   return g_mono_screen;
 }

@@ -13,6 +13,8 @@ namespace ui {
 
 // Chooses the video segment from the console's start mode (7: monochrome).
 void init_text_screen();
+// The choice as a fresh start of the program finds it (colour, at 0xB800).
+void reset_text_screen();
 bool mono_screen();
 std::uint16_t video_segment();
 // Switches to the 40 x 25 colour text mode when the BIOS mode is a graphics

@@ -1,10 +1,13 @@
 #include "support/in_process.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "host/dump.h"
 #include "pc/dos.h"
 #include "pc/video.h"
+#include "shell/program_main.h"
 
 namespace vt {
 
@@ -22,6 +25,17 @@ std::uint32_t clock_or_throw(const std::string& clock) {
   if (!ms) throw std::invalid_argument("bad clock '" + clock + "'");
   return *ms;
 }
+
+// Every test starts on the program as a fresh start finds it, whatever the
+// tests before it (in any order) left in the records.
+class FreshProgram : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { shell::reset_program(); }
+};
+
+const bool g_fresh_program_listener = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshProgram);
+  return true;
+}();
 
 }  // namespace
 

@@ -5,6 +5,9 @@
 //   vt::InProcess pc("Enter Esc");
 //   int status = pc.run([] { ui::some_dialog(); });   // -1: returned normally
 //   EXPECT_EQ(pc.row(3).substr(...), "...");
+//
+// A test program that links this starts every test on a fresh program
+// (shell::reset_program before each test), so that tests pass in any order.
 #pragma once
 
 #include <cstdint>

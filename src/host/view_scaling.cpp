@@ -1,4 +1,4 @@
-#include "host/sdl_view.h"
+#include "host/view_scaling.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "host/sdl_keys.h"
+#include "host/key_table.h"
 #include "host/sdl_sound.h"
-#include "host/sdl_view.h"
+#include "host/view_scaling.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "host/sdl_keys.h"
+#include "host/key_table.h"
 
-#include <SDL_scancode.h>
-
+#include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "host/usb_keys.h"
 
 namespace host {
 
@@ -19,99 +21,117 @@ struct KeyInfo {
   char shifted = 0;       // character with shift
 };
 
+// US keyboard: the unshifted and shifted characters of each key in order of
+// scan codes, starting at the scan code given.
+struct KeyRow {
+  std::uint8_t first_scan;
+  std::string_view plain, shifted;
+};
+constexpr std::array<KeyRow, 5> kKeyRows = {{
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x39, " ", " "},
+}};
+
+// The Hebrew layout: letters alef (128) to tav (154) and the US key that types each.
+constexpr std::string_view kHebrewKeys = "tcdsvuzjyhlfkonibxg;p.mera,";
+static_assert(kHebrewKeys.size() == 27);
+
 KeyInfo info(int sc) {
-  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+  if (sc >= usb::kA && sc <= usb::kZ) {
     // Make codes of the letters A..Z on a PC keyboard.
     static constexpr std::uint8_t kLetters[26] = {
         0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
         0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    char c = static_cast<char>('a' + (sc - SDL_SCANCODE_A));
-    return {Kind::kLetter, kLetters[sc - SDL_SCANCODE_A], c, static_cast<char>(c - 'a' + 'A')};
+    char c = static_cast<char>('a' + (sc - usb::kA));
+    return {Kind::kLetter, kLetters[sc - usb::kA], c, static_cast<char>(c - 'a' + 'A')};
   }
-  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) {
+  if (sc >= usb::k1 && sc <= usb::k0) {
     static constexpr char kShifted[10] = {'!', '@', '#', '$', '%', '^', '&', '*', '(', ')'};
-    int i = sc - SDL_SCANCODE_1;
+    int i = sc - usb::k1;
     return {Kind::kSymbol, static_cast<std::uint8_t>(0x02 + i),
             i == 9 ? '0' : static_cast<char>('1' + i), kShifted[i]};
   }
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
-    return {Kind::kFunction, static_cast<std::uint8_t>(0x3B + (sc - SDL_SCANCODE_F1)), 0, 0};
-  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) {
+  if (sc >= usb::kF1 && sc <= usb::kF10)
+    return {Kind::kFunction, static_cast<std::uint8_t>(0x3B + (sc - usb::kF1)), 0, 0};
+  if (sc >= usb::kKp1 && sc <= usb::kKp0) {
     // Keypad 1..9, 0: the digit with Num Lock, End Down PgDn Left - Right
     // Home Up PgUp Ins without.
     static constexpr std::uint8_t kScans[10] = {0x4F, 0x50, 0x51, 0x4B, 0x4C,
                                                 0x4D, 0x47, 0x48, 0x49, 0x52};
-    int i = sc - SDL_SCANCODE_KP_1;
+    int i = sc - usb::kKp1;
     return {Kind::kKeypad, kScans[i], i == 9 ? '0' : static_cast<char>('1' + i), 0};
   }
   switch (sc) {
-    case SDL_SCANCODE_MINUS:
+    case usb::kMinus:
       return {Kind::kSymbol, 0x0C, '-', '_'};
-    case SDL_SCANCODE_EQUALS:
+    case usb::kEquals:
       return {Kind::kSymbol, 0x0D, '=', '+'};
-    case SDL_SCANCODE_LEFTBRACKET:
+    case usb::kLeftBracket:
       return {Kind::kSymbol, 0x1A, '[', '{'};
-    case SDL_SCANCODE_RIGHTBRACKET:
+    case usb::kRightBracket:
       return {Kind::kSymbol, 0x1B, ']', '}'};
-    case SDL_SCANCODE_BACKSLASH:
+    case usb::kBackslash:
       return {Kind::kSymbol, 0x2B, '\\', '|'};
-    case SDL_SCANCODE_NONUSHASH:
+    case usb::kNonUsHash:
       return {Kind::kSymbol, 0x2B, '\\', '|'};
-    case SDL_SCANCODE_NONUSBACKSLASH:
+    case usb::kNonUsBackslash:
       return {Kind::kSymbol, 0x56, '\\', '|'};
-    case SDL_SCANCODE_SEMICOLON:
+    case usb::kSemicolon:
       return {Kind::kSymbol, 0x27, ';', ':'};
-    case SDL_SCANCODE_APOSTROPHE:
+    case usb::kApostrophe:
       return {Kind::kSymbol, 0x28, '\'', '"'};
-    case SDL_SCANCODE_GRAVE:
+    case usb::kGrave:
       return {Kind::kSymbol, 0x29, '`', '~'};
-    case SDL_SCANCODE_COMMA:
+    case usb::kComma:
       return {Kind::kSymbol, 0x33, ',', '<'};
-    case SDL_SCANCODE_PERIOD:
+    case usb::kPeriod:
       return {Kind::kSymbol, 0x34, '.', '>'};
-    case SDL_SCANCODE_SLASH:
+    case usb::kSlash:
       return {Kind::kSymbol, 0x35, '/', '?'};
-    case SDL_SCANCODE_SPACE:
+    case usb::kSpace:
       return {Kind::kOther, 0x39, ' ', ' '};
-    case SDL_SCANCODE_RETURN:
+    case usb::kReturn:
       return {Kind::kOther, 0x1C, 0, 0};
-    case SDL_SCANCODE_KP_ENTER:
+    case usb::kKpEnter:
       return {Kind::kOther, 0x1C, 0, 0};
-    case SDL_SCANCODE_ESCAPE:
+    case usb::kEscape:
       return {Kind::kOther, 0x01, 0, 0};
-    case SDL_SCANCODE_BACKSPACE:
+    case usb::kBackspace:
       return {Kind::kOther, 0x0E, 0, 0};
-    case SDL_SCANCODE_TAB:
+    case usb::kTab:
       return {Kind::kOther, 0x0F, 0, 0};
-    case SDL_SCANCODE_KP_PERIOD:
+    case usb::kKpPeriod:
       return {Kind::kKeypad, 0x53, '.', 0};
-    case SDL_SCANCODE_KP_DIVIDE:
+    case usb::kKpDivide:
       return {Kind::kOther, 0x35, '/', '/'};
-    case SDL_SCANCODE_KP_MULTIPLY:
+    case usb::kKpMultiply:
       return {Kind::kOther, 0x37, '*', '*'};
-    case SDL_SCANCODE_KP_MINUS:
+    case usb::kKpMinus:
       return {Kind::kOther, 0x4A, '-', '-'};
-    case SDL_SCANCODE_KP_PLUS:
+    case usb::kKpPlus:
       return {Kind::kOther, 0x4E, '+', '+'};
-    case SDL_SCANCODE_HOME:
+    case usb::kHome:
       return {Kind::kGrey, 0x47, 0, 0};
-    case SDL_SCANCODE_UP:
+    case usb::kUp:
       return {Kind::kGrey, 0x48, 0, 0};
-    case SDL_SCANCODE_PAGEUP:
+    case usb::kPageUp:
       return {Kind::kGrey, 0x49, 0, 0};
-    case SDL_SCANCODE_LEFT:
+    case usb::kLeft:
       return {Kind::kGrey, 0x4B, 0, 0};
-    case SDL_SCANCODE_RIGHT:
+    case usb::kRight:
       return {Kind::kGrey, 0x4D, 0, 0};
-    case SDL_SCANCODE_END:
+    case usb::kEnd:
       return {Kind::kGrey, 0x4F, 0, 0};
-    case SDL_SCANCODE_DOWN:
+    case usb::kDown:
       return {Kind::kGrey, 0x50, 0, 0};
-    case SDL_SCANCODE_PAGEDOWN:
+    case usb::kPageDown:
       return {Kind::kGrey, 0x51, 0, 0};
-    case SDL_SCANCODE_INSERT:
+    case usb::kInsert:
       return {Kind::kGrey, 0x52, 0, 0};
-    case SDL_SCANCODE_DELETE:
+    case usb::kDelete:
       return {Kind::kGrey, 0x53, 0, 0};
     default:
       return {};
@@ -175,19 +195,19 @@ std::optional<KeyStroke> symbol_key(const KeyInfo& k, const KeyMods& m) {
 
 std::optional<KeyStroke> other_key(int sc, const KeyInfo& k, const KeyMods& m) {
   switch (sc) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
+    case usb::kReturn:
+    case usb::kKpEnter:
       if (m.alt) return std::nullopt;
       return key(m.ctrl ? 0x0A : 0x0D, k.scan);
-    case SDL_SCANCODE_ESCAPE:
+    case usb::kEscape:
       return key(0x1B, k.scan);
-    case SDL_SCANCODE_BACKSPACE:
+    case usb::kBackspace:
       if (m.alt) return key(0, k.scan);
       return key(m.ctrl ? 0x7F : 0x08, k.scan);
-    case SDL_SCANCODE_TAB:
+    case usb::kTab:
       if (m.ctrl || m.alt) return std::nullopt;
       return key(m.shift ? 0 : 0x09, k.scan);
-    case SDL_SCANCODE_SPACE:
+    case usb::kSpace:
       return key(' ', k.scan);
     default:
       // The keypad's / * - +.
@@ -198,8 +218,8 @@ std::optional<KeyStroke> other_key(int sc, const KeyInfo& k, const KeyMods& m) {
 
 }  // namespace
 
-std::optional<pc::KeyStroke> us_keystroke(int sdl_scancode, const KeyMods& m) {
-  KeyInfo k = info(sdl_scancode);
+std::optional<pc::KeyStroke> us_keystroke(int usb_key, const KeyMods& m) {
+  KeyInfo k = info(usb_key);
   switch (k.kind) {
     case Kind::kNone:
       return std::nullopt;
@@ -223,19 +243,46 @@ std::optional<pc::KeyStroke> us_keystroke(int sdl_scancode, const KeyMods& m) {
       return cursor_key(k.scan, m.ctrl);
     }
     case Kind::kOther:
-      return other_key(sdl_scancode, k, m);
+      return other_key(usb_key, k, m);
   }
   return std::nullopt;
 }
 
-bool is_typing_key(int sdl_scancode, const KeyMods& mods) {
+bool is_typing_key(int usb_key, const KeyMods& mods) {
   if (mods.ctrl || mods.alt) return false;
-  auto k = us_keystroke(sdl_scancode, mods);
+  auto k = us_keystroke(usb_key, mods);
   return k && k->ch >= 0x20 && k->ch < 0x7F;
 }
 
-std::uint8_t pc_scan_code(int sdl_scancode) {
-  return info(sdl_scancode).scan;
+std::uint8_t pc_scan_code(int usb_key) {
+  return info(usb_key).scan;
+}
+
+std::uint8_t scan_code_of(std::uint8_t ch) {
+  switch (ch) {
+    case 8:
+      return 0x0E;
+    case 9:
+      return 0x0F;
+    case 13:
+      return 0x1C;
+    case 27:
+      return 0x01;
+    default:
+      break;
+  }
+  if (ch >= 1 && ch <= 26) {  // Ctrl and a letter
+    char letter = static_cast<char>('a' + ch - 1);
+    return scan_code_of(static_cast<std::uint8_t>(letter));
+  }
+  if (ch >= 128 && ch <= 154) ch = static_cast<std::uint8_t>(kHebrewKeys[ch - 128u]);
+  if (ch >= 128) return 0;
+  for (const auto& row : kKeyRows) {
+    auto p = row.plain.find(static_cast<char>(ch));
+    if (p == std::string_view::npos) p = row.shifted.find(static_cast<char>(ch));
+    if (p != std::string_view::npos) return static_cast<std::uint8_t>(row.first_scan + p);
+  }
+  return 0;
 }
 
 }  // namespace host
