@@ -105,7 +105,7 @@ void init_text_screen() {
 
 void reset_text_screen() {
   g_mono_screen = false;
-  g_video_segment = kColourSegment;
+  g_video_segment = pc::kColourSegment;
 }
 
 bool mono_screen() {
