@@ -1,11 +1,12 @@
-// The graphics layer on the CGA's 320 x 200 four-colour mode. Pixels go
-// through the emulated PC's mode-4 pixel access; the layer itself only keeps
-// the drawing window.
+// The graphics layer on the CGA's 320 x 200 four-colour mode. Drawing goes
+// to video memory a run of a line at a time (gfx/pixel_runs.h), clipped here
+// to the drawing window; the layer itself only keeps that window.
 #include "gfx/graphics.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "gfx/pixel_runs.h"
 #include "pc/video.h"
 
 namespace gfx {
@@ -37,8 +38,16 @@ void fill_clipped(int x1, int y1, int x2, int y2, std::uint8_t c) {
   int right = std::min(x2, g_window.right);
   int top = std::max(y1, g_window.top);
   int bottom = std::min(y2, g_window.bottom);
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) pc::put_pixel(x, y, c);
+  if (left > right) return;
+  for (int y = top; y <= bottom; ++y) fill_run(y, left, right, c);
+}
+
+// A run of the line on row y from x_a to x_b (either order): the part of it
+// in the window. Its columns are in the window already.
+void line_run(long long y, long long x_a, long long x_b, std::uint8_t c) {
+  if (y < g_window.top || y > g_window.bottom) return;
+  fill_run(static_cast<int>(y), static_cast<int>(std::min(x_a, x_b)),
+           static_cast<int>(std::max(x_a, x_b)), c);
 }
 
 void put_word(std::span<std::uint8_t> block, std::size_t at, int value) {
@@ -53,17 +62,30 @@ int get_word(std::span<const std::uint8_t> block, std::size_t at) {
 // Bresenham's line steps along the minor axis when its error term
 // 2 minor (i + 1) - major - 2 major k goes above 0; the steps it has taken
 // before pixel i are therefore k = floor((2 minor i + major - 1) / (2 major)).
-// Worked out here without overflow for any pair of int endpoints
-// (major, minor < 2^32, so minor x i < 2^64).
-long long minor_steps(long long major, long long minor, long long i) {
-  if (major == 0) return 0;
-  const auto m = static_cast<unsigned long long>(major);
-  const unsigned long long a =
-      static_cast<unsigned long long>(minor) * static_cast<unsigned long long>(i);
-  const unsigned long long q = a / m;
-  const unsigned long long r = a % m;
-  return static_cast<long long>(q + (2 * r + m - 1) / (2 * m));
-}
+// MinorSteps works that out for a first pixel without overflow for any pair
+// of int endpoints (major, minor < 2^32, so minor x i < 2^64), then follows
+// it pixel by pixel with the remainder, which stays below 2 major.
+struct MinorSteps {
+  unsigned long long k = 0, rem = 0, two_major = 1, two_minor = 0;
+  MinorSteps(long long major, long long minor, long long i) {
+    if (major == 0) return;
+    const auto m = static_cast<unsigned long long>(major);
+    const unsigned long long a =
+        static_cast<unsigned long long>(minor) * static_cast<unsigned long long>(i);
+    const unsigned long long t = 2 * (a % m) + m - 1;
+    two_major = 2 * m;
+    two_minor = 2 * static_cast<unsigned long long>(minor);
+    k = a / m + t / two_major;
+    rem = t % two_major;
+  }
+  void next() {
+    rem += two_minor;
+    if (rem >= two_major) {
+      rem -= two_major;
+      ++k;
+    }
+  }
+};
 
 }  // namespace
 
@@ -135,12 +157,23 @@ void draw_line(int x1, int y1, int x2, int y2, int c) {
   long long last = step > 0 ? high - start : start - low;
   first = std::max(first, 0LL);
   last = std::min(last, major);
+  if (first > last) return;
+  MinorSteps steps(major, minor, first);
+  if (!x_major) {
+    // One pixel a row.
+    for (long long i = first; i <= last; ++i, steps.next())
+      plot(x1 + sx * static_cast<long long>(steps.k), y1 + sy * i, colour);
+    return;
+  }
+  // The pixels of one row at a time: a run ends where the line steps.
+  long long run_start = first;
   for (long long i = first; i <= last; ++i) {
-    const long long k = minor_steps(major, minor, i);
-    if (x_major)
-      plot(x1 + sx * i, y1 + sy * k, colour);
-    else
-      plot(x1 + sx * k, y1 + sy * i, colour);
+    const unsigned long long k = steps.k;
+    steps.next();
+    if (i == last || steps.k != k) {
+      line_run(y1 + sy * static_cast<long long>(k), x1 + sx * run_start, x1 + sx * i, colour);
+      run_start = i + 1;
+    }
   }
 }
 
@@ -166,12 +199,7 @@ void capture_block(std::span<std::uint8_t> block, int x1, int y1, int x2, int y2
   const std::size_t row_bytes = static_cast<std::size_t>((width + 3) / 4);
   std::size_t at = 6;
   for (int y = bottom; y >= bottom - height + 1; --y) {
-    std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at), row_bytes, std::uint8_t{0});
-    for (int i = 0; i < width; ++i) {
-      std::uint8_t p = pc::get_pixel(left + i, y) & 3;
-      block[at + static_cast<std::size_t>(i / 4)] |=
-          static_cast<std::uint8_t>(p << (6 - 2 * (i % 4)));
-    }
+    read_run(y, left, width, block.subspan(at, row_bytes));
     at += row_bytes;
   }
 }
@@ -185,15 +213,17 @@ void draw_block(std::span<const std::uint8_t> block, int x, int y) {
   const std::size_t rows_held = (block.size() - 6) / row_bytes;
   const int rows =
       static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(height), rows_held));
+  // The columns of the block that fall in the window, the same on every row.
+  const long long first = std::max(0LL, static_cast<long long>(g_window.left) - x);
+  const long long last =
+      std::min(static_cast<long long>(width) - 1, static_cast<long long>(g_window.right) - x);
+  if (first > last) return;
   for (int r = 0; r < rows; ++r) {
-    const std::size_t at = 6 + static_cast<std::size_t>(r) * row_bytes;
     const long long py = static_cast<long long>(y) - r;
-    for (int i = 0; i < width; ++i) {
-      const long long px = static_cast<long long>(x) + i;
-      if (!in_window(px, py)) continue;
-      std::uint8_t b = block[at + static_cast<std::size_t>(i / 4)];
-      plot(px, py, static_cast<std::uint8_t>((b >> (6 - 2 * (i % 4))) & 3));
-    }
+    if (py < g_window.top || py > g_window.bottom) continue;
+    const std::size_t at = 6 + static_cast<std::size_t>(r) * row_bytes;
+    copy_run(static_cast<int>(py), static_cast<int>(x + first), static_cast<int>(last - first + 1),
+             block.subspan(at, row_bytes), static_cast<int>(first));
   }
 }
 

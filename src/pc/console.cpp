@@ -90,6 +90,15 @@ CellBytes blank_cell() {
   return b;
 }
 
+// Each bit of a byte doubled: bit i of the byte sets bits 2i and 2i + 1.
+constexpr std::array<std::uint16_t, 256> kSpreadBits = [] {
+  std::array<std::uint16_t, 256> t{};
+  for (unsigned v = 0; v < 256; ++v)
+    for (int i = 0; i < 8; ++i)
+      if (v & (1u << i)) t[v] = static_cast<std::uint16_t>(t[v] | (3u << (2 * i)));
+  return t;
+}();
+
 // A character in a cell: in text its code and the current attribute; in
 // graphics its glyph in colour (attribute AND 3) with every other pixel 0.
 void draw_character(int column, int row, std::uint8_t c) {
@@ -104,12 +113,11 @@ void draw_character(int column, int row, std::uint8_t c) {
       bool on = (m.text_attr & 1) != 0;
       for (std::size_t line = 0; line < 8; ++line) b[line] = on ? g[line] : 0;
     } else {
-      int colour = m.text_attr & 3;
+      // Each set bit of a glyph row becomes a pixel of the colour: the row's
+      // bits spread to two each, ANDed with the colour in every pixel.
+      const auto colour = static_cast<std::uint16_t>((m.text_attr & 3) * 0x5555);
       for (std::size_t line = 0; line < 8; ++line) {
-        std::uint16_t word = 0;
-        for (int x = 0; x < 8; ++x)
-          if (g[line] & (0x80 >> x))
-            word = static_cast<std::uint16_t>(word | colour << (14 - 2 * x));
+        const auto word = static_cast<std::uint16_t>(kSpreadBits[g[line]] & colour);
         b[line * 2] = static_cast<std::uint8_t>(word >> 8);
         b[line * 2 + 1] = static_cast<std::uint8_t>(word & 0xFF);
       }
