@@ -10,6 +10,7 @@
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library_source.h"
+#include "library_writer.h"
 
 namespace tools {
 
@@ -274,23 +275,24 @@ int run_build(const BuildOptions& options) {
   if (!d.errors.empty()) {
     for (const auto& e : d.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
     std::fprintf(stderr, "%zu error(s); nothing was written\n", d.errors.size());
-    return 1;
+    return kStatusInputFaults;
   }
   if (lib.games.empty()) {
     std::fprintf(stderr, "error: %s holds no game; nothing was written\n", options.source.c_str());
-    return 1;
+    return kStatusInputFaults;
   }
   out.push_back({library::kNamesFileName, std::move(names)});
   out.push_back({library::kIndexFileName, std::vector<std::uint8_t>(index.begin(), index.end())});
-  std::string error;
-  if (!write_files(options.out_dir, out, error)) {
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return 1;
+  const std::size_t files = out.size();
+  const LibraryWriteResult written = write_library(options.out_dir, {std::move(out), {}, false});
+  if (!written.written()) {
+    std::fprintf(stderr, "error: %s\n", written.message.c_str());
+    return written.outcome == LibraryWriteOutcome::kRefused ? kStatusUsage : kStatusInputFaults;
   }
   if (!options.quiet)
-    std::printf("wrote %zu games and %zu files to %s\n", by_number.size(), out.size(),
+    std::printf("wrote %zu games and %zu files to %s\n", by_number.size(), files,
                 options.out_dir.c_str());
-  return 0;
+  return kStatusDone;
 }
 
 }  // namespace tools

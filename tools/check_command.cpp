@@ -176,10 +176,10 @@ int run_check(const std::filesystem::path& dir) {
   for (const auto& l : f.lines) std::printf("%s\n", l.c_str());
   if (!f.lines.empty()) {
     std::fprintf(stderr, "%zu fault(s) found in %s\n", f.lines.size(), dir.c_str());
-    return 1;
+    return kStatusInputFaults;
   }
   std::printf("%s: %d listed games, no faults\n", dir.c_str(), listed);
-  return 0;
+  return kStatusDone;
 }
 
 }  // namespace tools

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cga_picture.h"
+#include "exit_status.h"
 
 namespace tools {
 

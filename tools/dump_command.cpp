@@ -1,6 +1,5 @@
 // vorur-make dump: a library folder back into its source.
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "commands.h"
@@ -9,6 +8,7 @@
 #include "host/png.h"
 #include "library/game_format.h"
 #include "library_source.h"
+#include "library_writer.h"
 #include "stored_library.h"
 
 namespace tools {
@@ -49,17 +49,24 @@ struct Dumper {
         return std::nullopt;
       }
       p.image = base + file.extension().string();
-      std::ofstream o(out_dir / p.image, std::ios::binary);
-      o.write(reinterpret_cast<const char*>(bytes->data()),
-              static_cast<std::streamsize>(bytes->size()));
-      if (!o) failed = true;
+      std::string error;
+      if (!write_whole_file(out_dir / p.image, *bytes, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        failed = true;
+      }
       return p;
     }
     const Mode4Picture pic = picture_from_video(h, video);
     p.png = base + ".png";
     p.palette = {pic.palette.set, pic.palette.intensity, pic.palette.background};
     std::string error;
-    if (!host::write_png(out_dir / p.png, render_screen_image(h, video), error)) {
+    const host::Frame frame = render_screen_image(h, video);
+    if (!write_whole_file(
+            out_dir / p.png,
+            [&](const std::filesystem::path& temp, std::string& e) {
+              return host::write_png(temp, frame, e);
+            },
+            error)) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       failed = true;
     }
@@ -74,12 +81,12 @@ int run_dump(const DumpOptions& o) {
   if (!cat.names || !cat.index) {
     std::fprintf(stderr, "error: %s holds no catalogue (%s and %s)\n", o.dir.c_str(),
                  library::kNamesFileName, library::kIndexFileName);
-    return 1;
+    return kStatusInputFaults;
   }
   if (cat.index->size() < library::kIndexRecordBytes) {
     std::fprintf(stderr, "error: %s is shorter than its 510-byte record\n",
                  library::kIndexFileName);
-    return 1;
+    return kStatusInputFaults;
   }
   Dumper d{o.dir, o.out.has_parent_path() ? o.out.parent_path() : std::filesystem::path(".")};
   std::error_code ec;
@@ -152,15 +159,15 @@ int run_dump(const DumpOptions& o) {
     lib.games.push_back(std::move(g));
   }
 
-  std::ofstream out(o.out, std::ios::binary);
-  out << library_source_toml(lib);
-  out.close();
-  if (!out || d.failed) {
-    std::fprintf(stderr, "error: cannot write %s\n", o.out.c_str());
-    return 1;
+  const std::string toml = library_source_toml(lib);
+  std::string error;
+  if (!write_whole_file(o.out, std::vector<std::uint8_t>(toml.begin(), toml.end()), error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return kStatusInputFaults;
   }
+  if (d.failed) return kStatusInputFaults;
   std::printf("wrote %s: %zu games\n", o.out.c_str(), lib.games.size());
-  return 0;
+  return kStatusDone;
 }
 
 }  // namespace tools

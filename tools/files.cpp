@@ -1,9 +1,6 @@
 #include "files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 
 namespace tools {
@@ -35,55 +32,6 @@ std::optional<std::filesystem::path> find_no_case(const std::filesystem::path& d
   if (found.empty()) return std::nullopt;
   std::sort(found.begin(), found.end());
   return found.front();
-}
-
-bool write_files(const std::filesystem::path& dir, const std::vector<OutputFile>& files,
-                 std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    error = "cannot make the folder " + dir.string() + ": " + ec.message();
-    return false;
-  }
-  const std::string tag = ".vorur-make-" + std::to_string(::getpid()) + ".tmp";
-  std::vector<std::filesystem::path> temps;
-  auto remove_temps = [&] {
-    for (const auto& t : temps) std::filesystem::remove(t, ec);
-  };
-  for (const auto& f : files) {
-    const auto temp = dir / (f.name + tag);
-    temps.push_back(temp);
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    bool ok = out != nullptr;
-    if (ok && !f.bytes.empty())
-      ok = std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) == f.bytes.size();
-    if (out) {
-      ok = (std::fflush(out) == 0) && ok;
-      ok = (::fsync(fileno(out)) == 0) && ok;
-      ok = (std::fclose(out) == 0) && ok;
-    }
-    if (!ok) {
-      error = "cannot write " + (dir / f.name).string() + "; the library was left as it was";
-      remove_temps();
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const auto target = dir / files[i].name;
-    // Another spelling of the same DOS name would leave the player two files.
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-      const auto n = e.path().filename().string();
-      if (n != files[i].name && upper_ascii(n) == upper_ascii(files[i].name))
-        std::filesystem::remove(e.path(), ec);
-    }
-    std::filesystem::rename(temps[i], target, ec);
-    if (ec) {
-      error = "cannot rename " + temps[i].string() + " to " + target.string() + ": " + ec.message();
-      remove_temps();
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace tools

@@ -9,8 +9,16 @@
 
 int main(int argc, char** argv) {
   tools::init_messages(argc > 0 ? argv[0] : nullptr);
-  CLI::App app{"vorur-make: make game libraries for the Vorur player"};
+  CLI::App app{"vorur-make: make game libraries for the Vorur player", "vorur-make"};
   app.require_subcommand(1);
+  app.set_version_flag("-V,--version", "vorur-make " VORUR_VERSION);
+  app.failure_message([](const CLI::App* a, const CLI::Error& e) {
+    return "vorur-make: " + CLI::FailureMessage::simple(a, e);
+  });
+  app.footer(
+      "Exit status: 0 done; 1 the input has faults, or a file cannot be read or written (nothing "
+      "is written, an old library stays whole); 2 a usage error, or a request the input or the "
+      "folder cannot meet.");
 
   tools::BuildOptions build;
   auto* b = app.add_subcommand("build", "build a game library from its TOML source");
@@ -45,7 +53,13 @@ int main(int argc, char** argv) {
       app.add_subcommand("check", "list everything that would go wrong when the library is played");
   c->add_option("DIR", check_dir, "the library folder")->required()->check(CLI::ExistingDirectory);
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version end well; every other fault of the command line is a
+    // usage error, whatever the option library numbers it.
+    return app.exit(e) == 0 ? tools::kStatusDone : tools::kStatusUsage;
+  }
   try {
     if (b->parsed()) return tools::run_build(build);
     if (p->parsed()) {
@@ -56,7 +70,7 @@ int main(int argc, char** argv) {
     if (c->parsed()) return tools::run_check(check_dir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
-    return 1;
+    return tools::kStatusInputFaults;
   }
-  return 1;
+  return tools::kStatusUsage;
 }

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "files.h"
 #include "host/png.h"
+#include "library_writer.h"
 
 namespace tools {
 
@@ -11,47 +12,52 @@ int run_picture(const PictureOptions& o) {
   auto bytes = read_file(o.in);
   if (!bytes) {
     std::fprintf(stderr, "error: cannot read %s\n", o.in.c_str());
-    return 1;
+    return kStatusInputFaults;
   }
   std::string error;
   if (looks_like_png(*bytes)) {
     RgbImage img;
     if (!read_png(o.in, img, error)) {
       std::fprintf(stderr, "error: %s: %s\n", o.in.c_str(), error.c_str());
-      return 1;
+      return kStatusInputFaults;
     }
     if (img.width != kScreenWidth || (img.height != kScreenHeight && img.height != 180)) {
       std::fprintf(stderr,
                    "error: %s is %d x %d pixels; it must be 320 x 200 (or 320 x 180 for a slide)\n",
                    o.in.c_str(), img.width, img.height);
-      return 1;
+      return kStatusInputFaults;
     }
     const Mode4Picture pic = convert_picture(img, o.palette, o.dither);
-    const auto dir = o.out.has_parent_path() ? o.out.parent_path() : std::filesystem::path(".");
-    if (!write_files(dir, {{o.out.filename().string(), picture_file(pic)}}, error)) {
+    if (!write_whole_file(o.out, picture_file(pic), error)) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
-      return 1;
+      return kStatusInputFaults;
     }
     std::printf("%s: palette %d, intensity %s, background %d\n", o.out.c_str(), pic.palette.set,
                 pic.palette.intensity ? "on" : "off", pic.palette.background);
-    return 0;
+    return kStatusDone;
   }
   gfx::ScreenImageHeader h;
   std::vector<std::uint8_t> video;
   if (bytes->size() > 65535 || !gfx::decode_screen_image(*bytes, h, video)) {
     std::fprintf(stderr, "error: %s is neither a PNG nor a screen-image file\n", o.in.c_str());
-    return 1;
+    return kStatusInputFaults;
   }
   if (h.video_mode != 4) {
     std::fprintf(stderr, "error: %s is a screen image of video mode %d, not a mode-4 picture\n",
                  o.in.c_str(), h.video_mode);
-    return 1;
+    return kStatusInputFaults;
   }
-  if (!host::write_png(o.out, render_screen_image(h, video), error)) {
-    std::fprintf(stderr, "error: %s: %s\n", o.out.c_str(), error.c_str());
-    return 1;
+  const host::Frame frame = render_screen_image(h, video);
+  if (!write_whole_file(
+          o.out,
+          [&](const std::filesystem::path& temp, std::string& e) {
+            return host::write_png(temp, frame, e);
+          },
+          error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return kStatusInputFaults;
   }
-  return 0;
+  return kStatusDone;
 }
 
 }  // namespace tools

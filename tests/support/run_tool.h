@@ -18,6 +18,11 @@ struct ToolRun {
 
 // Runs vorur-make with the arguments (no shell involved in their meaning).
 ToolRun run_make(const std::vector<std::string>& args);
+// Starts vorur-make with its output thrown away; the caller waits for it
+// (wait_make) or kills it. Returns the process id, -1 when it cannot start.
+int start_make(const std::vector<std::string>& args);
+// Waits for a started run: its exit status, or 128 + the signal that ended it.
+int wait_make(int pid);
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file);
 void write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -71,7 +72,7 @@ struct Pipe {
 // collects its output. Returns the exit status, 128 + n for signal n, -1
 // when it could not be started or was killed for taking too long.
 int spawn_and_wait(const std::vector<std::string>& args, const fs::path& work_dir, std::string& out,
-                   std::string& err) {
+                   std::string& err, const std::vector<EnvChange>& env = {}) {
   Pipe out_pipe, err_pipe;
   if (::pipe2(out_pipe.fd, O_CLOEXEC) != 0 || ::pipe2(err_pipe.fd, O_CLOEXEC) != 0) {
     err = std::string("pipe: ") + std::strerror(errno);
@@ -86,8 +87,21 @@ int spawn_and_wait(const std::vector<std::string>& args, const fs::path& work_di
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> env_s;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const bool changed = std::any_of(env.begin(), env.end(), [&](const EnvChange& c) {
+      return entry.rfind(c.name + "=", 0) == 0;
+    });
+    if (!changed) env_s.push_back(entry);
+  }
+  for (const auto& c : env)
+    if (c.value) env_s.push_back(c.name + "=" + *c.value);
+  std::vector<char*> envp;
+  for (auto& e : env_s) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     err = "cannot start " + args[0] + ": " + std::strerror(rc);
@@ -182,6 +196,14 @@ Run run_vorur(const std::vector<std::string>& options, const std::string& keys,
   Run run;
   run.status = spawn_and_wait(args, work_dir, run.out, run.err);
   run.dump = read_dump(dump_file);
+  return run;
+}
+
+Run run_vorur_plain(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
+  std::vector<std::string> argv = {VORUR_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Run run;
+  run.status = spawn_and_wait(argv, {}, run.out, run.err, env);
   return run;
 }
 

@@ -32,6 +32,15 @@ struct Run {
 Run run_vorur(const std::vector<std::string>& options, const std::string& keys,
               const std::filesystem::path& work_dir = {});
 
+// An environment variable set for a run, or removed (no value).
+struct EnvChange {
+  std::string name;
+  std::optional<std::string> value;
+};
+// Runs vorur with exactly these arguments (no --headless, no --dump), in
+// this process's environment with the changes.
+Run run_vorur_plain(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {});
+
 // Reads a dump file written by a dump=FILE token.
 nlohmann::json read_dump(const std::filesystem::path& file);
 std::vector<std::uint8_t> dump_video(const nlohmann::json& dump);

@@ -1,0 +1,304 @@
+// vorur-make writes a library so that the player always finds either the
+// whole old library or the whole new one: a folder of its own is rebuilt
+// beside itself and exchanged in one step; a disk's root (here a FAT disk)
+// is written in an order whose last step is the index, and a build that
+// would replace what the old library uses there is refused. A build killed
+// at any moment leaves no mix, and the next run clears its temporaries.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "library/catalogue_format.h"
+#include "library/game_format.h"
+#include "support/run_tool.h"
+#include "support/run_vorur.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::vector<std::uint8_t>>;
+using Clock = std::chrono::steady_clock;
+
+// A source of games first..last of 25 pairs each; the edition is in every text.
+std::string source(int first, int last, const std::string& edition) {
+  std::string s;
+  for (int n = first; n <= last; ++n) {
+    s += "[[game]]\nnumber = " + std::to_string(n) + "\nname = \"משחק " + std::to_string(n) + " " +
+         edition + "\"\n";
+    if (n <= 20) s += "position = " + std::to_string(n) + "\n";
+    s += "pairs = [\n";
+    for (int i = 1; i <= 25; ++i)
+      s += "  [\"שאלה " + std::to_string(i) + " " + edition + "\", \"ת" + std::to_string(i) +
+           "\"],\n";
+    s += "]\n";
+  }
+  return s;
+}
+
+fs::path write_source(const std::string& name, const std::string& toml) {
+  const fs::path file = vt::temp_dir(name) / "games.toml";
+  vt::write_text(file, toml);
+  return file;
+}
+
+bool tagged(const std::string& name) {
+  return name.find(".vorur-make-") != std::string::npos && name.size() > 4 &&
+         name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+std::vector<std::string> tagged_entries(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (tagged(e.path().filename().string())) found.push_back(e.path().filename().string());
+  return found;
+}
+
+// The files of a folder, temporaries left out.
+Files library_files(const fs::path& dir) {
+  Files files = vt::read_folder(dir);
+  for (auto it = files.begin(); it != files.end();)
+    it = tagged(it->first) ? files.erase(it) : std::next(it);
+  return files;
+}
+
+// The library as the player reads it: the index, and the names record and the
+// game file of every game the index uses.
+struct Seen {
+  std::vector<std::uint8_t> index;
+  std::map<int, std::vector<std::uint8_t>> names, games;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen seen(const fs::path& dir) {
+  Seen s;
+  s.index = vt::read_bytes(dir / library::kIndexFileName);
+  const auto names = vt::read_bytes(dir / library::kNamesFileName);
+  if (s.index.size() != library::kIndexRecordBytes) return s;
+  for (int n = 1; n <= 255; ++n) {
+    if (s.index[static_cast<std::size_t>(254 + n)] == 0) continue;
+    const std::size_t at = static_cast<std::size_t>(n - 1) * library::kNamesRecordBytes;
+    if (names.size() >= at + library::kNamesRecordBytes)
+      s.names[n].assign(
+          names.begin() + static_cast<std::ptrdiff_t>(at),
+          names.begin() + static_cast<std::ptrdiff_t>(at + library::kNamesRecordBytes));
+    s.games[n] = vt::read_bytes(dir / std::string(library::game_file_name(n).bytes()));
+  }
+  return s;
+}
+
+// The moments a build is killed at: spread evenly over a little more than
+// the time a whole build takes, so that some builds also finish.
+struct Killer {
+  std::mt19937 random{std::random_device{}()};
+  Clock::duration whole{};
+  int finished = 0, killed = 0;
+
+  // Runs the build once to its end, for its length.
+  void measure(const std::vector<std::string>& args) {
+    const auto start = Clock::now();
+    ASSERT_EQ(vt::wait_make(vt::start_make(args)), 0);
+    whole = Clock::now() - start;
+  }
+  void run(const std::vector<std::string>& args) {
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(whole) * 6 / 5;
+    std::uniform_int_distribution<long> at(0, static_cast<long>(span.count()));
+    const int pid = vt::start_make(args);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+    ::kill(pid, SIGKILL);
+    const int status = vt::wait_make(pid);
+    ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << status;
+    (status == 0 ? finished : killed)++;
+  }
+};
+
+TEST(LibraryWriter, AKilledRebuildOfAFolderOfItsOwnLeavesTheOldOrTheNewLibrary) {
+  const fs::path old_src = write_source("old-src", source(1, 255, "ישן"));
+  const fs::path new_src = write_source("new-src", source(1, 255, "חדש"));
+  const fs::path base = vt::temp_dir("own-kill");
+  const fs::path old_lib = base / "old", new_lib = base / "new";
+  ASSERT_EQ(vt::run_make({"build", old_src.string(), "-o", old_lib.string(), "-q"}).status, 0);
+  ASSERT_EQ(vt::run_make({"build", new_src.string(), "-o", new_lib.string(), "-q"}).status, 0);
+  const Files old_files = library_files(old_lib), new_files = library_files(new_lib);
+  ASSERT_EQ(old_files.size(), 257u);
+  ASSERT_NE(old_files, new_files);
+
+  Killer killer;
+  const fs::path measured = base / "measure" / "lib";
+  vt::copy_folder(old_lib, measured);
+  killer.measure({"build", new_src.string(), "-o", measured.string(), "-q"});
+  constexpr int kRuns = 60;
+  for (int i = 0; i < kRuns; ++i) {
+    SCOPED_TRACE("run " + std::to_string(i));
+    const fs::path parent = base / ("run" + std::to_string(i));
+    const fs::path lib = parent / "lib";
+    vt::copy_folder(old_lib, lib);
+    killer.run({"build", new_src.string(), "-o", lib.string(), "-q"});
+    const Files now = library_files(lib);
+    ASSERT_TRUE(now == old_files || now == new_files) << "a mix of the old and the new library";
+    EXPECT_TRUE(tagged_entries(lib).empty()) << "a temporary inside the library folder";
+    // The next run clears what the killed one left beside the folder.
+    ASSERT_EQ(vt::run_make({"build", new_src.string(), "-o", lib.string(), "-q"}).status, 0);
+    EXPECT_EQ(library_files(lib), new_files);
+    EXPECT_TRUE(tagged_entries(parent).empty()) << tagged_entries(parent).front();
+    EXPECT_TRUE(tagged_entries(lib).empty());
+    fs::remove_all(parent);
+  }
+  std::printf("%d builds killed, %d finished first (a whole build takes %lld ms)\n", killer.killed,
+              killer.finished,
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(killer.whole).count()));
+}
+
+TEST(LibraryWriter, ARebuiltFolderKeepsItsOtherFilesItsLinkAndItsPermissions) {
+  const fs::path old_src = write_source("keep-old", source(1, 3, "ישן"));
+  const fs::path new_src = write_source("keep-new", source(2, 4, "חדש"));
+  const fs::path base = vt::temp_dir("keep");
+  const fs::path real = base / "real";
+  ASSERT_EQ(vt::run_make({"build", old_src.string(), "-o", real.string(), "-q"}).status, 0);
+  vt::write_text(real / "notes.txt", "the teacher's own file");
+  // A file of another spelling of a name the build writes is replaced, not doubled.
+  fs::rename(real / "ZUdud2.dat", real / "ZUDUD2.DAT");
+  ::chmod(real.c_str(), 0750);
+  fs::create_directory_symlink("real", base / "link");
+  // Temporaries: of a run that has ended (the process number is beyond any
+  // the system gives), of a run still going (this test), and a name that
+  // only looks alike.
+  const std::string dead = ".vorur-make-999999999.tmp";
+  const std::string live = ".vorur-make-" + std::to_string(::getpid()) + ".tmp";
+  vt::write_text(real / ("ZUdud9.dat" + dead), "stale");
+  fs::create_directory(base / ("real" + dead));
+  vt::write_text(base / ("real" + dead) / "HBINDX.DAT", "stale");
+  vt::write_text(real / ("ZUdud8.dat" + live), "in use");
+  vt::write_text(real / "ZUdud7.dat.tmp", "not ours");
+
+  const vt::ToolRun r = vt::run_make({"build", new_src.string(), "-o", (base / "link").string()});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_TRUE(fs::is_symlink(base / "link"));
+  EXPECT_EQ(vt::read_bytes(real / "notes.txt").size(), 22u);
+  EXPECT_FALSE(fs::exists(real / "ZUDUD2.DAT"));
+  EXPECT_TRUE(fs::exists(real / "ZUdud2.dat"));
+  EXPECT_TRUE(fs::exists(real / "ZUdud1.dat")) << "a file the new source lacks stays";
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_FALSE(fs::exists(real / ("ZUdud9.dat" + dead)));
+  EXPECT_FALSE(fs::exists(base / ("real" + dead)));
+  EXPECT_TRUE(fs::exists(real / ("ZUdud8.dat" + live)));
+  EXPECT_TRUE(fs::exists(real / "ZUdud7.dat.tmp"));
+  const fs::path fresh = base / "fresh";
+  ASSERT_EQ(vt::run_make({"build", new_src.string(), "-o", fresh.string(), "-q"}).status, 0);
+  Files expected = library_files(fresh);
+  Files got = library_files(real);
+  for (const char* other : {"notes.txt", "ZUdud1.dat", "ZUdud7.dat.tmp"}) got.erase(other);
+  EXPECT_EQ(got, expected);
+}
+
+// Copies the files of a folder byte by byte (a FUSE disk may lack the
+// system's quicker ways of copying).
+void put_files(const Files& files, const fs::path& dir) {
+  for (const auto& [name, bytes] : files) vt::write_bytes(dir / name, bytes);
+}
+
+// A FAT disk image mounted through FUSE, the library at its root.
+struct FatDisk {
+  fs::path image, root;
+  std::string missing;  // why it could not be mounted
+  bool mounted = false;
+
+  explicit FatDisk(const fs::path& dir) : image(dir / "disk.img"), root(dir / "disk") {
+    fs::create_directories(root);
+    if (::geteuid() != 0) {
+      missing = "mounting needs root";
+    } else if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+      missing = "no /dev/fuse";
+    } else if (std::system(
+                   ("mkfs.vfat -C '" + image.string() + "' 16384 >/dev/null 2>&1").c_str()) != 0) {
+      missing = "mkfs.vfat (dosfstools) cannot make an image";
+    } else if (std::system(("fusefat -o rw+ '" + image.string() + "' '" + root.string() +
+                            "' >/dev/null 2>&1")
+                               .c_str()) != 0) {
+      missing = "fusefat cannot mount the image";
+    } else {
+      mounted = true;
+    }
+  }
+  ~FatDisk() {
+    if (mounted) (void)std::system(("fusermount -u '" + root.string() + "'").c_str());
+  }
+  void clear() const {
+    for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+  }
+};
+
+TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
+  const fs::path base = vt::temp_dir("fat");
+  FatDisk disk(base);
+  if (!disk.mounted) GTEST_SKIP() << "no FAT disk to test on: " << disk.missing;
+
+  // The new library adds games to the old one: new game files first, the
+  // names, the index last.
+  const fs::path old_src = write_source("fat-old", source(1, 40, "ישן"));
+  const fs::path grown_src = write_source("fat-grown", source(1, 120, "ישן"));
+  const fs::path old_lib = base / "old", grown_lib = base / "grown";
+  ASSERT_EQ(vt::run_make({"build", old_src.string(), "-o", old_lib.string(), "-q"}).status, 0);
+  ASSERT_EQ(vt::run_make({"build", grown_src.string(), "-o", grown_lib.string(), "-q"}).status, 0);
+  const Seen old_seen = seen(old_lib), grown_seen = seen(grown_lib);
+
+  Killer killer;
+  const Files old_files = library_files(old_lib);
+  put_files(old_files, disk.root);
+  killer.measure({"build", grown_src.string(), "-o", disk.root.string(), "-q"});
+  ASSERT_EQ(seen(disk.root), grown_seen);
+  constexpr int kRuns = 30;
+  for (int i = 0; i < kRuns; ++i) {
+    SCOPED_TRACE("run " + std::to_string(i));
+    disk.clear();
+    put_files(old_files, disk.root);
+    killer.run({"build", grown_src.string(), "-o", disk.root.string(), "-q"});
+    const Seen now = seen(disk.root);
+    ASSERT_TRUE(now == old_seen || now == grown_seen) << "a mix of the old and the new library";
+    ASSERT_EQ(vt::run_make({"build", grown_src.string(), "-o", disk.root.string(), "-q"}).status,
+              0);
+    EXPECT_EQ(seen(disk.root), grown_seen);
+    EXPECT_TRUE(tagged_entries(disk.root).empty()) << tagged_entries(disk.root).front();
+  }
+  std::printf("%d builds killed, %d finished first (a whole build takes %lld ms)\n", killer.killed,
+              killer.finished,
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(killer.whole).count()));
+
+  // Changing a game the library there uses cannot be done in order: refused,
+  // nothing written, and the message says what to do instead.
+  const Files before = library_files(disk.root);
+  std::string one_question = source(1, 120, "ישן");
+  one_question.replace(one_question.find("שאלה 1 ישן"), std::string("שאלה 1 ישן").size(), "שאלה");
+  for (const std::string& changed : {source(1, 120, "אחר"), one_question}) {
+    const fs::path src = write_source("fat-changed", changed);
+    const vt::ToolRun r = vt::run_make({"build", src.string(), "-o", disk.root.string()});
+    EXPECT_EQ(r.status, 2) << r.all();
+    EXPECT_NE(r.err.find("build into a new folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(disk.root.string()), std::string::npos) << r.err;
+    EXPECT_EQ(library_files(disk.root), before);
+  }
+  // The same build again changes nothing and succeeds.
+  EXPECT_EQ(vt::run_make({"build", grown_src.string(), "-o", disk.root.string()}).status, 0);
+  EXPECT_EQ(library_files(disk.root), before);
+  // Leaving games out can be done in order: the index drops them first.
+  const fs::path fewer_src = write_source("fat-fewer", source(3, 120, "ישן"));
+  const fs::path fewer_lib = base / "fewer";
+  ASSERT_EQ(vt::run_make({"build", fewer_src.string(), "-o", fewer_lib.string(), "-q"}).status, 0);
+  const vt::ToolRun r = vt::run_make({"build", fewer_src.string(), "-o", disk.root.string()});
+  EXPECT_EQ(r.status, 0) << r.all();
+  EXPECT_EQ(seen(disk.root), seen(fewer_lib));
+  EXPECT_EQ(vt::read_bytes(disk.root / library::kNamesFileName),
+            vt::read_bytes(fewer_lib / library::kNamesFileName));
+}
+
+}  // namespace

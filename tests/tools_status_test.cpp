@@ -1,0 +1,93 @@
+// vorur-make ends with status 0 when done, 1 when the input has faults
+// (nothing written) and 2 for every usage error, and its --version is the
+// version vorur prints.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_tool.h"
+#include "support/run_vorur.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StatusCase {
+  const char* what;
+  std::vector<std::string> args;
+  int status;
+};
+
+TEST(ToolStatus, EveryUsageErrorEndsWithTwo) {
+  const fs::path dir = vt::temp_dir("status");
+  const fs::path png = dir / "p.png";
+  vt::write_picture(png, vt::Picture{320, 200, std::vector<std::uint32_t>(320 * 200, 0)});
+  const std::string out = (dir / "out").string();
+  const std::vector<StatusCase> cases = {
+      {"no subcommand", {}, 2},
+      {"unknown subcommand", {"frobnicate"}, 2},
+      {"unknown option", {"--bogus"}, 2},
+      {"unknown option of a subcommand", {"check", VORUR_SAMPLE_GAMES, "--bogus"}, 2},
+      {"missing source", {"build"}, 2},
+      {"missing --out", {"build", VORUR_SAMPLE_SOURCE}, 2},
+      {"--out without a value", {"build", VORUR_SAMPLE_SOURCE, "-o"}, 2},
+      {"an argument too many", {"build", VORUR_SAMPLE_SOURCE, "-o", out, "more"}, 2},
+      {"picture of a missing file", {"picture", (dir / "none.png").string(), out}, 2},
+      {"palette out of range", {"picture", png.string(), out, "--palette", "3"}, 2},
+      {"background not a number", {"picture", png.string(), out, "--background", "x"}, 2},
+      {"check of a missing folder", {"check", (dir / "none").string()}, 2},
+      {"dump without --out", {"dump", VORUR_SAMPLE_GAMES}, 2},
+      {"help", {"--help"}, 0},
+      {"help of a subcommand", {"build", "--help"}, 0},
+      {"check of a good library", {"check", VORUR_SAMPLE_GAMES}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const vt::ToolRun r = vt::run_make(c.args);
+    EXPECT_EQ(r.status, c.status) << r.all();
+    if (c.status == 2) {
+      EXPECT_EQ(r.err.rfind("vorur-make: ", 0), 0u) << r.err;
+    }
+  }
+}
+
+TEST(ToolStatus, FaultsOfTheInputEndWithOne) {
+  const fs::path dir = vt::temp_dir("faults");
+  vt::write_text(dir / "bad.toml", "[[game]]\nnumber = 0\n");
+  vt::write_text(dir / "not-a-picture.png", "hello");
+  fs::create_directories(dir / "empty");
+  const std::string out = (dir / "out").string();
+  const std::vector<StatusCase> cases = {
+      {"a source with faults", {"build", (dir / "bad.toml").string(), "-o", out}, 1},
+      {"a picture that is none", {"picture", (dir / "not-a-picture.png").string(), out}, 1},
+      {"check of a folder without a library", {"check", (dir / "empty").string()}, 1},
+      {"dump of a folder without a library", {"dump", (dir / "empty").string(), "-o", out}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const vt::ToolRun r = vt::run_make(c.args);
+    EXPECT_EQ(r.status, c.status) << r.all();
+  }
+  EXPECT_FALSE(fs::exists(out)) << "a faulty input wrote something";
+}
+
+TEST(ToolStatus, HelpListsTheStatuses) {
+  const vt::ToolRun r = vt::run_make({"--help"});
+  EXPECT_NE(r.out.find("Exit status: 0 done; 1 the input has faults"), std::string::npos) << r.out;
+}
+
+TEST(ToolStatus, VersionIsTheOneVorurPrints) {
+  const vt::Run player = vt::run_vorur_plain({"--version"});
+  ASSERT_EQ(player.status, 0) << player.err;
+  ASSERT_EQ(player.out.rfind("vorur ", 0), 0u) << player.out;
+  const std::string version = player.out.substr(6);
+  ASSERT_GT(version.size(), 1u);
+  for (const char* flag : {"--version", "-V"}) {
+    const vt::ToolRun tool = vt::run_make({flag});
+    EXPECT_EQ(tool.status, 0) << tool.all();
+    EXPECT_EQ(tool.out, "vorur-make " + version);
+  }
+}
+
+}  // namespace
