@@ -10,7 +10,11 @@ function(vorur_add_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCEPT;SOURCES;LINKS" ${ARGN})
   set(_srcs)
   foreach(_dir IN LISTS ARG_DIRS)
-    file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
+    # Normalised, so that EXCEPT matches also for DIRS "."
+    cmake_path(ABSOLUTE_PATH _dir BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+               OUTPUT_VARIABLE _abs)
+    string(REGEX REPLACE "/$" "" _abs "${_abs}")
+    file(GLOB _found CONFIGURE_DEPENDS ${_abs}/*.cpp)
     list(APPEND _srcs ${_found})
   endforeach()
   foreach(_file IN LISTS ARG_EXCEPT)
