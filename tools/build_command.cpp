@@ -9,6 +9,7 @@
 #include "hebrew_text.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
+#include "library/game_rules.h"
 #include "library_source.h"
 #include "library_writer.h"
 
@@ -70,7 +71,8 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource
     }
     gfx::ScreenImageHeader h;
     std::vector<std::uint8_t> video;
-    if (bytes->size() > 65535 || !gfx::decode_screen_image(*bytes, h, video)) {
+    if (!library::screen_image_size_fits(bytes->size()) ||
+        !gfx::decode_screen_image(*bytes, h, video)) {
       d.error(p.where, p.image.string() + " is not a screen-image file the player can read");
       return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "files.h"
 #include "hebrew_text.h"
 #include "library/game_format.h"
+#include "library/game_rules.h"
 #include "stored_library.h"
 
 namespace tools {
@@ -44,7 +45,8 @@ void check_picture(const std::filesystem::path& dir, const std::string& name, bo
   gfx::ScreenImageHeader h;
   std::vector<std::uint8_t> video;
   const std::string file = path->filename().string();
-  if (!bytes || bytes->size() > 65535 || !gfx::decode_screen_image(*bytes, h, video)) {
+  if (!bytes || !library::screen_image_size_fits(bytes->size()) ||
+      !gfx::decode_screen_image(*bytes, h, video)) {
     f.add(file, "not a screen-image file the player can read");
     return;
   }
@@ -74,11 +76,10 @@ void check_game(const std::filesystem::path& dir, int n, Faults& f) {
     if (stored_length(*bytes, r, 41) > library::kAnswerCapacity)
       f.add(fname, r, "answer length " + std::to_string(stored_length(*bytes, r, 41)) + " over 12");
   }
-  auto missing = [](const pc::Text& t) { return t.empty() || (t.length() == 1 && t[0] == ' '); };
-  const int board = missing(g.questions[9]) ? 3 : missing(g.questions[16]) ? 4 : 5;
+  const int board = library::board_size_for(g.questions);
   for (int q = 1; q <= board * board; ++q) {
     const auto k = static_cast<std::size_t>(q - 1);
-    if (missing(g.questions[k]))
+    if (library::question_missing(g.questions[k]))
       f.add(fname, k,
             "question " + std::to_string(q) + " is empty, but the " + std::to_string(board) +
                 " x " + std::to_string(board) + " board needs it");

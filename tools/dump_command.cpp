@@ -7,6 +7,7 @@
 #include "hebrew_text.h"
 #include "host/png.h"
 #include "library/game_format.h"
+#include "library/game_rules.h"
 #include "library_source.h"
 #include "library_writer.h"
 #include "stored_library.h"
@@ -38,7 +39,8 @@ struct Dumper {
     auto bytes = read_file(file);
     gfx::ScreenImageHeader h;
     std::vector<std::uint8_t> video;
-    if (!bytes || bytes->size() > 65535 || !gfx::decode_screen_image(*bytes, h, video)) {
+    if (!bytes || !library::screen_image_size_fits(bytes->size()) ||
+        !gfx::decode_screen_image(*bytes, h, video)) {
       warn(file.string() + " is not a screen-image file; left out");
       return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "files.h"
 #include "host/png.h"
+#include "library/game_rules.h"
 #include "library_writer.h"
 
 namespace tools {
@@ -38,7 +39,8 @@ int run_picture(const PictureOptions& o) {
   }
   gfx::ScreenImageHeader h;
   std::vector<std::uint8_t> video;
-  if (bytes->size() > 65535 || !gfx::decode_screen_image(*bytes, h, video)) {
+  if (!library::screen_image_size_fits(bytes->size()) ||
+      !gfx::decode_screen_image(*bytes, h, video)) {
     std::fprintf(stderr, "error: %s is neither a PNG nor a screen-image file\n", o.in.c_str());
     return kStatusInputFaults;
   }

@@ -4,6 +4,7 @@
 
 #include "files.h"
 #include "library/game_format.h"
+#include "library/game_rules.h"
 
 namespace tools {
 
@@ -30,14 +31,11 @@ StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir) {
   if (auto p = find_no_case(dir, library::kNamesFileName)) c.names = read_file(*p);
   if (auto p = find_no_case(dir, library::kIndexFileName)) c.index = read_file(*p);
   if (!c.index || c.index->size() < library::kIndexRecordBytes) return c;
-  for (int k = 1; k <= 20; ++k) {
-    for (int n = 1; n <= 255; ++n) {
-      if ((*c.index)[static_cast<std::size_t>(n - 1)] == k) {
-        if (c.in_use(n)) c.listed[static_cast<std::size_t>(k)] = n;
-        break;
-      }
-    }
-  }
+  const library::ActiveList list =
+      library::active_list(std::span<const std::uint8_t, library::kIndexRecordBytes>(
+          c.index->data(), library::kIndexRecordBytes));
+  for (int k = 1; k <= library::kListPlaces; ++k)
+    c.listed[static_cast<std::size_t>(k)] = list.game_at[static_cast<std::size_t>(k - 1)];
   return c;
 }
 
@@ -54,26 +52,20 @@ StoredGame decode_stored_game(std::vector<std::uint8_t> bytes) {
     g.questions[i] = f.question;
     g.answers[i] = f.answer;
   }
-  const std::string a1(g.answers[0].bytes());
-  if (a1.find(".SLG") != std::string::npos) {
+  if (library::is_slide_answer(g.answers[0])) {
     g.has_slide = true;
-    const auto first = a1.find_first_not_of(' ');
-    const auto last = a1.find_last_not_of(' ');
-    g.slide_name = upper_ascii(a1.substr(first, last - first + 1)).substr(0, 12);
-    const pc::Text& a25 = g.answers[24];
-    if (a25.length() >= 1 && a25[0] >= '0' && a25[0] <= '9') g.cursor_colour = a25[0] - '0';
-    if (a25.length() >= 2 && a25[1] >= '0' && a25[1] <= '9') g.line_colour = a25[1] - '0';
+    g.slide_name = std::string(library::slide_file_name(g.answers[0]).bytes());
+    const library::SlideColours colours = library::slide_colours(g.answers[library::kPairs - 1]);
+    g.cursor_colour = colours.cursor;
+    g.line_colour = colours.line;
   }
-  if (g.records > 25) {
+  if (library::has_vowel_records(g.records)) {
     g.has_vowel_codes = true;
-    const pc::Text list = record(25).question;
-    for (int i = 1; i <= list.length(); ++i) {
-      const int k = library::vowel_list_pair(list[i - 1]);
-      const std::size_t r = 25 + static_cast<std::size_t>(i);
-      if (k < 1 || k > 25 || r >= g.records) continue;
-      auto f = record(r);
-      g.question_vowels[static_cast<std::size_t>(k - 1)] = f.question;
-      g.answer_vowels[static_cast<std::size_t>(k - 1)] = f.answer;
+    for (const library::VowelRecord& v : library::vowel_records(record(library::kPairs).question)) {
+      if (v.pair == 0 || v.record >= g.records) continue;
+      auto f = record(v.record);
+      g.question_vowels[static_cast<std::size_t>(v.pair - 1)] = f.question;
+      g.answer_vowels[static_cast<std::size_t>(v.pair - 1)] = f.answer;
     }
   }
   return g;

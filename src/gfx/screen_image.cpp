@@ -10,7 +10,6 @@ namespace gfx {
 
 namespace {
 
-constexpr std::int32_t kLargestFile = 65535;
 constexpr int kLongestName = 80;
 // Mode 3's mode-control byte, and the byte the program writes to turn the
 // display off while a text image goes in (colour burst off too, as it was).
@@ -123,7 +122,7 @@ void load_screen_image(const pc::Text& name, bool& ok) {
   std::int32_t size = pc::file_size(file);
   bool readable = pc::io_result() == 0 &&
                   size >= static_cast<std::int32_t>(kScreenImageHeaderBytes) &&
-                  size <= kLargestFile;
+                  size <= static_cast<std::int32_t>(kLargestScreenImageBytes);
   if (readable) {
     std::vector<std::uint8_t> block(static_cast<std::size_t>(size));
     pc::file_read(file, block.data(), static_cast<std::uint32_t>(size));

@@ -18,9 +18,12 @@ struct ScreenImageHeader {
   std::uint16_t reserved = 0;
 };
 inline constexpr std::size_t kScreenImageHeaderBytes = 10;
+// The loader reads a file whole into one block of at most this many bytes.
+inline constexpr std::size_t kLargestScreenImageBytes = 65535;
 
 // Reads the named file whole and shows it; ok is false when it could not be
-// opened or read (or is too short for its header, or over 65,535 bytes).
+// opened or read (or is too short for its header, or larger than
+// kLargestScreenImageBytes).
 void load_screen_image(const pc::Text& name, bool& ok);
 // Shows a file's bytes: mode, colours, then the run-length code into video
 // memory. Stops at the end item, at the end of the data or at 16 KB.

@@ -1,6 +1,7 @@
 #include "library/catalogue.h"
 
 #include "library/catalogue_format.h"
+#include "library/game_rules.h"
 #include "pc/dos.h"
 #include "shell/program_state.h"
 #include "ui/file_errors.h"
@@ -85,18 +86,9 @@ void read_active_list() {
     return;
   }
 
-  for (int position = 1; position <= 20; ++position) {
-    int game = 0;
-    for (int n = 1; n <= 255; ++n) {
-      if (index_position(index, n) == position) {
-        game = n;
-        break;
-      }
-    }
-    // Only the lowest game number holding a position may take it; when that
-    // number is free, the place stays empty.
-    if (game == 0 || index_in_use(index, game) == 0) continue;
-
+  const ActiveList list = active_list(index);
+  for (int game : list.game_at) {
+    if (game == 0) continue;
     NamesRecord record{};
     pc::file_seek(g_names_file, static_cast<std::uint32_t>(game - 1));
     pc::file_read(g_names_file, record.data(), 1);
@@ -113,12 +105,7 @@ void read_active_list() {
     c.active_games[static_cast<std::size_t>(c.active_count)] = static_cast<std::int16_t>(game);
     ++c.active_count;
   }
-
-  int in_use = 0;
-  for (int n = 1; n <= 255; ++n) {
-    if (index_in_use(index, n) != 0) ++in_use;
-  }
-  c.dormant_count = static_cast<std::int16_t>(in_use - c.active_count);
+  c.dormant_count = static_cast<std::int16_t>(list.dormant());
 }
 
 void close_catalogue() {

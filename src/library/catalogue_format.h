@@ -26,10 +26,10 @@ CatalogueEntry decode_names_record(std::span<const std::uint8_t, kNamesRecordByt
 NamesRecord encode_names_record(const CatalogueEntry& entry);
 
 // Position byte (0 = not active, 1..20 = list place) and in-use byte of game n (1..255).
-inline std::uint8_t index_position(const IndexRecord& r, int game) {
+inline std::uint8_t index_position(std::span<const std::uint8_t, kIndexRecordBytes> r, int game) {
   return r[static_cast<std::size_t>(game - 1)];
 }
-inline std::uint8_t index_in_use(const IndexRecord& r, int game) {
+inline std::uint8_t index_in_use(std::span<const std::uint8_t, kIndexRecordBytes> r, int game) {
   return r[static_cast<std::size_t>(254 + game)];
 }
 inline void set_index_position(IndexRecord& r, int game, std::uint8_t pos) {

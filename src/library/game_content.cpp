@@ -3,6 +3,7 @@
 #include "gfx/graphics.h"
 #include "library/game_format.h"
 #include "library/game_open.h"
+#include "library/game_rules.h"
 #include "pc/dos.h"
 #include "shell/program_state.h"
 #include "ui/file_errors.h"
@@ -25,36 +26,6 @@ bool read_record(pc::File& file, std::uint32_t index, GameRecordFields& fields) 
   }
   fields = decode_game_record(record);
   return true;
-}
-
-// An empty question, or one made of a single blank, counts as missing.
-bool missing(const pc::Text& question) {
-  return question.empty() || (question.length() == 1 && question[0] == ' ');
-}
-
-bool contains(const pc::Text& text, const char* part) {
-  pc::Text p(part);
-  for (int i = 0; i + p.length() <= text.length(); ++i) {
-    int j = 0;
-    while (j < p.length() && text[i + j] == p[j]) ++j;
-    if (j == p.length()) return true;
-  }
-  return false;
-}
-
-// One colour digit of answer 25 (0-based index); `fallback` when there is no
-// character there or it is not a number.
-std::int16_t colour_digit(const pc::Text& answer, int index, std::int16_t fallback) {
-  if (index >= answer.length()) return fallback;
-  pc::Text digit;
-  digit.push_back(answer[index]);
-  std::int16_t value = 0;
-  return ui::text_to_int(digit, value) ? value : fallback;
-}
-
-pc::Text slide_file_name(const pc::Text& answer) {
-  pc::Text name = ui::trim_char(answer, ' ');
-  return pc::cut(ui::upper_text(name), kAnswerCapacity);
 }
 
 void close_game_file(pc::File& file) {
@@ -101,28 +72,19 @@ void load_game(bool& ok) {
     g.answers[static_cast<std::size_t>(n)] = fields.answer;
   }
 
-  // Only questions 10 and 17 decide the board. The board and the colours
-  // reach ProgramState only once the whole file has been read.
-  std::int16_t board_size = 5;
-  if (missing(g.questions[9])) {
-    board_size = 3;
-  } else if (missing(g.questions[16])) {
-    board_size = 4;
-  }
-
+  // The board and the colours reach ProgramState only once the whole file
+  // has been read.
+  const std::int16_t board_size = board_size_for(g.questions);
   std::int16_t cursor_colour = state.cursor_colour;
   std::int16_t line_colour = state.line_colour;
   std::int16_t fill_colour = state.fill_colour;
-  if (contains(g.answers[0], ".SLG")) {
+  if (is_slide_answer(g.answers[0])) {
     g.has_slide = true;
     g.slide_name = slide_file_name(g.answers[0]);
-    const pc::Text& settings = g.answers[24];
-    cursor_colour = colour_digit(settings, 0, 1);
-    if (cursor_colour == fill_colour) {
-      ++fill_colour;
-      if (fill_colour == 4) fill_colour = 2;
-    }
-    line_colour = colour_digit(settings, 1, 3);
+    const SlideColours colours = slide_colours(g.answers[kPairs - 1]);
+    cursor_colour = colours.cursor;
+    fill_colour = fill_colour_beside(cursor_colour, fill_colour);
+    line_colour = colours.line;
   }
 
   std::int32_t records = pc::file_size(file);
@@ -132,23 +94,24 @@ void load_game(bool& ok) {
     close_game_file(file);
     return;
   }
-  if (records > kPairs) {
+  if (has_vowel_records(static_cast<std::size_t>(records))) {
     g.has_vowel_codes = true;
     GameRecordFields list;
     if (!read_record(file, kPairs, list)) {
       close_game_file(file);
       return;
     }
-    for (int i = 1; i <= list.question.length(); ++i) {
+    // Every record the list names is read, also one for no pair: a file too
+    // short for its list cannot be played.
+    for (const VowelRecord& v : vowel_records(list.question)) {
       GameRecordFields codes;
-      if (!read_record(file, static_cast<std::uint32_t>(kPairs + i), codes)) {
+      if (!read_record(file, v.record, codes)) {
         close_game_file(file);
         return;
       }
-      int pair = vowel_list_pair(list.question[i - 1]);
-      if (pair < 1 || pair > kPairs) continue;
-      g.question_vowels[static_cast<std::size_t>(pair - 1)] = codes.question;
-      g.answer_vowels[static_cast<std::size_t>(pair - 1)] = codes.answer;
+      if (v.pair == 0) continue;
+      g.question_vowels[static_cast<std::size_t>(v.pair - 1)] = codes.question;
+      g.answer_vowels[static_cast<std::size_t>(v.pair - 1)] = codes.answer;
     }
   }
 
