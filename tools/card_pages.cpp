@@ -199,8 +199,7 @@ void draw_card(const DrawTarget& t, TextPainter& text, const TileImages& tiles, 
   }
   stroke_box(cr, {right - grid_w, top, grid_w, grid_h}, kOuterLine);
 
-  const std::string number =
-      std::to_string(card + 1) + " / " + std::to_string(set.cards.size());
+  const std::string number = std::to_string(card + 1) + " / " + std::to_string(set.cards.size());
   set_grey(cr, 0.35);
   text.draw(cr, number, {box.x, box.y + box.height - footer, box.width, footer},
             {small, small, false, TextAlign::centre});
@@ -246,8 +245,8 @@ void draw_caller_sheet(const DrawTarget& t, TextPainter& text, const TileImages&
   if (rows == 0) return;
   const double row_h = std::min(set.picture() ? 44.0 : 30.0, (area.y + area.height - y) / rows);
   const double number_w = 28, box_side = std::min(14.0, row_h * 0.6), tick_w = box_side + 16;
-  const double answer_w = set.picture() ? std::min(150.0, (row_h - 4) * kTileWidth / kTileHeight)
-                                        : area.width * 0.3;
+  const double answer_w =
+      set.picture() ? std::min(150.0, (row_h - 4) * kTileWidth / kTileHeight) : area.width * 0.3;
   const double right = area.x + area.width;
   const double question_w = area.width - number_w - answer_w - tick_w - 12;
   const TextStyle cell{std::min(13.0, row_h * 0.45), 5, false, TextAlign::start};

@@ -21,13 +21,13 @@ struct CardTile {
 
 // Everything a set prints, texts in logical order (UTF-8 with the points).
 struct CardSet {
-  std::string title;                       // the game's name
-  std::vector<std::string> questions;      // the pool, question k of the game at k - 1
-  std::vector<std::string> answers;        // text games: the answer of each question
-  std::vector<CardTile> tiles;             // picture games: the tile of each question
+  std::string title;                   // the game's name
+  std::vector<std::string> questions;  // the pool, question k of the game at k - 1
+  std::vector<std::string> answers;    // text games: the answer of each question
+  std::vector<CardTile> tiles;         // picture games: the tile of each question
   CardSpec spec;
-  std::vector<std::vector<int>> cards;     // pool indices per square, row-major
-  std::vector<int> call_order;             // pool indices in the caller's order
+  std::vector<std::vector<int>> cards;  // pool indices per square, row-major
+  std::vector<int> call_order;          // pool indices in the caller's order
   std::uint64_t seed = 0;
   bool picture() const { return !tiles.empty(); }
 };

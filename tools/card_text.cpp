@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tools {
@@ -42,7 +43,8 @@ void show_layout(cairo_t* cr, PangoLayout* layout, double x, double y) {
     int pen = logical.x;
     for (int i = 0; i < gs->num_glyphs; ++i) {
       const PangoGlyphInfo& gi = gs->glyphs[i];
-      const bool drawn = gi.glyph != PANGO_GLYPH_EMPTY && (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0;
+      const bool drawn =
+          gi.glyph != PANGO_GLYPH_EMPTY && (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0;
       if (drawn) {
         cairo_glyph_t g;
         g.index = gi.glyph;
@@ -53,7 +55,8 @@ void show_layout(cairo_t* cr, PangoLayout* layout, double x, double y) {
       pen += gi.geometry.width;
     }
     if (glyphs.empty()) continue;
-    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)));
+    cairo_set_scaled_font(cr,
+                          pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)));
     char* run_text = g_strndup(text + item->offset, static_cast<gsize>(item->length));
     if ((item->analysis.level & 1) != 0) {
       char* turned = g_utf8_strreverse(run_text, -1);
@@ -156,7 +159,8 @@ double TextPainter::draw(cairo_t* cr, const std::string& utf8, const Box& box,
     const bool last = size * kShrinkStep < style.min_size;
     l.reset(layout(utf8, style, size));
     pango_layout_set_width(l.get(), width);
-    pango_layout_set_wrap(l.get(), style.keep_words && !last ? PANGO_WRAP_WORD : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(l.get(),
+                          style.keep_words && !last ? PANGO_WRAP_WORD : PANGO_WRAP_WORD_CHAR);
     if (last) {
       pango_layout_set_height(l.get(), static_cast<int>(box.height * PANGO_SCALE));
       pango_layout_set_ellipsize(l.get(), PANGO_ELLIPSIZE_END);

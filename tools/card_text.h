@@ -17,8 +17,8 @@ struct Box {
 enum class TextAlign { start, centre, end };  // start is the right side for Hebrew
 
 struct TextStyle {
-  double size = 12;      // points (user units)
-  double min_size = 5;   // it shrinks no further; the text is cut with an ellipsis instead
+  double size = 12;     // points (user units)
+  double min_size = 5;  // it shrinks no further; the text is cut with an ellipsis instead
   bool bold = false;
   TextAlign align = TextAlign::centre;
   bool keep_words = true;  // shrink rather than break a word across lines

@@ -1,6 +1,7 @@
 // The subcommands of vorur-make. Each returns the process exit status.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,5 +30,20 @@ struct DumpOptions {
 int run_dump(const DumpOptions& options);
 
 int run_check(const std::filesystem::path& dir);
+
+enum class Paper;
+// The most cards one run makes (a school has few classes larger than this).
+inline constexpr int kMaxCards = 1000;
+struct CardsOptions {
+  std::filesystem::path library, out;  // out: a .pdf file, else a folder of PNG pictures
+  std::string game;
+  int cards = 30;
+  std::optional<int> size;  // default: the game's board
+  int per_page = 1;
+  bool free_centre = false;
+  std::optional<std::uint64_t> seed;
+  Paper paper{};
+};
+int run_cards(const CardsOptions& options);
 
 }  // namespace tools

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "card_pages.h"
 #include "commands.h"
 #include "messages.h"
 
@@ -53,6 +54,35 @@ int main(int argc, char** argv) {
       app.add_subcommand("check", "list everything that would go wrong when the library is played");
   c->add_option("DIR", check_dir, "the library folder")->required()->check(CLI::ExistingDirectory);
 
+  tools::CardsOptions cards;
+  std::string paper = "a4";
+  auto* k = app.add_subcommand(
+      "cards",
+      "printed bingo cards of a game, each arranged differently, and the caller's sheet: a PDF, "
+      "or a folder of PNG pictures (one a card, and sheet.png)");
+  k->add_option("LIBRARY", cards.library, "the game library folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  k->add_option("GAME", cards.game,
+                "the game: its number, @ and its row in the game list, or its name")
+      ->required();
+  k->add_option("-o,--out", cards.out, "a file ending in .pdf, or a folder for the pictures")
+      ->required();
+  k->add_option("--cards", cards.cards, "how many cards (default 30)");
+  k->add_option("--size", cards.size,
+                "squares a side, 3 to 5 (default: the game's board); a smaller card draws its "
+                "answers from the game's")
+      ->check(CLI::Range(3, 5));
+  k->add_option("--per-page", cards.per_page, "cards on a page of the PDF: 1, 2 or 4 (default 1)")
+      ->check(CLI::IsMember({1, 2, 4}));
+  k->add_flag("--free-centre,--free-center", cards.free_centre,
+              "leave the middle square free (odd sizes)");
+  k->add_option("--seed", cards.seed,
+                "the number that makes the arrangement (printed on the caller's sheet); the same "
+                "seed makes the same set again");
+  k->add_option("--paper", paper, "a4 or letter (default a4)")
+      ->check(CLI::IsMember({"a4", "letter"}));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -68,6 +98,10 @@ int main(int argc, char** argv) {
     }
     if (d->parsed()) return tools::run_dump(dump);
     if (c->parsed()) return tools::run_check(check_dir);
+    if (k->parsed()) {
+      cards.paper = paper == "letter" ? tools::Paper::letter : tools::Paper::a4;
+      return tools::run_cards(cards);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return tools::kStatusInputFaults;

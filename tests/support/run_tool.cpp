@@ -20,11 +20,16 @@ namespace vt {
 namespace fs = std::filesystem;
 
 ToolRun run_make(const std::vector<std::string>& args) {
+  std::vector<std::string> argv_s = {VORUR_MAKE_BIN};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  return run_program(argv_s);
+}
+
+ToolRun run_program(const std::vector<std::string>& argv_in) {
   static int counter = 0;
   const fs::path dir = temp_dir("make" + std::to_string(counter++));
   const fs::path out = dir / "out.txt", err = dir / "err.txt";
-  std::vector<std::string> argv_s = {VORUR_MAKE_BIN};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<std::string> argv_s = argv_in;
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -34,7 +39,7 @@ ToolRun run_make(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   ToolRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     posix_spawn_file_actions_destroy(&actions);
     run.err = "cannot start " + argv_s[0];
     return run;

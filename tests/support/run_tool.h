@@ -23,6 +23,9 @@ ToolRun run_make(const std::vector<std::string>& args);
 int start_make(const std::vector<std::string>& args);
 // Waits for a started run: its exit status, or 128 + the signal that ended it.
 int wait_make(int pid);
+// Runs another program (found on PATH) the same way, for example poppler's
+// pdftotext and pdftoppm.
+ToolRun run_program(const std::vector<std::string>& argv);
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file);
 void write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

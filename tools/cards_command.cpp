@@ -1,0 +1,198 @@
+// vorur-make cards: printed bingo cards and the caller's sheet of a game.
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "card_output.h"
+#include "card_tiles.h"
+#include "commands.h"
+#include "exit_status.h"
+#include "files.h"
+#include "game_choice.h"
+#include "hebrew_text.h"
+#include "library_writer.h"
+#include "library/game_format.h"
+#include "messages.h"
+#include "stored_library.h"
+
+namespace tools {
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeedLimit = 1'000'000;  // a number a teacher types again easily
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", tr("error"), message.c_str());
+  return kStatusUsage;
+}
+
+int input_fault(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", tr("error"), message.c_str());
+  return kStatusInputFaults;
+}
+
+// An empty question, or one blank, counts as missing (the player's rule).
+bool missing(const pc::Text& q) {
+  return q.empty() || (q.length() == 1 && q[0] == ' ');
+}
+
+// The board the player deals for the game's questions.
+int board_size(const StoredGame& g) {
+  if (missing(g.questions[9])) return 3;
+  if (missing(g.questions[16])) return 4;
+  return 5;
+}
+
+// The game as the cards need it: its name, the pool the player deals, its
+// slide's file for a picture game.
+struct ChosenGame {
+  std::string name;
+  int board = 0;
+  std::vector<std::string> questions, answers;
+  bool picture = false;
+  std::string slide_name;
+  std::optional<std::vector<std::uint8_t>> slide;
+};
+
+// Reads the chosen game of a library folder; false after a message.
+bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
+  const StoredCatalogue cat = read_stored_catalogue(o.library);
+  if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes) {
+    std::fprintf(stderr, "%s: %s\n", tr("error"),
+                 fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
+                      {o.library.string(), library::kNamesFileName, library::kIndexFileName})
+                     .c_str());
+    return false;
+  }
+  const auto games = game_choices(cat);
+  std::string error;
+  const auto chosen = choose_game(o.game, games, error);
+  if (!chosen) {
+    std::fprintf(stderr, "%s: %s\n", tr("error"), error.c_str());
+    return false;
+  }
+  const int number = games[*chosen].number;
+  out.name = games[*chosen].name;
+  const std::string file_name(library::game_file_name(number).bytes());
+  const auto file = find_no_case(o.library, file_name);
+  auto bytes = file ? read_file(*file) : std::nullopt;
+  if (!bytes) {
+    std::fprintf(stderr, "%s: %s\n", tr("error"),
+                 fill(tr("game {1}: its file {2} is missing or cannot be read"),
+                      {std::to_string(number), file_name})
+                     .c_str());
+    return false;
+  }
+  const StoredGame g = decode_stored_game(std::move(*bytes));
+  if (g.records < static_cast<std::size_t>(library::kPairs)) {
+    std::fprintf(stderr, "%s: %s\n", tr("error"),
+                 fill(tr("game {1}: {2} is damaged, it holds fewer than 25 records"),
+                      {std::to_string(number), file_name})
+                     .c_str());
+    return false;
+  }
+  out.board = board_size(g);
+  out.picture = g.has_slide;
+  for (int i = 0; i < out.board * out.board; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    out.questions.push_back(logical_text(g.questions[k], g.question_vowels[k]));
+    out.answers.push_back(out.picture ? std::string()
+                                      : logical_text(g.answers[k], g.answer_vowels[k]));
+  }
+  if (out.picture) {
+    out.slide_name = g.slide_name;
+    if (auto f = find_no_case(o.library, g.slide_name)) out.slide = read_file(*f);
+  }
+  return true;
+}
+
+// Squares that show the same thing share a look.
+std::vector<int> looks_of(const CardSet& set) {
+  std::vector<int> look;
+  if (set.picture()) {
+    std::map<std::vector<std::uint32_t>, int> ids;
+    for (const auto& t : set.tiles)
+      look.push_back(ids.emplace(t.rgb, static_cast<int>(ids.size())).first->second);
+  } else {
+    std::map<std::string, int> ids;
+    for (const auto& a : set.answers)
+      look.push_back(ids.emplace(a, static_cast<int>(ids.size())).first->second);
+  }
+  return look;
+}
+
+std::string arrangement_count(std::uint64_t n) {
+  if (n >= kManyArrangements) return fill(tr("more than {1}"), {std::to_string(kManyArrangements)});
+  return std::to_string(n);
+}
+
+bool wants_pdf(const std::filesystem::path& out) {
+  return upper_ascii(out.extension().string()) == ".PDF";
+}
+
+}  // namespace
+
+int run_cards(const CardsOptions& o) {
+  if (o.cards < 1 || o.cards > kMaxCards)
+    return usage_error(fill(tr("--cards {1}: give a number of cards from 1 to {2}"),
+                            {std::to_string(o.cards), std::to_string(kMaxCards)}));
+  std::string problem;
+  if (!card_font_available(problem)) return input_fault(problem);
+
+  ChosenGame game;
+  if (!read_folder_game(o, game)) return kStatusInputFaults;
+
+  CardSet set;
+  set.title = game.name;
+  set.questions = game.questions;
+  set.answers = game.answers;
+  if (game.picture) {
+    if (!game.slide)
+      return input_fault(
+          fill(tr("the game's slide {1} is missing or cannot be read"), {game.slide_name}));
+    std::string error;
+    if (!slide_tiles(*game.slide, game.board * game.board, set.tiles, error))
+      return input_fault(fill(tr("the game's slide {1}: {2}"), {game.slide_name, error}));
+  }
+
+  set.spec.size = o.size.value_or(game.board);
+  set.spec.free_centre = o.free_centre;
+  if (set.spec.size > game.board)
+    return usage_error(
+        fill(tr("--size {1}: the game's questions fill a board of {2} x {2} at most"),
+             {std::to_string(set.spec.size), std::to_string(game.board)}));
+  if (o.free_centre && set.spec.size % 2 == 0)
+    return usage_error(fill(tr("--free-centre needs a board of odd size; this one is {1} x {1}"),
+                            {std::to_string(set.spec.size)}));
+  const std::vector<int> look = looks_of(set);
+  const std::uint64_t distinct = distinct_arrangements(look, set.spec);
+  if (static_cast<std::uint64_t>(o.cards) > distinct)
+    return usage_error(fill(
+        tr("--cards {1}: the game's answers make only {2} different cards "
+           "of {3} x {3}"),
+        {std::to_string(o.cards), arrangement_count(distinct), std::to_string(set.spec.size)}));
+
+  set.seed = o.seed ? *o.seed : 1 + std::random_device{}() % (kDefaultSeedLimit - 1);
+  CardRandom random(set.seed);
+  set.cards = deal_cards(look, set.spec, o.cards, random);
+  set.call_order = random_order(static_cast<int>(set.questions.size()), random);
+
+  std::string error;
+  if (wants_pdf(o.out)) {
+    const auto pdf = cards_pdf(set, o.paper, o.per_page);
+    if (pdf.empty()) return input_fault(tr("the PDF could not be made"));
+    if (!write_whole_file(o.out, pdf, error)) return input_fault(error);
+  } else {
+    LibraryChange change;
+    change.write = cards_pictures(set, o.paper, o.per_page);
+    const LibraryWriteResult written = write_library(o.out, change);
+    if (!written.written()) return input_fault(written.message);
+  }
+  std::printf("%s\n", fill(tr("wrote {1}: {2} cards of {3} x {3} and the caller's sheet, seed {4}"),
+                           {o.out.string(), std::to_string(o.cards), std::to_string(set.spec.size),
+                            std::to_string(set.seed)})
+                          .c_str());
+  return kStatusDone;
+}
+
+}  // namespace tools
