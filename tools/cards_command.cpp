@@ -10,8 +10,8 @@
 #include "files.h"
 #include "game_choice.h"
 #include "hebrew_text.h"
-#include "library_writer.h"
 #include "library/game_format.h"
+#include "library_writer.h"
 #include "messages.h"
 #include "stored_library.h"
 
