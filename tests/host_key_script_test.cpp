@@ -117,12 +117,42 @@ TEST(KeyScript, WaitDumpAndSnapTokens) {
   }
 }
 
+TEST(KeyScript, PointerTokens) {
+  struct Case {
+    const char* token;
+    Kind kind;
+    int x, y, wheel;
+  };
+  const Case cases[] = {
+      {"click=0,0", Kind::kClick, 0, 0, 0},
+      {"click=319,199", Kind::kClick, 319, 199, 0},
+      {"CLICK=12,7", Kind::kClick, 12, 7, 0},
+      {"click=-5,640", Kind::kClick, -5, 640, 0},  // off the screen: a click on nothing
+      {"rclick=100,50", Kind::kSecondaryClick, 100, 50, 0},
+      {"wheel=1", Kind::kWheel, 0, 0, 1},
+      {"wheel=-3", Kind::kWheel, 0, 0, -3},
+      {"Wheel=1000", Kind::kWheel, 0, 0, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    auto t = host::parse_token(c.token);
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->kind, c.kind);
+    EXPECT_EQ(t->x, c.x);
+    EXPECT_EQ(t->y, c.y);
+    EXPECT_EQ(t->wheel, c.wheel);
+  }
+}
+
 TEST(KeyScript, BadTokensAreRejected) {
-  const char* bad[] = {"Foo",        "F11",      "F0",       "Enterr",   "ab",
-                       "char=",      "char=256", "char=-1",  "char=x",   "char=1.5",
-                       "scan=",      "scan=300", "wait=",    "wait=-1",  "wait=x",
-                       "wait=1.2.3", "wait=.",   "wait=1e3", "wait=inf", "dump=",
-                       "snap=",      "€",        "\xff",     "\xd7",     "é\xcc"};
+  const char* bad[] = {"Foo",        "F11",         "F0",         "Enterr",        "ab",
+                       "char=",      "char=256",    "char=-1",    "char=x",        "char=1.5",
+                       "scan=",      "scan=300",    "wait=",      "wait=-1",       "wait=x",
+                       "wait=1.2.3", "wait=.",      "wait=1e3",   "wait=inf",      "dump=",
+                       "snap=",      "€",           "\xff",       "\xd7",          "é\xcc",
+                       "click=",     "click=1",     "click=1,",   "click=,1",      "click=1,2,3",
+                       "click=a,b",  "click=1.5,2", "click=+1,2", "click=40000,1", "rclick=1",
+                       "wheel=",     "wheel=0",     "wheel=x",    "wheel=1001",    "wheel=1.5"};
   for (const char* token : bad) {
     SCOPED_TRACE(token);
     EXPECT_FALSE(host::parse_token(token).has_value());

@@ -62,7 +62,7 @@ TEST(Settings, EveryKeyReachesItsOption) {
   write(file, "games = \"" + (dir / "games").string() +
                   "\"\n"
                   "keyboard = \"system\"\nvolume = 20\nmute = true\nscale = 2\nfullscreen = true\n"
-                  "[drives]\na = \"" +
+                  "mouse = false\n[drives]\na = \"" +
                   (dir / "floppy").string() + "\"\nD = \"" + (dir / "more").string() + "\"\n");
   host::Options o;
   std::vector<std::string> messages;
@@ -74,6 +74,7 @@ TEST(Settings, EveryKeyReachesItsOption) {
   EXPECT_TRUE(o.mute);
   EXPECT_EQ(o.scale, 2);
   EXPECT_TRUE(o.fullscreen);
+  EXPECT_FALSE(o.mouse);
   std::sort(o.drives.begin(), o.drives.end());
   ASSERT_EQ(o.drives.size(), 2u);
   EXPECT_EQ(o.drives[0], (std::pair<char, std::string>{'A', (dir / "floppy").string()}));

@@ -152,6 +152,10 @@ nlohmann::json screen_dump(const pc::Display& d, const DumpExtras& extras) {
   // The hardware cursor shows only in the text modes and when its shape is on.
   bool visible = !is_graphics(d.mode) && (d.cursor_start & 0x20) == 0;
   out["cursor"] = {{"column", d.cursor_column}, {"row", d.cursor_row}, {"visible", visible}};
+  // Where the host's pointer is; it is never drawn into the picture.
+  out["pointer"] = extras.pointer
+                       ? nlohmann::json{{"x", extras.pointer->x}, {"y", extras.pointer->y}}
+                       : nlohmann::json(nullptr);
   out["beeps"] = extras.beeps;
   out["clock"] = format_clock(extras.clock_ms);
   out["activity"] = extras.activity;

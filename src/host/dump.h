@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "pc/display.h"
+#include "pc/pointer.h"
 
 namespace host {
 
@@ -28,7 +30,8 @@ std::string screen_row_text(const pc::Display& d, int row);
 struct DumpExtras {
   std::uint32_t beeps = 0;
   std::uint32_t clock_ms = 0;
-  std::string activity;  // what the program names as shown (UTF-8)
+  std::string activity;                    // what the program names as shown (UTF-8)
+  std::optional<pc::ScreenPoint> pointer;  // where the host's pointer is, if on the screen
 };
 nlohmann::json screen_dump(const pc::Display& d, const DumpExtras& extras);
 

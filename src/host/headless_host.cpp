@@ -8,6 +8,7 @@
 #include "host/restart.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/pointer.h"
 
 namespace host {
 
@@ -58,8 +59,14 @@ void HeadlessHost::set_activity(std::string_view utf8) {
   activity_ = std::string(utf8);
 }
 
+void HeadlessHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {
+  targets_ = targets;
+  ++target_reports_;
+}
+
 nlohmann::json HeadlessHost::dump() const {
-  return screen_dump(pc::display(), DumpExtras{beeps_, clock_ms(), activity_});
+  return screen_dump(pc::display(),
+                     DumpExtras{beeps_, clock_ms(), activity_, pc::pointer_position()});
 }
 
 void HeadlessHost::write_file_token(const ScriptToken& token) {
@@ -70,6 +77,23 @@ void HeadlessHost::write_file_token(const ScriptToken& token) {
   if (!ok) std::cerr << "vorur: " << token.text << ": " << error << '\n';
 }
 
+// A click is a press and release where the token says: the pointer is there
+// from then on. A wheel turn leaves the pointer where it was.
+void HeadlessHost::push_pointer_token(const ScriptToken& token) {
+  pc::InputEvent e;
+  if (token.kind == ScriptToken::Kind::kWheel) {
+    e.kind = pc::InputKind::wheel;
+    e.wheel = static_cast<std::int16_t>(token.wheel);
+  } else {
+    e.kind = token.kind == ScriptToken::Kind::kClick ? pc::InputKind::click
+                                                     : pc::InputKind::secondary_click;
+    e.x = static_cast<std::int16_t>(token.x);
+    e.y = static_cast<std::int16_t>(token.y);
+    pc::pointer_moved(pc::ScreenPoint{token.x, token.y});
+  }
+  pc::pointer_push(e);
+}
+
 void HeadlessHost::poll_keys(bool wait) {
   while (next_ < script_.size()) {
     const ScriptToken& token = script_[next_];
@@ -77,6 +101,13 @@ void HeadlessHost::poll_keys(bool wait) {
       case ScriptToken::Kind::kKey:
         ++next_;
         pc::keyboard_push(token.key.ch, token.key.scan);
+        return;
+      case ScriptToken::Kind::kClick:
+      case ScriptToken::Kind::kSecondaryClick:
+      case ScriptToken::Kind::kWheel:
+        ++next_;
+        if (!pointer_enabled_) continue;
+        push_pointer_token(token);
         return;
       case ScriptToken::Kind::kDump:
       case ScriptToken::Kind::kSnap:

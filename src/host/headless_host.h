@@ -34,6 +34,13 @@ class HeadlessHost final : public pc::Host {
   void poll_keys(bool wait) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
+  void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;
+
+  // Without the pointer (--no-mouse) click and wheel tokens are passed over.
+  void set_pointer_enabled(bool on) { pointer_enabled_ = on; }
+  // The places the program offered last, and how often they changed.
+  const std::vector<pc::PointerTarget>& pointer_targets() const { return targets_; }
+  std::uint32_t target_reports() const { return target_reports_; }
 
   std::uint32_t beeps() const { return beeps_; }
   std::uint64_t elapsed_ms() const { return elapsed_ms_; }
@@ -45,6 +52,7 @@ class HeadlessHost final : public pc::Host {
 
  private:
   void write_file_token(const ScriptToken& token);
+  void push_pointer_token(const ScriptToken& token);
 
   std::vector<ScriptToken> script_;
   std::size_t next_ = 0;
@@ -54,6 +62,9 @@ class HeadlessHost final : public pc::Host {
   std::uint64_t elapsed_ms_ = 0;
   std::uint32_t beeps_ = 0;
   std::string activity_;
+  bool pointer_enabled_ = true;
+  std::vector<pc::PointerTarget> targets_;
+  std::uint32_t target_reports_ = 0;
 };
 
 }  // namespace host

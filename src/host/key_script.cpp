@@ -103,6 +103,32 @@ std::optional<std::uint64_t> parse_seconds(std::string_view s) {
   return static_cast<std::uint64_t>(std::llround(seconds * 1000.0));
 }
 
+// A whole decimal number from min to max, with an optional minus sign.
+std::optional<int> parse_int(std::string_view s, int min, int max) {
+  if (!s.empty() && s[0] == '+') return std::nullopt;
+  int value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || value < min || value > max)
+    return std::nullopt;
+  return value;
+}
+
+// "X,Y" of a click: screen coordinates (those off the screen hit nothing).
+constexpr int kCoordinateLimit = 32767;
+bool parse_point(std::string_view s, int& x, int& y) {
+  const auto comma = s.find(',');
+  if (comma == std::string_view::npos) return false;
+  auto px = parse_int(s.substr(0, comma), -kCoordinateLimit, kCoordinateLimit);
+  auto py = parse_int(s.substr(comma + 1), -kCoordinateLimit, kCoordinateLimit);
+  if (!px || !py) return false;
+  x = *px;
+  y = *py;
+  return true;
+}
+
+// The notches one wheel token may turn.
+constexpr int kWheelLimit = 1000;
+
 }  // namespace
 
 std::optional<pc::KeyStroke> named_key(std::string_view name) {
@@ -143,6 +169,19 @@ std::optional<ScriptToken> parse_token(std::string_view token) {
     if (!ms) return std::nullopt;
     t.kind = ScriptToken::Kind::kWait;
     t.wait_ms = *ms;
+    return t;
+  }
+  if (starts_with_ci(token, "click=") || starts_with_ci(token, "rclick=")) {
+    const bool secondary = starts_with_ci(token, "rclick=");
+    if (!parse_point(token.substr(secondary ? 7 : 6), t.x, t.y)) return std::nullopt;
+    t.kind = secondary ? ScriptToken::Kind::kSecondaryClick : ScriptToken::Kind::kClick;
+    return t;
+  }
+  if (starts_with_ci(token, "wheel=")) {
+    auto n = parse_int(token.substr(6), -kWheelLimit, kWheelLimit);
+    if (!n || *n == 0) return std::nullopt;
+    t.kind = ScriptToken::Kind::kWheel;
+    t.wheel = *n;
     return t;
   }
   if (starts_with_ci(token, "dump=") || starts_with_ci(token, "snap=") ||

@@ -1,5 +1,6 @@
 // The key script of a headless run: blank-separated tokens naming keys,
-// waits of virtual time, screen dumps and folders dropped on the program.
+// clicks and wheel turns of the pointer, waits of virtual time, screen dumps
+// and folders dropped on the program.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,11 @@
 namespace host {
 
 struct ScriptToken {
-  enum class Kind { kKey, kWait, kDump, kSnap, kDrop };
+  enum class Kind { kKey, kWait, kDump, kSnap, kDrop, kClick, kSecondaryClick, kWheel };
   Kind kind = Kind::kKey;
   pc::KeyStroke key{};        // kKey: the BIOS character and scan code
+  int x = 0, y = 0;           // kClick, kSecondaryClick: screen coordinates
+  int wheel = 0;              // kWheel: notches, > 0 away from the user
   std::uint64_t wait_ms = 0;  // kWait
   std::string file;           // kDump, kSnap; kDrop: the folder dropped on the program
   std::string text;           // the token as written

@@ -116,6 +116,8 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
       ->check(CLI::IsMember({"us", "system"}));
   app.add_option("--volume", options.volume, "Beep volume 0..100")->check(CLI::Range(0, 100));
   app.add_flag("--mute", options.mute, "No sound");
+  bool no_mouse = false;
+  app.add_flag("--no-mouse", no_mouse, "Mouse, touch and pen do nothing; play by keys");
 
   std::reverse(host_args.begin(), host_args.end());
   try {
@@ -127,6 +129,7 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
     return {ParseResult::Action::kExit, 2, "vorur: " + err.str() + out.str()};
   }
 
+  if (no_mouse) options.mouse = false;
   for (const std::string& spec : drive_specs) {
     if (spec.size() < 3 || spec[1] != '=' || !std::isalpha(static_cast<unsigned char>(spec[0])))
       return bad("--drive wants L=PATH, not '" + spec + "'");

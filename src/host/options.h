@@ -33,6 +33,7 @@ struct Options {
   std::string keyboard = "us";  // --keyboard us|system
   int volume = 50;              // --volume 0..100
   bool mute = false;
+  bool mouse = true;  // --no-mouse: the pointer does nothing (keys alone)
   // Everything that is not a host option.
   std::vector<std::string> program_args;
 };

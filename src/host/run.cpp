@@ -186,6 +186,7 @@ int run_headless(const Program& program, const Options& options) {
     clock = *ms;
   }
   HeadlessHost host(std::move(tokens), clock);
+  host.set_pointer_enabled(options.mouse);
   pc::reset_machine(&host);
   if (int status = map_drives(options)) return status;
   int status = run_program(program, host, options.program_args, options.drives);
@@ -206,13 +207,16 @@ int run_window(const Program& program, const Options& options) {
   settings.system_keyboard = options.keyboard == "system";
   settings.volume = options.volume;
   settings.mute = options.mute;
+  settings.mouse = options.mouse;
   std::unique_ptr<pc::Host> host = make_sdl_host(settings);
   if (!host) return 1;
   pc::reset_machine(host.get());
   if (int status = map_drives(options)) return status;
   int status = run_program(program, *host, options.program_args, options.drives);
-  write_results(options, screen_dump(pc::display(),
-                                     DumpExtras{pc::machine().beeps, host->time_of_day_ms(), {}}));
+  write_results(options, screen_dump(pc::display(), DumpExtras{pc::machine().beeps,
+                                                               host->time_of_day_ms(),
+                                                               {},
+                                                               pc::pointer_position()}));
   pc::machine().host = nullptr;
   return status;
 #else

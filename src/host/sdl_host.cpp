@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -9,12 +10,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/key_table.h"
 #include "host/phases.h"
 #include "host/png.h"
+#include "host/pointer_map.h"
 #include "host/render.h"
 #include "host/sdl_sound.h"
 #include "host/usb_keys.h"
@@ -24,6 +27,7 @@
 #include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/pointer.h"
 #include "pc/text.h"
 #include "pc/video.h"
 
@@ -32,6 +36,8 @@ namespace host {
 namespace {
 
 constexpr int kWaitForever = -1;
+// The pointer hides after this long without moving.
+constexpr std::uint64_t kPointerStillMs = 3000;
 
 // The key table reads SDL's scan codes as the USB key positions they are.
 constexpr bool same_key(usb::Key key, SDL_Scancode sc) {
@@ -88,12 +94,21 @@ class SdlHost final : public pc::Host {
   void poll_keys(bool wait) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
+  void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;
 
  private:
   bool pump(int timeout_ms);
   void handle(const SDL_Event& e);
   void key_down(const SDL_KeyboardEvent& k);
   void text_input(const char* utf8);
+  std::optional<pc::ScreenPoint> screen_point(int x, int y);
+  void mouse_motion(const SDL_MouseMotionEvent& e);
+  void mouse_button(const SDL_MouseButtonEvent& e);
+  void mouse_wheel(const SDL_MouseWheelEvent& e);
+  void show_pointer(bool on);
+  void update_pointer_shape();
+  int ms_to_pointer_hide() const;
+  void hide_still_pointer();
 
   std::uint64_t elapsed_ms() const;
   Shown current_state() const;
@@ -122,6 +137,15 @@ class SdlHost final : public pc::Host {
   bool text_blocked_ = false;  // the key press just before gave its key already
   std::uint8_t text_scan_ = 0;
 
+  // The pointer: the host's own cursor, a hand over the program's targets.
+  bool mouse_ = true;
+  bool pointer_shown_ = true;
+  std::uint64_t pointer_moved_at_ = 0;
+  std::vector<pc::PointerTarget> targets_;
+  SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* hand_ = nullptr;
+  SDL_Cursor* cursor_now_ = nullptr;
+
   SdlSound sound_;
   std::uint64_t start_ticks_ = 0;
   bool report_ = false, reported_frame_ = false, reported_picture_ = false;
@@ -129,6 +153,8 @@ class SdlHost final : public pc::Host {
 
 SdlHost::~SdlHost() {
   sound_close(sound_);
+  if (hand_) SDL_FreeCursor(hand_);
+  if (arrow_) SDL_FreeCursor(arrow_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -176,6 +202,10 @@ bool SdlHost::open(const WindowSettings& settings) {
   }
   sound_.volume = settings.volume;
   sound_.muted = settings.mute;
+  mouse_ = settings.mouse;
+  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  pointer_moved_at_ = SDL_GetTicks64();
   start_ticks_ = SDL_GetTicks64();
   const char* report = std::getenv("VORUR_REPORT_FIRST_FRAME");
   report_ = report != nullptr && *report != '\0' && std::strcmp(report, "0") != 0;
@@ -206,6 +236,11 @@ void SdlHost::set_activity(std::string_view utf8) {
   std::string title = "Vorur";
   if (!utf8.empty()) title += " - " + std::string(utf8);
   SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {
+  targets_ = targets;
+  update_pointer_shape();
 }
 
 // --- waiting and events -----------------------------------------------------
@@ -247,6 +282,7 @@ int SdlHost::idle_timeout(int limit_ms) const {
     if (v >= 0 && (t < 0 || v < t)) t = v;
   };
   cap(ms_to_next_phase());
+  cap(ms_to_pointer_hide());
   if (sound_.device != 0) cap(500);
   return t;
 }
@@ -270,7 +306,17 @@ void SdlHost::handle(const SDL_Event& e) {
       pc::halt(0);
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) pc::halt(0);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && mouse_) pc::pointer_moved(std::nullopt);
       dirty_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      mouse_motion(e.motion);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      mouse_button(e.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      mouse_wheel(e.wheel);
       break;
     case SDL_RENDER_DEVICE_RESET:
       if (texture_) SDL_DestroyTexture(texture_);
@@ -302,6 +348,8 @@ void SdlHost::key_down(const SDL_KeyboardEvent& k) {
   m.num_lock = (mod & KMOD_NUM) != 0;
   text_scan_ = 0;
   text_blocked_ = true;
+  // Typing hides the pointer until it moves again.
+  show_pointer(false);
   // The host's own keys never reach the program.
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && m.alt) {
     if (!k.repeat) toggle_fullscreen();
@@ -337,6 +385,97 @@ void SdlHost::text_input(const char* utf8) {
     first = false;
   }
   text_scan_ = 0;
+}
+
+// --- the pointer -------------------------------------------------------------
+
+// A window point on the screen of the current mode, through the bars and the
+// scaling of the picture as the window shows it now.
+std::optional<pc::ScreenPoint> SdlHost::screen_point(int x, int y) {
+  if (out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
+  PointerGeometry g;
+  SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
+  g.out_w = out_w_;
+  g.out_h = out_h_;
+  g.view = fit_picture(out_w_, out_h_);
+  const pc::VideoMode mode = pc::video_mode(pc::display().mode);
+  g.screen_w = mode.width;
+  g.screen_h = mode.height;
+  return window_to_screen(g, x, y);
+}
+
+void SdlHost::mouse_motion(const SDL_MouseMotionEvent& e) {
+  // A finger needs no arrow under it; a mouse or pen shows the pointer.
+  if (e.which != SDL_TOUCH_MOUSEID) {
+    pointer_moved_at_ = SDL_GetTicks64();
+    show_pointer(true);
+  }
+  if (mouse_) pc::pointer_moved(screen_point(e.x, e.y));
+  update_pointer_shape();
+}
+
+// A press is the click (a touch is a press): on the picture it joins the
+// key buffer's queue; on the bars it is nothing.
+void SdlHost::mouse_button(const SDL_MouseButtonEvent& e) {
+  if (!mouse_) return;
+  pc::InputKind kind;
+  if (e.button == SDL_BUTTON_LEFT) {
+    kind = pc::InputKind::click;
+  } else if (e.button == SDL_BUTTON_RIGHT) {
+    kind = pc::InputKind::secondary_click;
+  } else {
+    return;
+  }
+  const auto at = screen_point(e.x, e.y);
+  pc::pointer_moved(at);
+  if (!at) return;
+  pc::InputEvent click;
+  click.kind = kind;
+  click.x = static_cast<std::int16_t>(at->x);
+  click.y = static_cast<std::int16_t>(at->y);
+  pc::pointer_push(click);
+}
+
+void SdlHost::mouse_wheel(const SDL_MouseWheelEvent& e) {
+  if (!mouse_) return;
+  int notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+  if (notches == 0) return;
+  pc::InputEvent turn;
+  turn.kind = pc::InputKind::wheel;
+  turn.wheel = static_cast<std::int16_t>(std::clamp(notches, -100, 100));
+  pc::pointer_push(turn);
+}
+
+void SdlHost::show_pointer(bool on) {
+  if (on == pointer_shown_) return;
+  pointer_shown_ = on;
+  SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// A hand over the places where a click does something, the arrow elsewhere.
+void SdlHost::update_pointer_shape() {
+  bool over_target = false;
+  if (mouse_) {
+    if (auto at = pc::pointer_position()) {
+      for (const pc::PointerTarget& t : targets_)
+        over_target = over_target || t.contains(at->x, at->y);
+    }
+  }
+  SDL_Cursor* want = over_target ? hand_ : arrow_;
+  if (want != nullptr && want != cursor_now_) {
+    SDL_SetCursor(want);
+    cursor_now_ = want;
+  }
+}
+
+int SdlHost::ms_to_pointer_hide() const {
+  if (!pointer_shown_) return kWaitForever;
+  std::uint64_t still = SDL_GetTicks64() - pointer_moved_at_;
+  return still >= kPointerStillMs ? 0 : static_cast<int>(kPointerStillMs - still);
+}
+
+void SdlHost::hide_still_pointer() {
+  if (pointer_shown_ && ms_to_pointer_hide() == 0) show_pointer(false);
 }
 
 // --- the picture -------------------------------------------------------------
@@ -379,6 +518,7 @@ int SdlHost::ms_to_next_phase() const {
 }
 
 void SdlHost::present_if_changed() {
+  hide_still_pointer();
   // The size of the window's drawing area can cost a round trip to the
   // display server: it is asked again only after a window event.
   if (dirty_ || out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);

@@ -18,6 +18,7 @@ struct WindowSettings {
   bool system_keyboard = false;  // the desktop's layout types characters, not the US one
   int volume = 50;               // 0..100
   bool mute = false;
+  bool mouse = true;  // mouse, touch and pen reach the program
 };
 
 // Opens the window (and, at the first bell, the sound device). Returns null

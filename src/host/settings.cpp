@@ -186,6 +186,8 @@ constexpr Key kKeys[] = {
                  std::string& e) { return whole_number(v, 1, kMaxScale, o.scale, e); }},
     {"fullscreen",
      [](const toml::node& v, Options& o, std::string& e) { return yes_no(v, o.fullscreen, e); }},
+    {"mouse",
+     [](const toml::node& v, Options& o, std::string& e) { return yes_no(v, o.mouse, e); }},
 };
 
 std::string where(const fs::path& file, std::size_t line) {

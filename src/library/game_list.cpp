@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "library/catalogue.h"
 #include "library/game_open.h"
@@ -10,6 +11,7 @@
 #include "shell/program_state.h"
 #include "ui/file_errors.h"
 #include "ui/keys.h"
+#include "ui/pointer_input.h"
 #include "ui/text_ops.h"
 #include "ui/text_screen.h"
 
@@ -68,6 +70,25 @@ void highlight(int cursor, std::uint8_t attr) {
   ui::paint_attr(kWindowLeft, kWindowTop + 1 + cursor, kRowWidth, attr);
 }
 
+// Targets of the list: its rows (by their place on the page, 0 the first),
+// the scroll marks while they show, the Esc hint.
+constexpr int kUpMarkTarget = 100;
+constexpr int kDownMarkTarget = 101;
+
+ui::ClickTargets list_targets(int visible, int first, int last) {
+  ui::ClickTargets t;
+  for (int i = 0; i < visible; ++i)
+    t.add_cells(kWindowLeft, kWindowTop + kFirstRow - 1 + i, kRowWidth, i);
+  const int mark_column = kWindowLeft + kMarkColumn - 1;
+  if (first > 1) t.add_cells(mark_column, kWindowTop + kUpMarkRow - 1, 1, kUpMarkTarget);
+  if (last < list().active_count)
+    t.add_cells(mark_column, kWindowTop + kDownMarkRow - 1, 1, kDownMarkTarget);
+  t.add_escape_hint();
+  t.secondary = true;
+  t.wheel = true;
+  return t;
+}
+
 void show_help_lines() {
   pc::text_background(pc::kBlue);
   pc::text_colour(pc::kYellow);
@@ -102,6 +123,7 @@ void show_list_heading() {
   ui::draw_frame(1, 1, 40, 25, kFrameAttr, false);
   ui::put_text(kTitle, 38 - kTitle.length(), 1, kTitleAttr);
   ui::put_text(kEscHint, 3, 1, kTitleAttr);
+  ui::set_escape_hint(3, 1, kEscHint.length());
   pc::text_background(pc::kBlue);
 }
 
@@ -147,9 +169,8 @@ void run_game_chooser(std::int16_t& selected) {
   ui::hide_cursor();
 
   bool chosen = false;
-  while (!chosen) {
-    const std::int16_t key = ui::read_key_code();
-    highlight(cursor, kRowAttr);
+  // One key: moves the highlight or the page, or ends the choice.
+  auto press = [&](std::int16_t key) {
     switch (key) {
       case ui::kKeyUp:
       case '8':
@@ -222,6 +243,37 @@ void run_game_chooser(std::int16_t& selected) {
         chosen = true;
         break;
       default:
+        break;
+    }
+  };
+  while (!chosen) {
+    const ui::Input in = ui::read_input(list_targets(visible, first, last));
+    highlight(cursor, kRowAttr);
+    switch (in.kind) {
+      case ui::Input::Kind::key:
+        press(in.key);
+        break;
+      case ui::Input::Kind::click:
+        // A click on a row moves the highlight there; on the highlighted row
+        // it starts the game. The scroll marks turn the page.
+        if (in.target == ui::kEscapeHintTarget) {
+          press(ui::kKeyEsc);
+        } else if (in.target == kUpMarkTarget) {
+          press(ui::kKeyPgUp);
+        } else if (in.target == kDownMarkTarget) {
+          press(ui::kKeyPgDn);
+        } else if (in.target == cursor) {
+          press(ui::kKeyEnter);
+        } else {
+          cursor = in.target;
+        }
+        break;
+      case ui::Input::Kind::secondary_click:
+        press(ui::kKeyEsc);
+        break;
+      case ui::Input::Kind::wheel:
+        for (int i = 0; i < std::abs(in.wheel); ++i)
+          press(in.wheel > 0 ? ui::kKeyUp : ui::kKeyDown);
         break;
     }
     highlight(cursor, kBarAttr);

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "pc/pointer_target.h"
 
 namespace pc {
 
@@ -20,8 +23,8 @@ class Host {
 
   // The program tests for a key (wait false) or waits for one (wait true)
   // and the type-ahead buffer is empty. The host pushes what has arrived with
-  // keyboard_push(); with wait true it returns only once a key is there (or
-  // it ends the run with pc::Halt). A test that finds nothing yields: the
+  // keyboard_push() and pointer_push(); with wait true it returns only once
+  // something is there (or it ends the run with pc::Halt). A test that finds nothing yields: the
   // host sleeps until its next event or frame deadline.
   virtual void poll_keys(bool wait) = 0;
 
@@ -30,6 +33,10 @@ class Host {
 
   // The program names what it shows (the window title); empty for none.
   virtual void set_activity(std::string_view utf8) { (void)utf8; }
+
+  // The places where a click does something now (the host may show a hand
+  // over them); empty while the program offers none. Told only on a change.
+  virtual void set_pointer_targets(const std::vector<PointerTarget>& targets) { (void)targets; }
 };
 
 }  // namespace pc

@@ -13,7 +13,9 @@
 #include "pc/cga.h"
 #include "pc/halt.h"
 #include "pc/host.h"
+#include "pc/input_event.h"
 #include "pc/key_stroke.h"
+#include "pc/pointer_target.h"
 
 namespace pc {
 
@@ -49,9 +51,17 @@ struct Machine {
   std::uint8_t pending_scan = 0;  // second half of an extended key for read_key
   bool has_pending_scan = false;
 
-  // Keyboard type-ahead buffer (the BIOS holds 15 keys).
-  std::array<KeyStroke, 16> keys{};
+  // Keyboard type-ahead buffer (the BIOS holds 15 keys). The pointer's clicks
+  // and wheel turns queue in it too, between the keys typed before and after.
+  std::array<InputEvent, 16> keys{};
   std::size_t key_head = 0, key_count = 0;
+
+  // The pointer: its last place on the screen, as the host reported it (none
+  // before the first report and while it is off the picture), and the places
+  // where a click does something in the wait the program is in.
+  bool pointer_on_screen = false;
+  int pointer_x = 0, pointer_y = 0;
+  std::vector<PointerTarget> pointer_targets;
 
   // DOS: drives, current directories, open files, the pending error number.
   std::map<char, std::filesystem::path> drives;  // 'A'..'Z' -> host directory

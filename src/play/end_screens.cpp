@@ -14,6 +14,7 @@
 #include "shell/program_state.h"
 #include "shell/title_screens.h"
 #include "ui/keys.h"
+#include "ui/pointer_input.h"
 #include "ui/text_screen.h"
 
 namespace play {
@@ -28,6 +29,12 @@ constexpr pc::Text kMinutes = pc::cp862("   תוקד");
 constexpr pc::Text kBingoInTime = pc::cp862("ןמזב וגניב !דובכה לכ");
 constexpr pc::Text kTimeIsUp = pc::cp862("רבע םכנמז ,רעטצמ");
 constexpr pc::Text kAnyKey = pc::cp862("ךשמהל - שקמ לכ");
+
+// The footer's hints: "ESC- to end" in its first ten cells, "F1- for help"
+// in its last nine.
+constexpr int kLeaveHintCells = 10;
+constexpr int kHelpHintCells = 9;
+static_assert(kLeaveHintCells + kHelpHintCells < kFooter.length());
 
 constexpr int kNoColumn = 17;
 constexpr int kYesColumn = 22;
@@ -60,6 +67,12 @@ bool closes_panel(int key) {
 
 }  // namespace
 
+void add_footer_hints(ui::ClickTargets& targets) {
+  if (shell::program_state().board_size == 5) return;
+  targets.add_cells(1, 1, kLeaveHintCells, ui::kEscapeHintTarget);
+  targets.add_cells(1 + kFooter.length() - kHelpHintCells, 1, kHelpHintCells, ui::kHelpHintTarget);
+}
+
 void draw_play_footer() {
   const shell::ProgramState& ps = shell::program_state();
   if (ps.time_choice < 6 && ps.board_size < 5) draw_time_bar_frame();
@@ -83,11 +96,22 @@ void show_help() {
   pc::video_write_span(0, saved);
 }
 
-void draw_choice_box(int column, int row, int colour) {
+namespace {
+
+// The box drawn round a choice of the leave panel; its corners are inside.
+struct ChoiceBox {
+  int x1, y1, x2, y2;
+};
+ChoiceBox choice_box(int column, int row) {
   const int x1 = (column - 1) * 8 - 4;
   const int y1 = (row - 1) * 8 - 2;
-  const int x2 = x1 + 26;
-  const int y2 = y1 + 12;
+  return ChoiceBox{x1, y1, x1 + 26, y1 + 12};
+}
+
+}  // namespace
+
+void draw_choice_box(int column, int row, int colour) {
+  const auto [x1, y1, x2, y2] = choice_box(column, row);
   gfx::draw_line(x1, y1, x2, y1, colour);
   gfx::draw_line(x2, y1, x2, y2, colour);
   gfx::draw_line(x2, y2, x1, y2, colour);
@@ -106,10 +130,24 @@ bool confirm_leave_board() {
 
   int choice = kNoColumn;
   draw_choice_box(choice, kChoiceRow, 1);
+  // A click on a choice answers with it; a secondary click is Esc.
+  ui::ClickTargets targets;
+  for (int column : {kNoColumn, kYesColumn}) {
+    const ChoiceBox box = choice_box(column, kChoiceRow);
+    targets.add_pixels(box.x1, box.y1, box.x2 + 1, box.y2 + 1, column);
+  }
+  targets.secondary = true;
   int key = 0;
   do {
-    key = ui::read_key_code();
+    const ui::Input in = ui::read_input(targets);
+    key = in.key;
     draw_choice_box(choice, kChoiceRow, 0);
+    if (in.kind == ui::Input::Kind::click) {
+      choice = in.target;
+      key = ui::kKeyEnter;
+    } else if (in.kind != ui::Input::Kind::key) {
+      key = ui::kKeyEsc;
+    }
     switch (key) {
       case ui::kKeyRight:
       case ui::kKeyLeft:
@@ -200,7 +238,7 @@ void show_game_end() {
     pc::write_text(kTimeIsUp);
   }
   write_at(2, 25, kAnyKey);
-  ui::read_key_code();
+  ui::wait_for_key_or_click();
 }
 
 }  // namespace play

@@ -5,11 +5,13 @@
 #include "pc/console.h"
 #include "pc/random.h"
 #include "play/board.h"
+#include "play/end_screens.h"
 #include "play/game_clock.h"
 #include "play/play_state.h"
 #include "play/vowels.h"
 #include "shell/program_state.h"
 #include "ui/keys.h"
+#include "ui/pointer_input.h"
 #include "ui/text_ops.h"
 
 namespace play {
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::uint8_t kFirstHebrewLetter = 0x80;  // alef
 constexpr std::uint8_t kLastHebrewLetter = 0x9A;   // tav
+constexpr int kSquareWidth = 64;
+constexpr int kSquareHeight = 36;
 
 std::size_t slot(int k) {
   return k < 0 ? 0 : (k > 25 ? 25 : static_cast<std::size_t>(k));
@@ -85,6 +89,17 @@ bool move_cursor(PlayState& st, int key, int n) {
   }
   place_cursor(st, c, r);
   return true;
+}
+
+// The board's squares (by number) and the footer's hints.
+ui::ClickTargets board_targets(int n) {
+  ui::ClickTargets t;
+  for (int k = 1; k <= n * n; ++k)
+    t.add_pixels(square_left(k), square_top(k), square_left(k) + kSquareWidth,
+                 square_top(k) + kSquareHeight, k);
+  add_footer_hints(t);
+  t.secondary = true;
+  return t;
 }
 
 bool line_covered(int first, int step, int n) {
@@ -169,15 +184,37 @@ ChoiceOutcome choose_square() {
   const int n = ps.board_size;
 
   draw_cursor(ps.board_origin_x + st.cursor_x, ps.board_origin_y + st.cursor_y, ps.cursor_colour);
+  const ui::ClickTargets targets = board_targets(n);
   for (;;) {
     // The wait polls: the clock and its bar on every pass, then the keyboard
     // (which yields to the host while no key is there).
     // Once the limit is reached no key is taken, not even one that is waiting.
     update_clock();
     if (gc.time_up) return ChoiceOutcome::timed_out;
-    if (!pc::key_pressed()) continue;
+    if (!ui::input_waiting(targets)) continue;
 
-    int key = ui::read_key_code();
+    const ui::Input in = ui::read_input(targets);
+    int key = in.key;
+    if (in.kind == ui::Input::Kind::click) {
+      if (in.target == ui::kEscapeHintTarget) {
+        key = ui::kKeyEsc;
+      } else if (in.target == ui::kHelpHintTarget) {
+        key = ui::kKeyF1;
+      } else {
+        // A click on a square is Enter there: a click on another square
+        // first moves the cursor, as the arrows would.
+        if (in.target != square_at(st.cursor_x, st.cursor_y)) {
+          restore_square(st.cursor_x, st.cursor_y);
+          place_cursor(st, (in.target - 1) % n, (in.target - 1) / n);
+          st.enter_count = 0;
+          draw_cursor(ps.board_origin_x + st.cursor_x, ps.board_origin_y + st.cursor_y,
+                      ps.cursor_colour);
+        }
+        key = ui::kKeyEnter;
+      }
+    } else if (in.kind != ui::Input::Kind::key) {
+      key = ui::kKeyEsc;
+    }
     if (key == ui::kKeyEnter) {
       ++st.enter_count;
       if (st.enter_count > 4) pc::write_char(7);

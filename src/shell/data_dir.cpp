@@ -11,6 +11,7 @@
 #include "ui/dialogs.h"
 #include "ui/file_errors.h"
 #include "ui/line_editor.h"
+#include "ui/pointer_input.h"
 #include "ui/text_ops.h"
 #include "ui/text_screen.h"
 
@@ -168,6 +169,7 @@ void show_heading() {
   ui::draw_frame(1, 1, 40, 25, kFrameAttr, false);
   ui::put_text(kTitle, 38 - kTitle.length(), 1, kTopLineAttr);
   ui::put_text(kEscHint, 3, 1, kTopLineAttr);
+  ui::set_escape_hint(3, 1, kEscHint.length());
 }
 
 void confirm_quit(bool& quit) {

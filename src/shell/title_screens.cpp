@@ -5,6 +5,7 @@
 #include "pc/console.h"
 #include "shell/program_state.h"
 #include "ui/keys.h"
+#include "ui/pointer_input.h"
 
 namespace shell {
 
@@ -30,7 +31,7 @@ void show_title_screen() {
   pc::write_text(kEdition);
   pc::goto_xy(26, 25);
   pc::write_text(kAnyKey);
-  ui::read_key_code();
+  ui::wait_for_key_or_click();
 }
 
 void show_splash_screen() {
@@ -41,7 +42,7 @@ void show_splash_screen() {
     in_data_dir.append(kSplashFile);
     gfx::load_screen_image(in_data_dir, ok);
   }
-  if (ok) ui::read_key_code();
+  if (ok) ui::wait_for_key_or_click();
 }
 
 }  // namespace shell

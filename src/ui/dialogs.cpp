@@ -2,11 +2,13 @@
 #include "ui/dialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "ui/keys.h"
+#include "ui/pointer_input.h"
 #include "ui/text_screen.h"
 
 namespace ui {
@@ -55,7 +57,7 @@ void message_box(const pc::Text& text) {
   put_text(line, (w - line.length()) / 2 + 1, 24, kDialogAttr);
   put_text(kPressAnyKey, 3, 25, kPromptAttr);
   hide_cursor();
-  read_key_code();
+  wait_for_key_or_click();
   restore_area(block, 1, 23);
 }
 
@@ -71,10 +73,9 @@ void choose_item(int column, int top_row, int width, int count, std::uint8_t nor
   hide_cursor();
   const int last = count * step - step;
   bool escaped = false;
-  for (;;) {
-    const std::int16_t key = read_key_code();
-    paint_attr(column, top_row + offset, width, normal_attr);
-    bool done = false;
+  bool done = false;
+  // One key: moves the bar, or ends the choice.
+  auto press = [&](std::int16_t key) {
     switch (key) {
       case kKeyUp:
       case '8':
@@ -104,8 +105,36 @@ void choose_item(int column, int top_row, int width, int count, std::uint8_t nor
       default:
         break;
     }
+  };
+  // A click on an item chooses it; the wheel moves the bar as Up and Down.
+  ClickTargets targets;
+  for (int k = 0; k < count; ++k) targets.add_cells(column, top_row + k * step, width, k + 1);
+  targets.add_escape_hint();
+  targets.secondary = true;
+  targets.wheel = true;
+  while (!done) {
+    const Input in = read_input(targets);
+    paint_attr(column, top_row + offset, width, normal_attr);
+    switch (in.kind) {
+      case Input::Kind::key:
+        press(in.key);
+        break;
+      case Input::Kind::click:
+        if (in.target == kEscapeHintTarget) {
+          press(kKeyEsc);
+        } else {
+          offset = (in.target - 1) * step;
+          press(kKeyEnter);
+        }
+        break;
+      case Input::Kind::secondary_click:
+        press(kKeyEsc);
+        break;
+      case Input::Kind::wheel:
+        for (int i = 0; i < std::abs(in.wheel); ++i) press(in.wheel > 0 ? kKeyUp : kKeyDown);
+        break;
+    }
     paint_attr(column, top_row + offset, width, bar_attr);
-    if (done) break;
   }
   if (escaped) paint_attr(column, top_row + offset, width, normal_attr);
 }
@@ -133,9 +162,22 @@ int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int
   int sel = default_button == 1 ? left : right;
   paint_attr(sel, y1 + 3, kButtonWidth, kSelectedButtonAttr);
   int answer = 0;
+  // A click on a button answers with it.
+  ClickTargets targets;
+  targets.add_cells(left, y1 + 3, kButtonWidth, 1);
+  targets.add_cells(right, y1 + 3, kButtonWidth, 2);
+  targets.add_escape_hint();
+  targets.secondary = true;
   while (answer == 0) {
-    const std::int16_t key = read_key_code();
+    const Input in = read_input(targets);
     paint_attr(sel, y1 + 3, kButtonWidth, kDialogAttr);
+    std::int16_t key = in.key;
+    if (in.kind == Input::Kind::click && in.target != kEscapeHintTarget) {
+      sel = in.target == 1 ? left : right;
+      key = kKeyEnter;
+    } else if (in.kind != Input::Kind::key) {
+      key = kKeyEsc;
+    }
     switch (key) {
       case '4':
       case '6':

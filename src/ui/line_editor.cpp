@@ -9,6 +9,7 @@
 #include "pc/console.h"
 #include "pc/video.h"
 #include "ui/keys.h"
+#include "ui/pointer_input.h"
 #include "ui/text_ops.h"
 #include "ui/text_screen.h"
 
@@ -139,6 +140,28 @@ void insert_character(Editor& e, std::int16_t key) {
   redraw(e);
 }
 
+// The field's cells on its row, where a click places the cursor.
+constexpr int kFieldTarget = 1;
+
+ClickTargets field_targets(const Editor& e) {
+  ClickTargets t;
+  const int first = e.direction == Direction::right_to_left ? e.x - e.max_length + 1 : e.x;
+  const int left = std::max(first, 1);
+  const int right = std::min(first + e.max_length - 1, screen_columns());
+  if (e.y >= 1 && e.y <= kScreenRows) t.add_cells(left, e.y, right - left + 1, kFieldTarget);
+  t.add_escape_hint();
+  return t;
+}
+
+// A click on the field: the cursor to the character clicked, or just after
+// the text when the click is past its end.
+void place_by_click(Editor& e, int column) {
+  const int from_anchor = e.direction == Direction::right_to_left ? e.x - column : column - e.x;
+  e.fresh = false;
+  e.pos = std::clamp(from_anchor + 1, 1, e.text->length() + 1);
+  e.cursor_column = e.x + writing_step(e.direction) * (e.pos - 1);
+}
+
 void set_overwrite_cursor(bool overwrite) {
   set_cursor_size(overwrite ? 2 : 4);
 }
@@ -177,7 +200,17 @@ void edit_line(int x, int y, int max_length, std::uint8_t attr, Direction direct
 
   bool done = false;
   while (!done) {
-    const std::int16_t key = read_key_code();
+    const Input in = read_input(field_targets(e));
+    std::int16_t key = in.key;
+    if (in.kind == Input::Kind::click) {
+      if (in.target != kFieldTarget) {
+        key = kKeyEsc;
+      } else {
+        place_by_click(e, column_at(in.x));
+        place_cursor(e.cursor_column, y);
+        continue;
+      }
+    }
     if (key >= 32 && key <= 255) {
       if (e.fresh) {
         text.clear();

@@ -86,6 +86,9 @@ class DelayWatch final : public pc::Host {
   void poll_keys(bool wait) override { inner_.poll_keys(wait); }
   void beep() override { inner_.beep(); }
   void set_activity(std::string_view utf8) override { inner_.set_activity(utf8); }
+  void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override {
+    inner_.set_pointer_targets(targets);
+  }
 
  private:
   host::HeadlessHost& inner_;

@@ -1,0 +1,31 @@
+#include "host/pointer_map.h"
+
+#include <cmath>
+
+namespace host {
+
+namespace {
+
+// A window coordinate in drawing pixels: the same unless the display is dense.
+double to_pixels(double v, int window, int out) {
+  return window > 0 && out > 0 ? v * out / window : v;
+}
+
+// The screen coordinate of a pixel coordinate of the picture, or -1 off it.
+int to_screen(double pixel, int view_start, int view_size, int screen_size) {
+  if (view_size <= 0 || screen_size <= 0) return -1;
+  const double at = std::floor((pixel - view_start) * screen_size / view_size);
+  return at >= 0 && at < screen_size ? static_cast<int>(at) : -1;
+}
+
+}  // namespace
+
+std::optional<pc::ScreenPoint> window_to_screen(const PointerGeometry& g, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+  const int sx = to_screen(to_pixels(x, g.window_w, g.out_w), g.view.x, g.view.w, g.screen_w);
+  const int sy = to_screen(to_pixels(y, g.window_h, g.out_h), g.view.y, g.view.h, g.screen_h);
+  if (sx < 0 || sy < 0) return std::nullopt;
+  return pc::ScreenPoint{sx, sy};
+}
+
+}  // namespace host
