@@ -188,6 +188,7 @@ struct LimitCase {
   std::string toml;     // a [[game]] body or a whole library
   const char* message;  // part of the error
   int line;             // line the message names (0: not checked)
+  bool strict = false;  // built with --strict
 };
 
 std::string game(const std::string& body) {
@@ -233,15 +234,17 @@ TEST(ToolsBuild, LimitsAndMarksStopTheBuildBeforeAnythingIsWritten) {
        game(nine_pairs("[\"q\", \"a\"]")) + "[[game]]\nnumber = 3\nname = \"y\"\n" +
            nine_pairs("[\"q\", \"a\"]"),
        "game number 3 is used again", 0},
-      {"shin dot", game(nine_pairs("[\"שָׁלוֹם\", \"a\"]")), "U+05C1 (shin dot)", 6},
+      // Marks the player has no shape for are errors only with --strict, one per occurrence.
+      {"shin dot", game(nine_pairs("[\"שָׁלוֹם\", \"a\"]")),
+       "the shin dot on the letter shin (ש) in the word \"שָׁלוֹם\" is not shown", 6, true},
       {"sin dot in a later pair", game(nine_pairs("[\"q\", \"a\"],\n[\"א\", \"שׂ\"]")),
-       "U+05C2 (sin dot)", 7},
-      {"meteg", game(nine_pairs("[\"q\", \"בָֽ\"]")), "U+05BD (meteg)", 6},
-      {"rafe", game(nine_pairs("[\"בֿ\", \"a\"]")), "U+05BF (rafe)", 6},
-      {"two vowels", game(nine_pairs("[\"בָּֿ\", \"a\"]")), "U+05BF (rafe)", 6},
+       "the sin dot on the letter shin", 7, true},
+      {"meteg", game(nine_pairs("[\"q\", \"בָֽ\"]")), "the meteg on the letter bet", 6, true},
+      {"rafe", game(nine_pairs("[\"בֿ\", \"a\"]")), "the rafe on the letter bet", 6, true},
+      {"two vowels", game(nine_pairs("[\"בָּֿ\", \"a\"]")), "the rafe", 6, true},
       {"patah and kamats", game(nine_pairs("[\"בַָ\", \"a\"]")), "has two vowel points", 6},
       {"vowel in a name", "[[game]]\nnumber = 3\nname = \"שָלוֹם\"\n" + nine_pairs("[\"q\", \"a\"]"),
-       "names and descriptions have no vowel codes", 3},
+       "names and descriptions have no vowel points", 3, true},
       {"character outside the code page", game(nine_pairs("[\"q€\", \"a\"]")),
        "is not in code page 862", 6},
       // Latin runs are stored reversed, so it is this answer that would read as a slide name.
@@ -271,12 +274,14 @@ TEST(ToolsBuild, LimitsAndMarksStopTheBuildBeforeAnythingIsWritten) {
     const fs::path src = make_source("limit-src", c.toml);
     vt::write_picture(src / "small.png",
                       vt::Picture{32, 18, std::vector<std::uint32_t>(32 * 18, 0)});
-    const vt::ToolRun r =
-        vt::run_make({"build", (src / "games.toml").string(), "-o", out.string()});
+    std::vector<std::string> args = {"build", (src / "games.toml").string(), "-o", out.string()};
+    if (c.strict) args.push_back("--strict");
+    const vt::ToolRun r = vt::run_make(args);
     EXPECT_EQ(r.status, 1) << r.all();
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     if (c.line > 0) {
-      const std::string at = (src / "games.toml").string() + ":" + std::to_string(c.line) + ":";
+      const std::string at =
+          (src / "games.toml").string() + " line " + std::to_string(c.line) + ":";
       EXPECT_NE(r.err.find(at), std::string::npos) << "expected " << at << " in\n" << r.err;
     }
     EXPECT_NE(r.err.find("nothing was written"), std::string::npos);

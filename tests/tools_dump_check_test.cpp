@@ -87,11 +87,12 @@ palette = 0
 background = 2
 dither = true
 )toml");
-  // The rafe above cannot be shown: the build says so and stops.
+  // The rafe above cannot be shown: a strict build says so and stops.
   const fs::path first = vt::temp_dir("own-first");
-  vt::ToolRun r = vt::run_make({"build", (src / "games.toml").string(), "-o", first.string()});
+  vt::ToolRun r =
+      vt::run_make({"build", (src / "games.toml").string(), "-o", first.string(), "--strict"});
   ASSERT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("U+05BF (rafe)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the rafe on the letter bet (ב)"), std::string::npos) << r.err;
   auto toml = vt::read_bytes(src / "games.toml");
   std::string text(toml.begin(), toml.end());
   text.replace(text.find(" בֿ"), std::string(" בֿ").size(), "");

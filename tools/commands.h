@@ -7,12 +7,16 @@
 #include <string>
 
 #include "cga_picture.h"
+#include "csv_source.h"
 #include "exit_status.h"
 
 namespace tools {
 
 struct BuildOptions {
   std::filesystem::path source, out_dir;
+  CsvGameOptions csv;
+  bool strict = false;  // marks the player cannot show are errors
+  bool force = false;   // replace a library whose other games the source lacks
   bool quiet = false;
 };
 int run_build(const BuildOptions& options);
@@ -26,6 +30,7 @@ int run_picture(const PictureOptions& options);
 
 struct DumpOptions {
   std::filesystem::path dir, out;
+  std::filesystem::path csv_dir;  // one CSV a game, when given
 };
 int run_dump(const DumpOptions& options);
 

@@ -1,15 +1,19 @@
 // vorur-make dump: a library folder back into its source.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "commands.h"
+#include "csv_source.h"
 #include "files.h"
 #include "hebrew_text.h"
 #include "host/png.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
+#include "library_compiler.h"
 #include "library_source.h"
 #include "library_writer.h"
+#include "messages.h"
 #include "stored_library.h"
 
 namespace tools {
@@ -26,9 +30,10 @@ struct Dumper {
   std::filesystem::path dir, out_dir;
   int warnings = 0;
   bool failed = false;
+  bool pictures = true;  // write the pictures (not for CSV files alone)
 
   void warn(const std::string& m) {
-    std::fprintf(stderr, "warning: %s\n", m.c_str());
+    std::fprintf(stderr, "%s%s\n", tr("warning: "), m.c_str());
     ++warnings;
   }
 
@@ -41,19 +46,21 @@ struct Dumper {
     std::vector<std::uint8_t> video;
     if (!bytes || !library::screen_image_size_fits(bytes->size()) ||
         !gfx::decode_screen_image(*bytes, h, video)) {
-      warn(file.string() + " is not a screen-image file; left out");
+      warn(fill(tr("{1} is not a screen-image file; left out"), {file.string()}));
       return std::nullopt;
     }
     PictureSource p;
+    if (!pictures) return p;
     if (h.video_mode != 4) {
       if (slide) {
-        warn(file.string() + " is not a mode-4 picture and cannot be a slide; left out");
+        warn(fill(tr("{1} is not a mode-4 picture and cannot be a slide; left out"),
+                  {file.string()}));
         return std::nullopt;
       }
       p.image = base + file.extension().string();
       std::string error;
       if (!write_whole_file(out_dir / p.image, *bytes, error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
+        std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
         failed = true;
       }
       return p;
@@ -69,7 +76,7 @@ struct Dumper {
               return host::write_png(temp, frame, e);
             },
             error)) {
-      std::fprintf(stderr, "error: %s\n", error.c_str());
+      std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
       failed = true;
     }
     return p;
@@ -81,18 +88,22 @@ struct Dumper {
 int run_dump(const DumpOptions& o) {
   const StoredCatalogue cat = read_stored_catalogue(o.dir);
   if (!cat.names || !cat.index) {
-    std::fprintf(stderr, "error: %s holds no catalogue (%s and %s)\n", o.dir.c_str(),
-                 library::kNamesFileName, library::kIndexFileName);
+    std::fprintf(stderr, "%s%s\n", tr("error: "),
+                 fill(tr("{1} holds no catalogue ({2} and {3})"),
+                      {o.dir.string(), library::kNamesFileName, library::kIndexFileName})
+                     .c_str());
     return kStatusInputFaults;
   }
   if (cat.index->size() < library::kIndexRecordBytes) {
-    std::fprintf(stderr, "error: %s is shorter than its 510-byte record\n",
-                 library::kIndexFileName);
+    std::fprintf(
+        stderr, "%s%s\n", tr("error: "),
+        fill(tr("{1} is shorter than its 510-byte record"), {library::kIndexFileName}).c_str());
     return kStatusInputFaults;
   }
   Dumper d{o.dir, o.out.has_parent_path() ? o.out.parent_path() : std::filesystem::path(".")};
+  d.pictures = !o.out.empty();
   std::error_code ec;
-  std::filesystem::create_directories(d.out_dir, ec);
+  if (d.pictures) std::filesystem::create_directories(d.out_dir, ec);
 
   LibrarySource lib;
   if (auto f = find_no_case(o.dir, "Vorur.slg")) lib.title = d.picture(*f, "title", false);
@@ -101,25 +112,25 @@ int run_dump(const DumpOptions& o) {
 
   for (int n = 1; n <= 255; ++n) {
     if (!cat.in_use(n)) continue;
-    const std::string label = "game " + std::to_string(n);
+    const std::string label = fill(tr("game {1}"), {std::to_string(n)});
     GameSource g;
     g.number = n;
     g.position = cat.position_of(n);
     if (auto e = cat.entry(n)) {
-      g.name.utf8 = logical_text(e->name, {});
-      g.description.utf8 = logical_text(e->description, {});
+      g.name.utf8 = source_form(e->name, {}, false).utf8;
+      g.description.utf8 = source_form(e->description, {}, false).utf8;
     } else {
-      d.warn(label + ": the names file has no record for it; its name is left empty");
+      d.warn(fill(tr("{1}: the names file has no record for it; its name is left empty"), {label}));
     }
     const std::string fname(library::game_file_name(n).bytes());
     auto file = find_no_case(o.dir, fname);
     auto bytes = file ? read_file(*file) : std::nullopt;
     if (!bytes) {
-      d.warn(label + ": " + fname + " is missing; the game is left out");
+      d.warn(fill(tr("{1}: {2} is missing; the game is left out"), {label, fname}));
       continue;
     }
     const StoredGame sg = decode_stored_game(std::move(*bytes));
-    if (sg.records < 25) d.warn(label + ": " + fname + " holds fewer than 25 records");
+    if (sg.records < 25) d.warn(fill(tr("{1}: {2} holds fewer than 25 records"), {label, fname}));
     int count = 0;
     for (int i = 0; i < 25; ++i) {
       const auto k = static_cast<std::size_t>(i);
@@ -129,8 +140,14 @@ int run_dump(const DumpOptions& o) {
     for (int i = 0; i < count; ++i) {
       const auto k = static_cast<std::size_t>(i);
       PairSource p;
-      p.question.utf8 = logical_text(sg.questions[k], sg.question_vowels[k]);
-      if (!sg.has_slide) p.answer.utf8 = logical_text(sg.answers[k], sg.answer_vowels[k]);
+      const SourceForm q = source_form(sg.questions[k], sg.question_vowels[k], false);
+      p.question.utf8 = q.utf8;
+      if (q.exact_codes) p.question_codes = SourceText{cp862_chars(*q.exact_codes), {}};
+      if (!sg.has_slide) {
+        const SourceForm a = source_form(sg.answers[k], sg.answer_vowels[k], true);
+        p.answer.utf8 = a.utf8;
+        if (a.exact_codes) p.answer_codes = SourceText{cp862_chars(*a.exact_codes), {}};
+      }
       g.pairs.push_back(p);
     }
     if (sg.has_slide) {
@@ -141,12 +158,12 @@ int run_dump(const DumpOptions& o) {
           pic = d.picture(*f, lower_ascii(std::filesystem::path(sg.slide_name).stem().string()),
                           true);
         } else {
-          d.warn(label + ": its slide " + sg.slide_name + " is missing");
+          d.warn(fill(tr("{1}: its slide {2} is missing"), {label, sg.slide_name}));
         }
         it = slides.emplace(sg.slide_name, pic).first;
       }
       if (!it->second) {
-        d.warn(label + " is left out: it has no slide picture");
+        d.warn(fill(tr("{1} is left out: it has no slide picture"), {label}));
         continue;
       }
       SlideSource s;
@@ -155,20 +172,56 @@ int run_dump(const DumpOptions& o) {
       s.cursor_colour = sg.cursor_colour;
       s.line_colour = sg.line_colour;
       if (s.cursor_colour > 3 || s.line_colour > 3)
-        d.warn(label + ": its colour digits are not colours 0 to 3; build will ask for new ones");
+        d.warn(fill(tr("{1}: its colour digits are not colours 0 to 3; build will ask for new "
+                       "ones"),
+                    {label}));
       g.slide = s;
     }
     lib.games.push_back(std::move(g));
   }
 
-  const std::string toml = library_source_toml(lib);
-  std::string error;
-  if (!write_whole_file(o.out, std::vector<std::uint8_t>(toml.begin(), toml.end()), error)) {
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return kStatusInputFaults;
+  if (!o.csv_dir.empty()) {
+    if (!std::filesystem::is_directory(o.csv_dir, ec)) {
+      std::fprintf(stderr, "%s%s\n", tr("error: "),
+                   fill(tr("the folder {1} does not exist"), {o.csv_dir.string()}).c_str());
+      return kStatusUsage;
+    }
+    for (const auto& g : lib.games) {
+      if (g.slide) {
+        d.warn(fill(tr("{1} is a slide game; a CSV file cannot hold its picture, so it has no "
+                       "CSV file"),
+                    {game_label(g)}));
+        continue;
+      }
+      const bool exact = std::any_of(g.pairs.begin(), g.pairs.end(), [](const PairSource& p) {
+        return p.question_codes || p.answer_codes;
+      });
+      if (exact)
+        d.warn(fill(tr("{1} has vowel codes that only the TOML source keeps exactly; its CSV "
+                       "file holds the vowel points as they look"),
+                    {game_label(g)}));
+      const auto file = o.csv_dir / ("game" + std::to_string(g.number) + ".csv");
+      const std::string csv = csv_of_game(g);
+      std::string error;
+      if (!write_whole_file(file, std::vector<std::uint8_t>(csv.begin(), csv.end()), error)) {
+        std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+        return kStatusInputFaults;
+      }
+      std::printf("%s\n", fill(tr("wrote {1}"), {file.string()}).c_str());
+    }
   }
-  if (d.failed) return kStatusInputFaults;
-  std::printf("wrote %s: %zu games\n", o.out.c_str(), lib.games.size());
+  if (!o.out.empty()) {
+    const std::string toml = library_source_toml(lib);
+    std::string error;
+    if (!write_whole_file(o.out, std::vector<std::uint8_t>(toml.begin(), toml.end()), error)) {
+      std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+      return kStatusInputFaults;
+    }
+    if (d.failed) return kStatusInputFaults;
+    std::printf("%s\n", fill(trn("wrote {1}: {2} game", "wrote {1}: {2} games", lib.games.size()),
+                             {o.out.string(), std::to_string(lib.games.size())})
+                            .c_str());
+  }
   return kStatusDone;
 }
 

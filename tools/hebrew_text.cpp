@@ -1,15 +1,15 @@
 #include "hebrew_text.h"
 
+#include <fribidi.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
-#include <vector>
+#include <map>
 
-#include "pc/text.h"
+#include "hebrew_names.h"
+#include "messages.h"
 
 namespace tools {
 
@@ -17,27 +17,33 @@ namespace {
 
 constexpr char32_t kDagesh = 0x05BC;
 constexpr char32_t kVav = 0x05D5;
-constexpr char32_t kRightToLeftOverride = 0x202E;
-constexpr char32_t kPopDirectional = 0x202C;
+constexpr char32_t kMaqaf = 0x05BE;
+constexpr char32_t kGeresh = 0x05F3;
+constexpr char32_t kGershayim = 0x05F4;
+constexpr char32_t kFirstPresentationForm = 0xFB1D;
+constexpr char32_t kLastPresentationForm = 0xFB4F;
+constexpr int kLineCells = 6;     // an answer line on the board
+constexpr int kAnswerCells = 12;  // two lines
+constexpr int kDotMark = 12;      // mark number of the dot inside a letter
+constexpr int kLastMark = 13;     // "nothing"
 
-// A letter with the marks written after it.
+// A letter with its marks, or a direction control that steers the order.
 struct Cluster {
-  char32_t base = 0;
-  std::uint8_t code = 0;  // code page 862
-  int mark = 0;           // 0 none, 1..12
-  bool dot = false;       // dagesh or the dot of shuruk
-  std::size_t offset = 0;
+  char32_t base = 0;  // the character to store, before mirroring
+  int mark = 0;       // 0 none, 1..11
+  bool dot = false;   // dagesh or the dot of shuruk
+  bool control = false;
+  std::size_t offset = 0, end = 0;  // bytes of the source
 };
 
 // Vowel points the codes can show, by mark number.
-int showable_mark(char32_t cp) {
+int vowel_mark(char32_t cp) {
   switch (cp) {
     case 0x05B7:
       return 1;  // patah
     case 0x05B8:
-      return 2;  // kamats
     case 0x05C7:
-      return 2;  // kamats katan, drawn as kamats
+      return 2;  // kamats, and kamats katan drawn as kamats
     case 0x05B2:
       return 3;  // hataf patah
     case 0x05B6:
@@ -55,168 +61,212 @@ int showable_mark(char32_t cp) {
     case 0x05BB:
       return 10;  // kubuts
     case 0x05B9:
-      return 11;  // holam
     case 0x05BA:
-      return 11;  // holam haser for vav
+      return 11;  // holam, and holam haser for vav
     default:
       return 0;
   }
 }
 
-constexpr char32_t kMarkPoint[13] = {0,      0x05B7, 0x05B8, 0x05B2, 0x05B6, 0x05B5, 0x05B1,
-                                     0x05B0, 0x05B4, 0x05B3, 0x05BB, 0x05B9, kDagesh};
+constexpr char32_t kMarkPoint[kDotMark] = {0,      0x05B7, 0x05B8, 0x05B2, 0x05B6, 0x05B5,
+                                           0x05B1, 0x05B0, 0x05B4, 0x05B3, 0x05BB, 0x05B9};
 
-const char* mark_name(char32_t cp) {
+// Marks of pointed and cantillated text that the player has no shape for:
+// dropped with a warning.
+bool droppable_mark(char32_t cp) {
+  return (cp >= 0x0591 && cp <= 0x05AF) || cp == 0x05BD || cp == 0x05BF || cp == 0x05C1 ||
+         cp == 0x05C2 || cp == 0x05C4 || cp == 0x05C5;
+}
+
+bool direction_control(char32_t cp) {
+  return cp == 0x200E || cp == 0x200F || cp == 0x061C || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Characters a keyboard or a word processor types that the code page holds
+// in a plainer form.
+char32_t plain_form(char32_t cp) {
   switch (cp) {
-    case 0x05BD:
-      return "meteg";
-    case 0x05BF:
-      return "rafe";
-    case 0x05C1:
-      return "shin dot";
-    case 0x05C2:
-      return "sin dot";
-    case 0x05C4:
-      return "upper dot";
-    case 0x05C5:
-      return "lower dot";
-    default:
-      break;
-  }
-  if (cp >= 0x0591 && cp <= 0x05AF) return "cantillation mark";
-  return "combining mark";
-}
-
-bool is_combining(char32_t cp) {
-  return (cp >= 0x0591 && cp <= 0x05BD) || cp == 0x05BF || cp == 0x05C1 || cp == 0x05C2 ||
-         cp == 0x05C4 || cp == 0x05C5 || cp == 0x05C7 || (cp >= 0x0300 && cp <= 0x036F);
-}
-
-std::string utf8_of(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-  return s;
-}
-
-std::string describe(char32_t cp) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-  if (is_combining(cp)) return std::string(hex) + " (" + mark_name(cp) + ")";
-  return "\"" + utf8_of(cp) + "\" (" + hex + ")";
-}
-
-// --- direction of runs ------------------------------------------------------
-//
-// The player shows a stored text reversed, as a right-to-left line. Hebrew
-// letters thus read correctly, but a number or a Latin word would read
-// backwards. Runs of them are therefore stored reversed, resolved as a
-// right-to-left paragraph: digits joined by a single + - , . : / and a
-// # $ % next to digits form one number, blanks and signs between two Latin
-// letters belong to the Latin run. Brackets outside those runs are stored
-// mirrored so that they open on the right.
-
-enum class Dir { kRight, kLatin, kNumber, kSeparator, kNumberSep, kTerminator, kNeutral };
-
-Dir direction_of(char32_t cp) {
-  if (cp >= '0' && cp <= '9') return Dir::kNumber;
-  if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')) return Dir::kLatin;
-  if (cp >= 0x00C0 && cp <= 0x024F && cp != 0x00D7 && cp != 0x00F7) return Dir::kLatin;
-  if (cp >= 0x0391 && cp <= 0x03C9) return Dir::kLatin;
-  if (cp == '+' || cp == '-') return Dir::kSeparator;
-  if (cp == ',' || cp == '.' || cp == ':' || cp == '/') return Dir::kNumberSep;
-  if (cp == '#' || cp == '$' || cp == '%') return Dir::kTerminator;
-  if (cp >= 0x05D0 && cp <= 0x05EA) return Dir::kRight;
-  return Dir::kNeutral;
-}
-
-char32_t mirrored(char32_t cp) {
-  switch (cp) {
-    case '(':
-      return ')';
-    case ')':
-      return '(';
-    case '[':
-      return ']';
-    case ']':
-      return '[';
-    case '{':
-      return '}';
-    case '}':
-      return '{';
-    case '<':
-      return '>';
-    case '>':
-      return '<';
+    case kMaqaf:
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
+      return '-';
+    case kGeresh:
+    case 0x2018:
+    case 0x2019:
+      return '\'';
+    case kGershayim:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+      return '"';
     default:
       return cp;
   }
 }
 
-// Reverses the left-to-right runs and mirrors brackets elsewhere. Applied to
-// a logical text it gives the stored order, applied to a stored text (in most
-// cases) the logical one.
-void reorder(std::vector<Cluster>& cs) {
-  const std::size_t n = cs.size();
-  std::vector<Dir> d(n);
-  for (std::size_t i = 0; i < n; ++i) d[i] = direction_of(cs[i].base);
-  // A single separator between two digits joins them.
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    if ((d[i] == Dir::kSeparator || d[i] == Dir::kNumberSep) && d[i - 1] == Dir::kNumber &&
-        d[i + 1] == Dir::kNumber)
-      d[i] = Dir::kNumber;
+std::u32string to_u32(const icu::UnicodeString& u) {
+  std::u32string out;
+  for (int32_t i = 0; i < u.length();) {
+    const UChar32 c = u.char32At(i);
+    out.push_back(static_cast<char32_t>(c));
+    i += U16_LENGTH(c);
   }
-  // Terminators next to digits belong to the number.
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (d[i] != Dir::kTerminator) continue;
-      if ((i > 0 && d[i - 1] == Dir::kNumber) || (i + 1 < n && d[i + 1] == Dir::kNumber)) {
-        d[i] = Dir::kNumber;
-        changed = true;
-      }
-    }
-  }
-  for (auto& x : d)
-    if (x == Dir::kSeparator || x == Dir::kNumberSep || x == Dir::kTerminator) x = Dir::kNeutral;
-  // Neutrals between two Latin letters are Latin, all others right-to-left.
-  for (std::size_t i = 0; i < n;) {
-    if (d[i] != Dir::kNeutral) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < n && d[j] == Dir::kNeutral) ++j;
-    const bool latin = i > 0 && j < n && d[i - 1] == Dir::kLatin && d[j] == Dir::kLatin;
-    for (std::size_t k = i; k < j; ++k) d[k] = latin ? Dir::kLatin : Dir::kRight;
-    i = j;
-  }
-  for (std::size_t i = 0; i < n;) {
-    if (d[i] == Dir::kRight) {
-      cs[i].base = mirrored(cs[i].base);
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < n && d[j] != Dir::kRight) ++j;
-    std::reverse(cs.begin() + static_cast<std::ptrdiff_t>(i),
-                 cs.begin() + static_cast<std::ptrdiff_t>(j));
-    i = j;
-  }
+  return out;
 }
+
+// NFC of a letter and its marks, with the Hebrew presentation forms unfolded
+// first (NFC keeps them: they are excluded from composition).
+std::u32string normalised(const std::u32string& cluster) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+  if (U_FAILURE(status)) return cluster;
+  icu::UnicodeString u;
+  for (char32_t cp : cluster) {
+    icu::UnicodeString one(static_cast<UChar32>(cp));
+    if (cp >= kFirstPresentationForm && cp <= kLastPresentationForm) {
+      icu::UnicodeString unfolded = nfkc->normalize(one, status);
+      if (U_SUCCESS(status)) one = unfolded;
+      status = U_ZERO_ERROR;
+    }
+    u.append(one);
+  }
+  icu::UnicodeString n = nfc->normalize(u, status);
+  return U_SUCCESS(status) ? to_u32(n) : cluster;
+}
+
+std::string word_around(std::string_view utf8, std::size_t offset) {
+  std::size_t from = std::min(offset, utf8.size());
+  while (from > 0 && utf8[from - 1] != ' ') --from;
+  std::size_t to = std::min(offset, utf8.size());
+  while (to < utf8.size() && utf8[to] != ' ') ++to;
+  return std::string(utf8.substr(from, to - from));
+}
+
+bool wrapped_as_stored(std::string_view utf8) {
+  const std::string start = utf8_of(kAsStoredStart), end = utf8_of(kAsStoredEnd);
+  return utf8.size() >= start.size() + end.size() && utf8.substr(0, start.size()) == start &&
+         utf8.substr(utf8.size() - end.size()) == end;
+}
+
+// The stored order of a line: the bidirectional algorithm for a right-to-left
+// paragraph gives the screen's order from left to right; the files hold it
+// from right to left. Characters at right-to-left levels are mirrored, and
+// direction controls, which only steer, are left out.
+std::vector<Cluster> stored_order(const std::vector<Cluster>& logical) {
+  const auto n = static_cast<FriBidiStrIndex>(logical.size());
+  if (n == 0) return {};
+  std::vector<FriBidiChar> chars(logical.size());
+  for (std::size_t i = 0; i < logical.size(); ++i) chars[i] = logical[i].base;
+  std::vector<FriBidiCharType> types(logical.size());
+  std::vector<FriBidiBracketType> brackets(logical.size());
+  std::vector<FriBidiLevel> levels(logical.size());
+  std::vector<FriBidiStrIndex> map(logical.size());
+  fribidi_get_bidi_types(chars.data(), n, types.data());
+  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_RTL;
+  std::vector<Cluster> out;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                          levels.data()) == 0) {
+    // Out of memory in the library: the plain right-to-left order.
+    for (auto it = logical.begin(); it != logical.end(); ++it)
+      if (!it->control) out.push_back(*it);
+    return out;
+  }
+  for (FriBidiStrIndex i = 0; i < n; ++i) map[static_cast<std::size_t>(i)] = i;
+  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, direction, levels.data(),
+                           nullptr, map.data()) == 0) {
+    for (FriBidiStrIndex i = 0; i < n; ++i) map[static_cast<std::size_t>(i)] = n - 1 - i;
+  }
+  for (FriBidiStrIndex v = n; v-- > 0;) {
+    const auto at = static_cast<std::size_t>(map[static_cast<std::size_t>(v)]);
+    Cluster c = logical[at];
+    if (c.control) continue;
+    FriBidiChar mirror = 0;
+    if ((levels[at] & 1) != 0 && fribidi_get_mirror_char(c.base, &mirror)) c.base = mirror;
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool blank(const Cluster& c) {
+  return !c.control && c.base == ' ';
+}
+
+std::string source_bytes(std::string_view utf8, const std::vector<Cluster>& cs, std::size_t from,
+                         std::size_t to) {
+  if (from >= to) return {};
+  return std::string(utf8.substr(cs[from].offset, cs[to - 1].end - cs[from].offset));
+}
+
+// An answer of 7 to 12 characters on the board's two lines of six: the break
+// between two words, the first line padded with blanks, each line in its own
+// order. nullopt where no break between words fits, with the reason.
+std::optional<std::vector<Cluster>> answer_lines(std::string_view utf8,
+                                                 const std::vector<Cluster>& logical,
+                                                 std::vector<TextProblem>& warnings) {
+  for (std::size_t k = logical.size(); k-- > 0;) {
+    if (!blank(logical[k])) continue;
+    const std::vector<Cluster> first(logical.begin(), logical.begin() + static_cast<long>(k));
+    const std::vector<Cluster> second(logical.begin() + static_cast<long>(k) + 1, logical.end());
+    auto has_letter = [](const std::vector<Cluster>& v) {
+      return std::any_of(v.begin(), v.end(),
+                         [](const Cluster& c) { return !c.control && !blank(c); });
+    };
+    if (!has_letter(first) || !has_letter(second)) continue;
+    auto line1 = stored_order(first);
+    auto line2 = stored_order(second);
+    if (line1.size() > kLineCells || line2.size() > kLineCells) continue;
+    Cluster pad;
+    pad.base = ' ';
+    while (line1.size() < kLineCells) line1.push_back(pad);
+    line1.insert(line1.end(), line2.begin(), line2.end());
+    return line1;
+  }
+  // Why not: the longest word, or words that fit no two lines.
+  std::size_t best_from = 0, best_to = 0, longest = 0;
+  for (std::size_t i = 0; i < logical.size();) {
+    if (blank(logical[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i, count = 0;
+    for (; j < logical.size() && !blank(logical[j]); ++j) count += logical[j].control ? 0 : 1;
+    if (count > longest) {
+      longest = count;
+      best_from = i;
+      best_to = j;
+    }
+    i = j;
+  }
+  const std::size_t at = logical.empty() ? 0 : logical[best_from].offset;
+  if (longest > kLineCells)
+    warnings.push_back(
+        {at, fill(trn("the word \"{1}\" has {2} letter, more than the {3} of a line on the "
+                      "board, so it breaks after the sixth",
+                      "the word \"{1}\" has {2} letters, more than the {3} of a line on the "
+                      "board, so it breaks after the sixth",
+                      static_cast<unsigned long>(longest)),
+                  {source_bytes(utf8, logical, best_from, best_to), std::to_string(longest),
+                   std::to_string(kLineCells)})});
+  else
+    warnings.push_back(
+        {0, fill(tr("\"{1}\" cannot be laid out on two lines of {2} between its "
+                    "words within {3} cells, so it breaks after the sixth "
+                    "character"),
+                 {std::string(utf8), std::to_string(kLineCells), std::to_string(kAnswerCells)})});
+  return std::nullopt;
+}
+
+struct DroppedMarks {
+  int count = 0;
+  std::size_t first_offset = 0;
+};
 
 }  // namespace
 
@@ -230,145 +280,230 @@ bool code_draws_mark(std::uint8_t code) {
   return (code >= 0x31 && code <= 0x3C) || (code >= 0x62 && code <= 0x6E);
 }
 
-bool encode_text(std::string_view utf8, bool allow_marks, StoredText& out, TextError& error) {
-  out = StoredText{};
-  std::vector<Cluster> cs;
-  bool as_stored = false;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
+EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
+  EncodedText result;
+  // Code points with their places in the source.
+  struct Point {
+    char32_t cp;
+    std::size_t offset, end;
+  };
+  std::vector<Point> points;
+  for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t at = i;
-    auto cp = pc::decode_utf8(utf8, i);
+    const auto cp = pc::decode_utf8(utf8, i);
     if (!cp) {
-      error = {at, "the text is not valid UTF-8"};
-      return false;
+      result.errors.push_back({at, tr("the text is not valid UTF-8")});
+      return result;
     }
-    if (*cp == 0x200E || *cp == 0x200F) continue;  // direction marks of an editor
-    if (*cp == kRightToLeftOverride && at == 0) {
-      as_stored = true;
+    points.push_back({*cp, at, i});
+  }
+  // Letters with the marks that follow them, normalised.
+  std::vector<Cluster> logical;
+  std::map<char32_t, DroppedMarks> dropped;
+  bool dropped_points = false;
+  std::size_t dropped_points_at = 0;
+  for (std::size_t i = 0; i < points.size();) {
+    std::size_t j = i + 1;
+    while (j < points.size() && is_combining_mark(points[j].cp)) ++j;
+    if (is_combining_mark(points[i].cp)) {
+      result.errors.push_back(
+          {points[i].offset, fill(tr("{1} has no letter before it"), {mark_name(points[i].cp)})});
+      i = j;
       continue;
     }
-    if (*cp == kPopDirectional && as_stored && i == utf8.size()) continue;
-    if (is_combining(*cp)) {
-      const int mark = showable_mark(*cp);
-      const bool dot = *cp == kDagesh;
+    std::u32string cluster;
+    for (std::size_t k = i; k < j; ++k) cluster.push_back(points[k].cp);
+    const std::u32string n = normalised(cluster);
+    const std::size_t offset = points[i].offset, end = points[j - 1].end;
+    const std::string word = word_around(utf8, offset);
+    for (char32_t cp : n) {
+      if (!is_combining_mark(cp)) {
+        Cluster c;
+        c.base = plain_form(cp);
+        c.control = direction_control(cp);
+        c.offset = offset;
+        c.end = end;
+        if (!c.control) {
+          if (cp == '\t' || cp == '\n' || cp == '\r') {
+            result.errors.push_back({offset, fill(tr("{1} in \"{2}\": a text is one line"),
+                                                  {character_name(cp), std::string(utf8)})});
+            continue;
+          }
+        }
+        logical.push_back(c);
+        continue;
+      }
+      const int mark = vowel_mark(cp);
+      const bool dot = cp == kDagesh;
+      if (logical.empty() || logical.back().offset != offset || logical.back().control) {
+        result.errors.push_back({offset, fill(tr("{1} has no letter before it"), {mark_name(cp)})});
+        continue;
+      }
+      Cluster& c = logical.back();
       if (mark == 0 && !dot) {
-        error = {at, "the mark " + describe(*cp) +
-                         (cs.empty() ? std::string() : " on " + describe(cs.back().base)) +
-                         " cannot be shown: the vowel codes hold only patah, kamats, hataf "
-                         "patah, segol, tsere, hataf segol, sheva, hirik, hataf kamats, kubuts, "
-                         "holam and the dot inside the letter"};
-        return false;
+        if (!droppable_mark(cp)) {
+          result.errors.push_back(
+              {offset, fill(tr("{1} on {2} in the word \"{3}\" cannot be shown by the player"),
+                            {mark_name(cp), character_name(c.base), word})});
+        } else if (options.strict) {
+          result.errors.push_back(
+              {offset, fill(tr("{1} on {2} in the word \"{3}\" is not shown by the player"),
+                            {mark_name(cp), character_name(c.base), word})});
+        } else {
+          auto& d = dropped[cp];
+          if (d.count++ == 0) d.first_offset = offset;
+        }
+        continue;
       }
-      if (!allow_marks) {
-        error = {at, "the vowel point " + describe(*cp) +
-                         " cannot be stored here: names and descriptions have no vowel codes"};
-        return false;
+      if (!options.allow_marks) {
+        if (options.strict)
+          result.errors.push_back(
+              {offset, fill(tr("{1} in the word \"{2}\": names and descriptions have no vowel "
+                               "points"),
+                            {mark_name(cp), word})});
+        else if (!dropped_points) {
+          dropped_points = true;
+          dropped_points_at = offset;
+        }
+        continue;
       }
-      if (cs.empty()) {
-        error = {at, "the vowel point " + describe(*cp) + " has no letter before it"};
-        return false;
-      }
-      Cluster& c = cs.back();
       if (dot) {
         if (c.dot) {
-          error = {at, "two dots inside the letter " + describe(c.base)};
-          return false;
+          result.errors.push_back(
+              {offset, fill(tr("{1} has two dots inside it in the word \"{2}\""),
+                            {character_name(c.base), word})});
+          continue;
         }
         c.dot = true;
       } else {
         if (c.mark != 0) {
-          error = {at, "the letter " + describe(c.base) + " has two vowel points (" +
-                           describe(kMarkPoint[c.mark]) + " and " + describe(*cp) +
-                           "); a letter takes one"};
-          return false;
+          result.errors.push_back(
+              {offset,
+               fill(tr("{1} has two vowel points, {2} and {3}, in the word \"{4}\"; a "
+                       "letter takes one"),
+                    {character_name(c.base), mark_name(kMarkPoint[c.mark]), mark_name(cp), word})});
+          continue;
         }
         c.mark = mark;
       }
-      out.has_marks = true;
-      continue;
+      result.stored.has_marks = true;
     }
-    char32_t ch = *cp;
-    if (ch == 0x05BE) ch = '-';   // maqaf
-    if (ch == 0x05F3) ch = '\'';  // geresh
-    if (ch == 0x05F4) ch = '"';   // gershayim
-    if (ch == 0x0A || ch == 0x0D || ch == 0x09) {
-      error = {at, "a text must be one line without tabs"};
-      return false;
-    }
-    auto code = pc::cp862_from_unicode(ch);
-    if (!code || *code == 0) {
-      error = {at, "the character " + describe(*cp) + " is not in code page 862"};
-      return false;
-    }
-    cs.push_back({ch, *code, 0, false, at});
+    i = j;
   }
-  if (!as_stored) {
-    reorder(cs);
-    for (auto& c : cs) c.code = *pc::cp862_from_unicode(c.base);
+  for (const auto& [cp, d] : dropped)
+    result.warnings.push_back(
+        {d.first_offset,
+         fill(trn("{1} is not shown by the player; dropped (once, in the word \"{2}\")",
+                  "{1} is not shown by the player; dropped ({3} times, first in the word "
+                  "\"{2}\")",
+                  static_cast<unsigned long>(d.count)),
+              {mark_name(cp), word_around(utf8, d.first_offset), std::to_string(d.count)})});
+  if (dropped_points)
+    result.warnings.push_back(
+        {dropped_points_at,
+         tr("names and descriptions have no vowel points; the points were dropped")});
+
+  std::vector<Cluster> stored = stored_order(logical);
+  const bool as_stored = wrapped_as_stored(utf8);
+  if (options.answer_layout && !as_stored && stored.size() > kLineCells &&
+      stored.size() <= kAnswerCells) {
+    if (auto lines = answer_lines(utf8, logical, result.warnings)) stored = std::move(*lines);
   }
-  out.length = static_cast<int>(cs.size());
-  for (const auto& c : cs) {
-    out.text.push_back(c.code);
-    if (out.has_marks)
-      out.codes.push_back(static_cast<std::uint8_t>(vowel_code(c.base, c.mark, c.dot)));
+  result.stored.length = static_cast<int>(stored.size());
+  for (const auto& c : stored) {
+    const auto code = pc::cp862_from_unicode(c.base);
+    if (!code)
+      result.errors.push_back(
+          {c.offset,
+           fill(tr("{1} in the word \"{2}\" is not in code page 862, the characters of the "
+                   "old disks"),
+                {character_name(c.base), word_around(utf8, c.offset)})});
+    result.stored.text.push_back(code.value_or('?'));
+    if (result.stored.has_marks)
+      result.stored.codes.push_back(static_cast<std::uint8_t>(vowel_code(c.base, c.mark, c.dot)));
   }
-  return true;
+  return result;
 }
 
-std::string logical_text(const pc::Text& text, const pc::Text& codes) {
+namespace {
+
+// The marks a stored code draws, as niqqud: the mark and whether a dot is
+// drawn inside the letter.
+void read_code(std::uint8_t code, int& mark, bool& dot) {
+  mark = 0;
+  dot = false;
+  if (code >= 0x31 && code <= 0x30 + kLastMark) {
+    const int m = code - 0x30;
+    if (m == kDotMark)
+      dot = true;
+    else if (m < kDotMark)
+      mark = m;
+  } else if (code >= 0x62 && code <= 0x62 + kLastMark) {
+    const int m = code - 0x62;
+    dot = true;
+    if (m < kDotMark) mark = m;
+  }
+}
+
+std::string emit(const std::vector<Cluster>& cs) {
+  std::string s;
+  for (const auto& c : cs) {
+    s += utf8_of(c.base);
+    if (c.mark != 0) s += utf8_of(kMarkPoint[c.mark]);
+    if (c.dot) s += utf8_of(kDagesh);
+  }
+  return s;
+}
+
+std::vector<Cluster> stored_clusters(const pc::Text& text, const pc::Text& codes) {
   std::vector<Cluster> cs;
   for (int i = 0; i < text.length(); ++i) {
     Cluster c;
-    c.code = text[i];
-    c.base = pc::kCp862Unicode[c.code];
-    const std::uint8_t v = i < codes.length() ? codes[i] : 0;
-    if (v >= 0x31 && v <= 0x3C) {
-      if (v == 0x3C) {
-        c.dot = true;
-      } else {
-        c.mark = v - 0x30;
-      }
-    } else if (v >= 0x62 && v <= 0x6F) {
-      c.dot = true;
-      c.mark = (v - 0x62 == 13) ? 0 : v - 0x62;
-    }
+    c.base = pc::kCp862Unicode[text[i]];
+    read_code(codes[i], c.mark, c.dot);
     cs.push_back(c);
   }
-  auto emit = [](const std::vector<Cluster>& v, bool as_stored) {
-    std::string s;
-    if (as_stored) s += utf8_of(kRightToLeftOverride);
-    for (const auto& c : v) {
-      s += utf8_of(c.base);
-      if (c.mark != 0) s += utf8_of(kMarkPoint[c.mark]);
-      if (c.dot) s += utf8_of(kDagesh);
-    }
-    if (as_stored) s += utf8_of(kPopDirectional);
-    return s;
-  };
-  std::vector<Cluster> logical = cs;
-  reorder(logical);
-  std::string s = emit(logical, false);
-  // Keep the text exactly as stored where the reordering would not come back
-  // to the same characters and codes.
-  StoredText back;
-  TextError err;
-  const bool has_marks = [&] {
-    for (int i = 0; i < codes.length(); ++i)
-      if (code_draws_mark(codes[i])) return true;
-    return false;
-  }();
-  const bool ok = encode_text(s, true, back, err);
-  bool same = ok && back.text == text;
-  if (same && has_marks) {
-    for (int i = 0; i < text.length(); ++i) {
-      const auto want = static_cast<std::uint8_t>(vowel_code(cs[static_cast<std::size_t>(i)].base,
-                                                             cs[static_cast<std::size_t>(i)].mark,
-                                                             cs[static_cast<std::size_t>(i)].dot));
-      if (back.codes[i] != want) same = false;
-    }
+  return cs;
+}
+
+std::string as_stored_text(std::vector<Cluster> cs) {
+  // Mirrored where the override's right-to-left level mirrors them back.
+  for (auto& c : cs) {
+    FriBidiChar mirror = 0;
+    if (fribidi_get_mirror_char(c.base, &mirror)) c.base = mirror;
   }
-  if (!same) s = emit(cs, true);
-  return s;
+  return utf8_of(kAsStoredStart) + emit(cs) + utf8_of(kAsStoredEnd);
+}
+
+bool same_text(const EncodedText& e, const pc::Text& text) {
+  return e.ok() && e.stored.text == text;
+}
+
+}  // namespace
+
+std::string logical_text(const pc::Text& text, const pc::Text& codes) {
+  const std::vector<Cluster> cs = stored_clusters(text, codes);
+  // The order is its own inverse for the lines a teacher types: applied to
+  // the stored order it gives the logical one back. Where it does not, the
+  // stored order is kept as it stands.
+  const std::string candidate = emit(stored_order(cs));
+  if (same_text(encode_text(candidate), text)) return candidate;
+  return as_stored_text(cs);
+}
+
+SourceForm source_form(const pc::Text& text, const pc::Text& codes, bool answer) {
+  SourceForm form;
+  const std::vector<Cluster> cs = stored_clusters(text, codes);
+  EncodeOptions options;
+  options.answer_layout = answer;
+  form.utf8 = emit(stored_order(cs));
+  EncodedText back = encode_text(form.utf8, options);
+  if (!same_text(back, text)) {
+    form.utf8 = as_stored_text(cs);
+    back = encode_text(form.utf8, options);
+  }
+  if (back.stored.codes != codes) form.exact_codes = codes;
+  return form;
 }
 
 std::string text_match_key(std::string_view utf8) {
@@ -382,23 +517,41 @@ std::string text_match_key(std::string_view utf8) {
   }
   u.foldCase();
   icu::UnicodeString key;
-  bool blank = false;
+  bool pending_blank = false;
   for (int32_t i = 0; i < u.length();) {
     const UChar32 c = u.char32At(i);
     i += U16_LENGTH(c);
     const auto category = u_charType(c);
     if (category == U_NON_SPACING_MARK || category == U_FORMAT_CHAR) continue;
     if (u_isUWhiteSpace(c)) {
-      blank = true;
+      pending_blank = true;
       continue;
     }
-    if (blank && !key.isEmpty()) key.append(static_cast<UChar>(' '));
-    blank = false;
+    if (pending_blank && !key.isEmpty()) key.append(static_cast<UChar>(' '));
+    pending_blank = false;
     key.append(c);
   }
   std::string out;
   key.toUTF8String(out);
   return out;
+}
+
+std::string cp862_chars(const pc::Text& bytes) {
+  std::string s;
+  for (int i = 0; i < bytes.length(); ++i) s += utf8_of(pc::kCp862Unicode[bytes[i]]);
+  return s;
+}
+
+std::optional<pc::Text> cp862_bytes(std::string_view utf8) {
+  pc::Text t;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto cp = pc::decode_utf8(utf8, i);
+    if (!cp) return std::nullopt;
+    const auto code = *cp == 0 ? std::optional<std::uint8_t>(0) : pc::cp862_from_unicode(*cp);
+    if (!code || t.length() == pc::Text::kMaxLength) return std::nullopt;
+    t.push_back(*code);
+  }
+  return t;
 }
 
 }  // namespace tools

@@ -4,12 +4,72 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "csv_source.h"
+#include "messages.h"
+#include "pc/text.h"
 
 namespace tools {
 
 namespace {
+
+constexpr int kHighestGame = 255;
+constexpr int kListRows = 20;
+
+// A teacher's words for what the TOML parser could not read. The parser's
+// own description comes last, for anyone who knows TOML.
+std::string syntax_message(std::string_view description, const std::string& line_text) {
+  auto has = [&](const char* s) { return description.find(s) != std::string_view::npos; };
+  for (const char* curly : {"\u201C", "\u201D", "\u201E", "\u2018", "\u2019"}) {
+    if (line_text.find(curly) != std::string::npos)
+      return fill(tr("the line uses the curly quote {1}: a text goes between straight quotes "
+                     "\"...\" (word processors turn them curly; write the file in a text "
+                     "editor)"),
+                  {curly});
+  }
+  if (has("parsing string") && has("control characters"))
+    return tr("the text is not closed: a quote is missing");
+  if (has("literal string") && has("control characters"))
+    return tr("the text is not closed: a closing ' is missing");
+  if (has("unknown escape sequence"))
+    return tr(
+        "the text holds a backslash \\ that starts no known escape; write \\\\ for a "
+        "backslash");
+  if (has("expected '='")) return tr("a = is missing between the key and its value");
+  if (has("could not determine value type"))
+    return tr(
+        "the value after = is not understood: a text goes between quotes \"...\", a "
+        "number is written in digits, a list between [ and ]");
+  if (has("expected comma or closing ']'"))
+    return tr("a comma is missing between two items of a list, or a ] after the last");
+  if (has("array") && has("end-of-file")) return tr("the file ends inside a list: a ] is missing");
+  if (has("inline table") && has("end-of-file"))
+    return tr("the file ends inside a table: a } is missing");
+  if (has("cannot redefine"))
+    return tr("this key was given before in the same table; each key is given once");
+  if (has("table header"))
+    return tr("a table header such as [[game]] is not closed: a ] is missing");
+  if (has("integer") && has("expected digit"))
+    return tr("a number holds a character that is not a digit");
+  if (has("expected a comment or whitespace"))
+    return tr(
+        "something follows the value on its line: each key = value stands on a line of "
+        "its own");
+  if (has("expected keys, tables, whitespace or comments"))
+    return tr("the line does not begin with a key: write key = value");
+  return fill(tr("the file is not valid TOML ({1})"), {std::string(description)});
+}
+
+std::string line_of(const std::filesystem::path& file, int line) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  for (int i = 1; i <= line && std::getline(in, text); ++i) {
+  }
+  return text;
+}
 
 struct Reader {
   std::filesystem::path file;
@@ -24,25 +84,26 @@ struct Reader {
                     const std::string& what) {
     for (const auto& [k, v] : t) {
       if (std::find(known.begin(), known.end(), k.str()) == known.end())
-        diags.error(where(v), "unknown key \"" + std::string(k.str()) + "\" in " + what);
+        diags.error(where(v), fill(tr("unknown key \"{1}\" in {2}"), {k.str(), what}));
     }
   }
 
   std::optional<std::string> string_of(const toml::node& n, const std::string& what) {
     if (auto s = n.value<std::string>(); s && n.is_string()) return *s;
-    diags.error(where(n), what + " must be a text in quotes");
+    diags.error(where(n), fill(tr("{1} must be a text between quotes \"...\""), {what}));
     return std::nullopt;
   }
 
+  // A whole number, with the digits as written for messages.
   std::optional<long long> integer_of(const toml::node& n, const std::string& what) {
     if (n.is_integer()) return n.as_integer()->get();
-    diags.error(where(n), what + " must be a whole number");
+    diags.error(where(n), fill(tr("{1} must be a whole number"), {what}));
     return std::nullopt;
   }
 
   std::optional<bool> bool_of(const toml::node& n, const std::string& what) {
     if (n.is_boolean()) return n.as_boolean()->get();
-    diags.error(where(n), what + " must be true or false");
+    diags.error(where(n), fill(tr("{1} must be true or false"), {what}));
     return std::nullopt;
   }
 
@@ -68,34 +129,35 @@ struct Reader {
     }
     const toml::table* t = n.as_table();
     if (!t) {
-      diags.error(where(n), what + " must be a file name or a table with picture = \"...\"");
+      diags.error(where(n),
+                  fill(tr("{1} must be a file name or a table with picture = \"...\""), {what}));
       return std::nullopt;
     }
-    std::vector<std::string_view> known = {"picture",   "image",      "palette",
-                                           "intensity", "background", "dither"};
+    std::vector<std::string_view> known = {"picture",    "image",  "palette", "intensity",
+                                           "background", "dither", "fit"};
     known.insert(known.end(), extra.begin(), extra.end());
     for (const auto& [k, v] : *t) {
       if (std::find(known.begin(), known.end(), k.str()) == known.end())
-        diags.error(where(v), "unknown key \"" + std::string(k.str()) + "\" in " + what);
+        diags.error(where(v), fill(tr("unknown key \"{1}\" in {2}"), {k.str(), what}));
     }
     const toml::node* pic = t->get("picture");
     const toml::node* img = t->get("image");
     if ((pic != nullptr) == (img != nullptr)) {
-      diags.error(where(n), what +
-                                " needs either picture = \"FILE.png\" or image = \"FILE\" (a "
-                                "ready screen-image file)");
+      diags.error(where(n), fill(tr("{1} needs either picture = \"FILE.png\" or image = "
+                                    "\"FILE\" (a ready screen-image file)"),
+                                 {what}));
       return std::nullopt;
     }
     if (pic) {
-      if (auto s = string_of(*pic, what + " picture")) set_file(*s, true);
-    } else if (auto s = string_of(*img, what + " image")) {
+      if (auto s = string_of(*pic, "picture")) set_file(*s, true);
+    } else if (auto s = string_of(*img, "image")) {
       set_file(*s, false);
     }
     if (const toml::node* v = t->get("palette")) {
       if (auto i = integer_of(*v, "palette")) {
         if (*i != 0 && *i != 1)
           diags.error(where(*v),
-                      "palette must be 0 (green, red, brown) or 1 (cyan, magenta, grey)");
+                      tr("palette must be 0 (green, red, brown) or 1 (cyan, magenta, grey)"));
         else
           p.palette.set = static_cast<int>(*i);
       }
@@ -104,15 +166,43 @@ struct Reader {
     if (const toml::node* v = t->get("background")) {
       if (auto i = integer_of(*v, "background")) {
         if (*i < 0 || *i > 15)
-          diags.error(where(*v), "background must be a CGA colour 0 to 15");
+          diags.error(where(*v), tr("background must be a CGA colour 0 to 15"));
         else
           p.palette.background = static_cast<int>(*i);
       }
     }
     if (const toml::node* v = t->get("dither")) p.dither = bool_of(*v, "dither").value_or(false);
-    if (img && (p.palette.set || p.palette.intensity || p.palette.background || p.dither))
-      diags.error(where(n),
-                  what + ": palette settings apply to a PNG picture, not to a ready image");
+    if (const toml::node* v = t->get("fit")) p.fit = bool_of(*v, "fit").value_or(false);
+    if (img && (p.palette.set || p.palette.intensity || p.palette.background || p.dither || p.fit))
+      diags.error(where(n), fill(tr("{1}: palette, dither and fit apply to a PNG picture, not "
+                                    "to a ready image"),
+                                 {what}));
+    return p;
+  }
+
+  // A pair (or a slide game's question) written as a table, with the exact
+  // vowel codes of its texts.
+  PairSource pair_of(const toml::table& t, bool with_answer) {
+    PairSource p;
+    if (with_answer)
+      unknown_keys(t, {"question", "answer", "question_codes", "answer_codes"}, tr("a pair"));
+    else
+      unknown_keys(t, {"question", "question_codes"}, tr("a question"));
+    auto text = [&](const char* key, SourceText& out) {
+      if (const toml::node* n = t.get(key))
+        out = text_of(*n, key);
+      else
+        diags.error(where(t), fill(tr("the table needs {1} = \"...\""), {key}));
+    };
+    auto codes = [&](const char* key, std::optional<SourceText>& out) {
+      if (const toml::node* n = t.get(key)) out = text_of(*n, key);
+    };
+    text("question", p.question);
+    codes("question_codes", p.question_codes);
+    if (with_answer) {
+      text("answer", p.answer);
+      codes("answer_codes", p.answer_codes);
+    }
     return p;
   }
 
@@ -120,21 +210,19 @@ struct Reader {
     GameSource g;
     g.where = where(t);
     unknown_keys(t, {"number", "name", "description", "position", "pairs", "questions", "slide"},
-                 "a game");
+                 tr("a game"));
     if (const toml::node* n = t.get("number")) {
       if (auto i = integer_of(*n, "number")) {
-        if (*i < 1 || *i > 255)
-          diags.error(where(*n), "game number " + std::to_string(*i) + " is outside 1 to 255");
-        else
-          g.number = static_cast<int>(*i);
+        g.number_written = std::to_string(*i);
+        g.number = game_number_of(g.number_written, where(*n), diags);
       }
     } else {
-      diags.error(g.where, "a game needs its number = 1 to 255");
+      diags.error(g.where, tr("a game needs its number = 1 to 255"));
     }
     if (const toml::node* n = t.get("name")) {
       g.name = text_of(*n, "name");
     } else {
-      diags.error(g.where, "a game needs a name");
+      diags.error(g.where, tr("a game needs a name"));
     }
     if (const toml::node* n = t.get("description")) {
       g.description = text_of(*n, "description");
@@ -142,32 +230,27 @@ struct Reader {
       g.description.where = g.where;
     }
     if (const toml::node* n = t.get("position")) {
-      if (auto i = integer_of(*n, "position")) {
-        if (*i < 0 || *i > 20)
-          diags.error(where(*n), "position " + std::to_string(*i) +
-                                     " is outside 1 to 20 (0 or no position: not active)");
-        else
-          g.position = static_cast<int>(*i);
-      }
+      if (auto i = integer_of(*n, "position"))
+        g.position = list_place_of(std::to_string(*i), where(*n), diags);
     }
     const toml::node* slide = t.get("slide");
     const toml::node* pairs = t.get("pairs");
     const toml::node* questions = t.get("questions");
     if (slide) {
-      if (pairs) diags.error(where(*pairs), "a slide game has questions = [...], not pairs");
+      if (pairs) diags.error(where(*pairs), tr("a slide game has questions = [...], not pairs"));
       SlideSource s;
-      auto pic = picture_of(*slide, "the slide", {"name", "cursor_colour", "line_colour"});
+      auto pic = picture_of(*slide, tr("the slide"), {"name", "cursor_colour", "line_colour"});
       if (pic) s.picture = *pic;
       if (const toml::table* st = slide->as_table()) {
         if (const toml::node* v = st->get("name")) {
-          if (auto str = string_of(*v, "the slide's name")) s.dos_name = *str;
+          if (auto str = string_of(*v, "name")) s.dos_name = *str;
         }
         auto colour = [&](const char* k, int& out) {
           if (const toml::node* v = st->get(k)) {
             if (auto i = integer_of(*v, k)) {
               if (*i < 0 || *i > 3)
-                diags.error(where(*v), std::string(k) + " " + std::to_string(*i) +
-                                           " is not a colour of the screen (0 to 3)");
+                diags.error(where(*v), fill(tr("{1} {2} is not a colour of the screen (0 to 3)"),
+                                            {k, std::to_string(*i)}));
               else
                 out = static_cast<int>(*i);
             }
@@ -181,34 +264,46 @@ struct Reader {
       g.slide = s;
       if (questions) {
         if (const toml::array* a = questions->as_array()) {
-          for (const auto& q : *a) g.pairs.push_back({text_of(q, "a question"), {}});
+          for (const auto& q : *a) {
+            if (const toml::table* qt = q.as_table())
+              g.pairs.push_back(pair_of(*qt, false));
+            else
+              g.pairs.push_back({text_of(q, tr("a question")), {}, {}, {}});
+          }
         } else {
-          diags.error(where(*questions), "questions must be a list of texts");
+          diags.error(where(*questions), tr("questions must be a list of texts"));
         }
       } else {
-        diags.error(g.where, "a slide game needs questions = [...], one for each tile");
+        diags.error(g.where, tr("a slide game needs questions = [...], one for each tile"));
       }
     } else {
       if (questions)
         diags.error(where(*questions),
-                    "questions = [...] belong to a slide game; a "
-                    "text game has pairs = [[\"question\", \"answer\"], ...]");
+                    tr("questions = [...] belong to a slide game; a text game has pairs = "
+                       "[[\"question\", \"answer\"], ...]"));
       if (pairs) {
         if (const toml::array* a = pairs->as_array()) {
           for (const auto& p : *a) {
-            const toml::array* qa = p.as_array();
-            if (!qa || qa->size() != 2) {
-              diags.error(where(p), "each pair must be [\"question\", \"answer\"]");
+            if (const toml::table* pt = p.as_table()) {
+              g.pairs.push_back(pair_of(*pt, true));
               continue;
             }
-            g.pairs.push_back(
-                {text_of(*qa->get(0), "a question"), text_of(*qa->get(1), "an answer")});
+            const toml::array* qa = p.as_array();
+            if (!qa || qa->size() != 2) {
+              diags.error(where(p), tr("each pair must be [\"question\", \"answer\"]"));
+              continue;
+            }
+            g.pairs.push_back({text_of(*qa->get(0), tr("a question")),
+                               text_of(*qa->get(1), tr("an answer")),
+                               {},
+                               {}});
           }
         } else {
-          diags.error(where(*pairs), "pairs must be a list of [\"question\", \"answer\"]");
+          diags.error(where(*pairs), tr("pairs must be a list of [\"question\", \"answer\"]"));
         }
       } else {
-        diags.error(g.where, "a game needs pairs = [[\"question\", \"answer\"], ...] or a slide");
+        diags.error(g.where,
+                    tr("a game needs pairs = [[\"question\", \"answer\"], ...] or a slide"));
       }
     }
     lib.games.push_back(std::move(g));
@@ -219,55 +314,74 @@ struct Reader {
     try {
       root = toml::parse_file(file.string());
     } catch (const toml::parse_error& e) {
-      diags.error({file.string(), static_cast<int>(e.source().begin.line)},
-                  std::string(e.description()));
+      const int line = static_cast<int>(e.source().begin.line);
+      diags.error({file.string(), line}, syntax_message(e.description(), line_of(file, line)));
       return;
     }
-    unknown_keys(root, {"title", "splash", "game"}, "the library");
+    unknown_keys(root, {"title", "splash", "game"}, tr("the library"));
     auto picture = [&](const char* k, std::optional<PictureSource>& out, const char* what) {
       if (const toml::node* n = root.get(k)) {
         if (out)
-          diags.error(where(*n),
-                      std::string("a second ") + what + " picture (one was given before)");
-        out = picture_of(*n, std::string("the ") + what + " picture");
+          diags.error(where(*n), fill(tr("a second {1} picture (one was given before)"), {k}));
+        out = picture_of(*n, what);
       }
     };
-    picture("title", lib.title, "title");
-    picture("splash", lib.splash, "splash");
+    picture("title", lib.title, tr("the title picture"));
+    picture("splash", lib.splash, tr("the splash picture"));
     if (const toml::node* g = root.get("game")) {
       const toml::array* a = g->as_array();
       if (!a) {
-        diags.error(where(*g), "games are written as [[game]] tables");
+        diags.error(where(*g), tr("games are written as [[game]] tables"));
         return;
       }
       for (const auto& e : *a) {
         if (const toml::table* t = e.as_table())
           read_game(*t, lib);
         else
-          diags.error(where(e), "games are written as [[game]] tables");
+          diags.error(where(e), tr("games are written as [[game]] tables"));
       }
     }
   }
 };
 
+// A whole number from its digits; nullopt for anything else.
+std::optional<long long> digits_of(const std::string& s) {
+  if (s.empty() || s.size() > 12) return std::nullopt;
+  long long v = 0;
+  std::size_t i = 0;
+  const bool negative = s[0] == '-';
+  if (negative || s[0] == '+') ++i;
+  if (i == s.size()) return std::nullopt;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    v = v * 10 + (s[i] - '0');
+  }
+  return negative ? -v : v;
+}
+
+// A TOML basic string. Control characters and the invisible direction
+// controls are written as escapes, so that a reader sees them.
 std::string toml_string(std::string_view s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04X", c);
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t at = i;
+    const auto cp = pc::decode_utf8(s, i);
+    if (!cp) {
+      out += "\\uFFFD";
+      continue;
+    }
+    const bool invisible = *cp < 0x20 || *cp == 0x7F || *cp == 0x200E || *cp == 0x200F ||
+                           (*cp >= 0x202A && *cp <= 0x202E) || (*cp >= 0x2066 && *cp <= 0x2069);
+    if (*cp == '"') {
+      out += "\\\"";
+    } else if (*cp == '\\') {
+      out += "\\\\";
+    } else if (invisible) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(*cp));
+      out += buf;
+    } else {
+      out += s.substr(at, i - at);
     }
   }
   return out + "\"";
@@ -288,20 +402,61 @@ void write_picture_keys(std::ostringstream& o, const PictureSource& p) {
 
 }  // namespace
 
-LibrarySource read_library_source(const std::filesystem::path& source, Diagnostics& diags) {
+int game_number_of(const std::string& written, const Where& where, Diagnostics& diags) {
+  const auto v = digits_of(written);
+  if (!v) {
+    diags.error(where, fill(tr("the game number \"{1}\" is not a whole number"), {written}));
+    return 0;
+  }
+  if (*v < 1 || *v > kHighestGame) {
+    diags.error(where, fill(tr("game number {1} is outside 1 to 255"), {written}));
+    return 0;
+  }
+  return static_cast<int>(*v);
+}
+
+int list_place_of(const std::string& written, const Where& where, Diagnostics& diags) {
+  const auto v = digits_of(written);
+  if (!v) {
+    diags.error(where, fill(tr("the position \"{1}\" is not a whole number"), {written}));
+    return 0;
+  }
+  if (*v < 0 || *v > kListRows) {
+    diags.error(where, fill(tr("position {1} is outside 1 to 20 of the list (0, or no position, "
+                               "leaves the game out of the list)"),
+                            {written}));
+    return 0;
+  }
+  return static_cast<int>(*v);
+}
+
+LibrarySource read_library_source(const std::filesystem::path& source, const CsvGameOptions& csv,
+                                  Diagnostics& diags) {
   LibrarySource lib;
   std::vector<std::filesystem::path> files;
   std::error_code ec;
+  auto is_csv = [](const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    for (auto& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".csv" || ext == ".tsv" || ext == ".txt";
+  };
   if (std::filesystem::is_directory(source, ec)) {
     for (const auto& e : std::filesystem::directory_iterator(source, ec))
       if (e.path().extension() == ".toml") files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    if (files.empty()) diags.error({source.string()}, "the folder holds no .toml file");
+    if (files.empty()) diags.error({source.string()}, tr("the folder holds no .toml file"));
   } else if (std::filesystem::exists(source, ec)) {
+    if (is_csv(source)) {
+      lib.games.push_back(read_csv_game(source, csv, diags));
+      return lib;
+    }
     files.push_back(source);
   } else {
-    diags.error({source.string()}, "no such file or folder");
+    diags.error({source.string()}, tr("no such file or folder"));
   }
+  if (csv.name || csv.description || csv.number || csv.position)
+    diags.error({source.string()}, tr("--name, --description, --number and --position are for "
+                                      "a CSV source; a TOML source gives them itself"));
   for (const auto& f : files) {
     Reader r{f, f.parent_path(), diags};
     r.read(lib);
@@ -327,7 +482,13 @@ std::string library_source_toml(const LibrarySource& lib) {
     if (g.position != 0) o << "position = " << g.position << "\n";
     if (g.slide) {
       o << "questions = [\n";
-      for (const auto& p : g.pairs) o << "  " << toml_string(p.question.utf8) << ",\n";
+      for (const auto& p : g.pairs) {
+        if (p.question_codes)
+          o << "  {question = " << toml_string(p.question.utf8)
+            << ", question_codes = " << toml_string(p.question_codes->utf8) << "},\n";
+        else
+          o << "  " << toml_string(p.question.utf8) << ",\n";
+      }
       o << "]\n\n[game.slide]\n";
       write_picture_keys(o, g.slide->picture);
       o << "name = " << toml_string(g.slide->dos_name) << "\n";
@@ -335,8 +496,18 @@ std::string library_source_toml(const LibrarySource& lib) {
       o << "line_colour = " << g.slide->line_colour << "\n";
     } else {
       o << "pairs = [\n";
-      for (const auto& p : g.pairs)
-        o << "  [" << toml_string(p.question.utf8) << ", " << toml_string(p.answer.utf8) << "],\n";
+      for (const auto& p : g.pairs) {
+        if (p.question_codes || p.answer_codes) {
+          o << "  {question = " << toml_string(p.question.utf8)
+            << ", answer = " << toml_string(p.answer.utf8);
+          if (p.question_codes) o << ", question_codes = " << toml_string(p.question_codes->utf8);
+          if (p.answer_codes) o << ", answer_codes = " << toml_string(p.answer_codes->utf8);
+          o << "},\n";
+        } else {
+          o << "  [" << toml_string(p.question.utf8) << ", " << toml_string(p.answer.utf8)
+            << "],\n";
+        }
+      }
       o << "]\n";
     }
   }

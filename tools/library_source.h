@@ -7,21 +7,9 @@
 #include <vector>
 
 #include "cga_picture.h"
+#include "diagnostics.h"
 
 namespace tools {
-
-// Where something was written in the source, for messages.
-struct Where {
-  std::string file;
-  int line = 0;
-  std::string str() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
-};
-
-struct Diagnostics {
-  std::vector<std::string> errors, warnings;
-  void error(const Where& w, const std::string& m) { errors.push_back(w.str() + ": " + m); }
-  void warning(const Where& w, const std::string& m) { warnings.push_back(w.str() + ": " + m); }
-};
 
 struct SourceText {
   std::string utf8;
@@ -34,6 +22,7 @@ struct PictureSource {
   std::filesystem::path image;
   PaletteChoice palette;
   bool dither = false;
+  bool fit = false;  // another size is scaled and padded to the screen
   Where where;
 };
 
@@ -46,10 +35,14 @@ struct SlideSource {
 
 struct PairSource {
   SourceText question, answer;
+  // The exact vowel codes of a text (as code page 862 characters), where its
+  // niqqud cannot spell them: dump writes them for old disks.
+  std::optional<SourceText> question_codes, answer_codes;
 };
 
 struct GameSource {
-  int number = 0;
+  int number = 0;              // 1..255, 0 when not given or not valid
+  std::string number_written;  // as the source writes it, for messages
   SourceText name, description;
   int position = 0;               // 0 not active, 1..20
   std::vector<PairSource> pairs;  // a slide game has questions only
@@ -62,9 +55,18 @@ struct LibrarySource {
   std::vector<GameSource> games;
 };
 
-// Reads one TOML file, or every *.toml file of a folder (in name order).
-// Faults of form and limits go to diags; the model holds what could be read.
-LibrarySource read_library_source(const std::filesystem::path& source, Diagnostics& diags);
+struct CsvGameOptions;
+
+// Reads one TOML file, every *.toml file of a folder (in name order), or one
+// CSV file as one game (csv gives what the file cannot say). Faults of form
+// and limits go to diags; the model holds what could be read.
+LibrarySource read_library_source(const std::filesystem::path& source, const CsvGameOptions& csv,
+                                  Diagnostics& diags);
+
+// A game number 1..255 or a list place 0..20 as written (in a source or on
+// the command line); 0 after an error in diags.
+int game_number_of(const std::string& written, const Where& where, Diagnostics& diags);
+int list_place_of(const std::string& written, const Where& where, Diagnostics& diags);
 
 // Writes the TOML of a library; picture paths are written as given
 // (relative to the TOML file's folder).

@@ -8,25 +8,48 @@
 #include "commands.h"
 #include "messages.h"
 
+namespace {
+
+using tools::tr;
+
+// The options of a source: a CSV file's game, and strict marks.
+void add_source_options(CLI::App* app, tools::CsvGameOptions& csv, bool& strict) {
+  app->add_option("--name", csv.name, tr("a CSV game's name (default: the file's name)"));
+  app->add_option("--description", csv.description, tr("a CSV game's description"));
+  app->add_option("--number", csv.number, tr("a CSV game's number, 1 to 255"));
+  app->add_option("--position", csv.position,
+                  tr("a CSV game's place in the game list, 1 to 20 (0: not listed)"));
+  app->add_flag("--strict", strict,
+                tr("marks the player cannot show (shin and sin dots, meteg, rafe, "
+                   "cantillation) are errors instead of being dropped"));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   tools::init_messages(argc > 0 ? argv[0] : nullptr);
-  CLI::App app{"vorur-make: make game libraries for the Vorur player", "vorur-make"};
+  CLI::App app{tr("vorur-make: make game libraries for the Vorur player"), "vorur-make"};
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "vorur-make " VORUR_VERSION);
   app.failure_message([](const CLI::App* a, const CLI::Error& e) {
     return "vorur-make: " + CLI::FailureMessage::simple(a, e);
   });
   app.footer(
-      "Exit status: 0 done; 1 the input has faults, or a file cannot be read or written (nothing "
-      "is written, an old library stays whole); 2 a usage error, or a request the input or the "
-      "folder cannot meet.");
+      tr("Exit status: 0 done; 1 the input has faults, or a file cannot be read or written "
+         "(nothing is written, an old library stays whole); 2 a usage error, or a request the "
+         "input or the folder cannot meet."));
 
   tools::BuildOptions build;
-  auto* b = app.add_subcommand("build", "build a game library from its TOML source");
-  b->add_option("SOURCE", build.source, "a TOML file, or a folder of them")->required();
-  b->add_option("-o,--out", build.out_dir, "the library folder to write (made when missing)")
+  auto* b = app.add_subcommand("build", tr("build a game library from its source"));
+  b->add_option("SOURCE", build.source,
+                tr("a TOML file, a folder of them, or a CSV file of one game"))
       ->required();
-  b->add_flag("-q,--quiet", build.quiet, "no progress lines");
+  b->add_option("-o,--out", build.out_dir, tr("the library folder to write (made when missing)"))
+      ->required();
+  add_source_options(b, build.csv, build.strict);
+  b->add_flag("--force", build.force,
+              tr("replace the library even when it holds games the source does not"));
+  b->add_flag("-q,--quiet", build.quiet, tr("no progress lines"));
 
   tools::PictureOptions pic;
   std::optional<int> palette, background;
@@ -44,10 +67,19 @@ int main(int argc, char** argv) {
   p->add_option("--background", background, "background colour 0..15")->check(CLI::Range(0, 15));
 
   tools::DumpOptions dump;
-  auto* d =
-      app.add_subcommand("dump", "write a library folder back as TOML source with PNG pictures");
-  d->add_option("DIR", dump.dir, "the library folder")->required()->check(CLI::ExistingDirectory);
-  d->add_option("-o,--out", dump.out, "the TOML file to write (pictures go beside it)")->required();
+  auto* d = app.add_subcommand(
+      "dump", tr("write a library folder back as TOML source with PNG pictures, or as CSV files"));
+  d->add_option("DIR", dump.dir, tr("the library folder"))
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  auto* dump_out =
+      d->add_option("-o,--out", dump.out, tr("the TOML file to write (pictures go beside it)"));
+  auto* dump_csv = d->add_option("--csv", dump.csv_dir,
+                                 tr("a folder to write one CSV file a game into (gameN.csv)"));
+  d->callback([&] {
+    if (dump_out->count() == 0 && dump_csv->count() == 0)
+      throw CLI::RequiredError(tr("-o FILE.toml or --csv FOLDER"));
+  });
 
   std::filesystem::path check_dir;
   auto* c =
@@ -103,7 +135,7 @@ int main(int argc, char** argv) {
       return tools::run_cards(cards);
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "error: %s\n", e.what());
+    std::fprintf(stderr, "%s%s\n", tr("error: "), e.what());
     return tools::kStatusInputFaults;
   }
   return tools::kStatusUsage;

@@ -1,0 +1,40 @@
+#include "diagnostics.h"
+
+#include <algorithm>
+#include <map>
+
+#include "messages.h"
+
+namespace tools {
+
+std::string Where::str() const {
+  if (line <= 0) return file;
+  return fill(tr("{1} line {2}"), {file, std::to_string(line)});
+}
+
+std::size_t Diagnostics::error_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(items.begin(), items.end(), [](const Diagnostic& d) { return d.error; }));
+}
+
+std::size_t Diagnostics::warning_count() const {
+  return items.size() - error_count();
+}
+
+void Diagnostics::print(std::FILE* out) const {
+  std::map<std::string, std::size_t> file_order;
+  for (const auto& d : items) file_order.emplace(d.where.file, file_order.size());
+  std::vector<const Diagnostic*> sorted;
+  for (const auto& d : items) sorted.push_back(&d);
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const Diagnostic* a, const Diagnostic* b) {
+    const auto fa = file_order[a->where.file], fb = file_order[b->where.file];
+    return fa != fb ? fa < fb : a->where.line < b->where.line;
+  });
+  for (const Diagnostic* d : sorted) {
+    const std::string place = d->where.str();
+    const std::string line = place.empty() ? d->message : place + ": " + d->message;
+    std::fprintf(out, "%s%s\n", d->error ? tr("error: ") : tr("warning: "), line.c_str());
+  }
+}
+
+}  // namespace tools

@@ -1,0 +1,120 @@
+#include "hebrew_names.h"
+
+#include <unicode/uchar.h>
+
+#include <cstdio>
+
+#include "messages.h"
+
+namespace tools {
+
+namespace {
+
+constexpr char32_t kAlef = 0x05D0;
+constexpr char32_t kTav = 0x05EA;
+
+// Alef to tav with the final forms in their places.
+const char* const kLetterNames[] = {
+    "alef", "bet",       "gimel", "dalet",       "he",        "vav", "zayin",     "het",  "tet",
+    "yod",  "final kaf", "kaf",   "lamed",       "final mem", "mem", "final nun", "nun",  "samekh",
+    "ayin", "final pe",  "pe",    "final tsadi", "tsadi",     "qof", "resh",      "shin", "tav"};
+
+std::string code_point(char32_t cp) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+  return hex;
+}
+
+}  // namespace
+
+std::string utf8_of(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+  return s;
+}
+
+bool is_combining_mark(char32_t cp) {
+  const auto category = u_charType(static_cast<UChar32>(cp));
+  return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK ||
+         category == U_COMBINING_SPACING_MARK;
+}
+
+std::string character_name(char32_t cp) {
+  if (cp >= kAlef && cp <= kTav)
+    return fill(tr("the letter {1} ({2})"), {tr(kLetterNames[cp - kAlef]), utf8_of(cp)});
+  if (cp == ' ') return tr("a blank");
+  if (cp == '\t') return tr("a tab");
+  if (cp == '\n' || cp == '\r') return tr("a line break");
+  if (cp == 0x201C || cp == 0x201D || cp == 0x201E)
+    return fill(tr("the curly quote {1} ({2})"), {utf8_of(cp), code_point(cp)});
+  if (cp == 0x2018 || cp == 0x2019)
+    return fill(tr("the curly apostrophe {1} ({2})"), {utf8_of(cp), code_point(cp)});
+  if (is_combining_mark(cp)) return mark_name(cp);
+  if (u_iscntrl(static_cast<UChar32>(cp)) || u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR)
+    return fill(tr("the invisible character {1}"), {code_point(cp)});
+  return fill(tr("the character \"{1}\" ({2})"), {utf8_of(cp), code_point(cp)});
+}
+
+std::string mark_name(char32_t cp) {
+  switch (cp) {
+    case 0x05B0:
+      return tr("the sheva");
+    case 0x05B1:
+      return tr("the hataf segol");
+    case 0x05B2:
+      return tr("the hataf patah");
+    case 0x05B3:
+      return tr("the hataf kamats");
+    case 0x05B4:
+      return tr("the hirik");
+    case 0x05B5:
+      return tr("the tsere");
+    case 0x05B6:
+      return tr("the segol");
+    case 0x05B7:
+      return tr("the patah");
+    case 0x05B8:
+      return tr("the kamats");
+    case 0x05B9:
+    case 0x05BA:
+      return tr("the holam");
+    case 0x05BB:
+      return tr("the kubuts");
+    case 0x05BC:
+      return tr("the dagesh");
+    case 0x05BD:
+      return tr("the meteg");
+    case 0x05BF:
+      return tr("the rafe");
+    case 0x05C1:
+      return tr("the shin dot");
+    case 0x05C2:
+      return tr("the sin dot");
+    case 0x05C4:
+      return tr("the upper dot");
+    case 0x05C5:
+      return tr("the lower dot");
+    case 0x05C7:
+      return tr("the kamats katan");
+    default:
+      break;
+  }
+  if (cp >= 0x0591 && cp <= 0x05AF) return fill(tr("the cantillation mark {1}"), {code_point(cp)});
+  return fill(tr("the combining mark {1}"), {code_point(cp)});
+}
+
+}  // namespace tools

@@ -1,0 +1,275 @@
+#include "library_compiler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "hebrew_text.h"
+#include "library/game_format.h"
+#include "library/game_rules.h"
+#include "messages.h"
+#include "picture_source.h"
+#include "stored_library.h"
+
+namespace tools {
+
+namespace {
+
+Where where_in(const SourceText& t, std::size_t byte_offset) {
+  Where w = t.where;
+  if (w.line > 0)
+    w.line += static_cast<int>(std::count(
+        t.utf8.begin(),
+        t.utf8.begin() + static_cast<std::ptrdiff_t>(std::min(byte_offset, t.utf8.size())), '\n'));
+  return w;
+}
+
+struct FieldKind {
+  bool marks;   // vowel codes allowed
+  bool answer;  // the board's two-line layout
+  int capacity;
+};
+
+constexpr FieldKind kNameField{false, false, library::kNameCapacity};
+constexpr FieldKind kQuestionField{true, false, library::kQuestionCapacity};
+constexpr FieldKind kAnswerField{true, true, library::kAnswerCapacity};
+
+// A text of the source in its stored form, with its exact codes when the
+// source gives them. Problems go to d, prefixed with what the text is.
+bool encode_field(const SourceText& t, const std::optional<SourceText>& exact_codes,
+                  const FieldKind& kind, const std::string& what, const CompileOptions& options,
+                  Diagnostics& d, StoredText& out) {
+  EncodeOptions eo;
+  eo.allow_marks = kind.marks;
+  eo.strict = options.strict;
+  eo.answer_layout = kind.answer;
+  EncodedText e = encode_text(t.utf8, eo);
+  for (const auto& w : e.warnings) d.warning(where_in(t, w.byte_offset), what + ": " + w.message);
+  for (const auto& err : e.errors) d.error(where_in(t, err.byte_offset), what + ": " + err.message);
+  if (!e.ok()) return false;
+  out = e.stored;
+  if (out.length > kind.capacity) {
+    d.error(t.where, fill(trn("{1} has {2} character (vowel points not counted); it holds at "
+                              "most {3}",
+                              "{1} has {2} characters (vowel points not counted); it holds at "
+                              "most {3}",
+                              static_cast<unsigned long>(out.length)),
+                          {what, std::to_string(out.length), std::to_string(kind.capacity)}));
+    return false;
+  }
+  if (exact_codes) {
+    const auto codes = cp862_bytes(exact_codes->utf8);
+    if (!codes) {
+      d.error(exact_codes->where,
+              fill(tr("{1}: the vowel codes hold a character outside code page 862"), {what}));
+      return false;
+    }
+    if (codes->length() > kind.capacity) {
+      d.error(exact_codes->where,
+              fill(tr("{1}: {2} vowel codes, more than the {3} the field holds"),
+                   {what, std::to_string(codes->length()), std::to_string(kind.capacity)}));
+      return false;
+    }
+    // The niqqud of the text is for reading; the codes are stored as given.
+    if (out.has_marks && logical_text(out.text, *codes) != logical_text(out.text, out.codes))
+      d.warning(exact_codes->where,
+                fill(tr("{1}: the vowel points of the text differ from its vowel codes; the "
+                        "codes are stored"),
+                     {what}));
+    out.codes = *codes;
+    out.has_marks = true;
+  }
+  return true;
+}
+
+bool valid_dos_name(const std::string& name) {
+  const auto dot = name.find('.');
+  if (dot == std::string::npos || dot == 0 || dot > 8) return false;
+  if (name.substr(dot) != ".SLG") return false;
+  for (std::size_t i = 0; i < dot; ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+  }
+  return true;
+}
+
+struct SlideUse {
+  const PictureSource* source;
+  bool same_as(const PictureSource& o) const {
+    return source->png.lexically_normal() == o.png.lexically_normal() &&
+           source->image.lexically_normal() == o.image.lexically_normal() &&
+           source->palette.set == o.palette.set &&
+           source->palette.background == o.palette.background &&
+           source->palette.intensity == o.palette.intensity && source->dither == o.dither;
+  }
+};
+
+std::string plural_pairs(std::size_t count, bool slide) {
+  return fill(slide ? trn("{1} question", "{1} questions", static_cast<unsigned long>(count))
+                    : trn("{1} pair", "{1} pairs", static_cast<unsigned long>(count)),
+              {std::to_string(count)});
+}
+
+}  // namespace
+
+std::string game_label(const GameSource& g) {
+  return fill(tr("game {1}"),
+              {g.number_written.empty() ? std::to_string(g.number) : g.number_written});
+}
+
+int board_size_of(const CompiledGame& game) {
+  return library::board_size_for(decode_stored_game(game.file.bytes).questions);
+}
+
+CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& options,
+                                Diagnostics& d) {
+  CompiledLibrary out;
+  std::map<int, const GameSource*> by_number;
+  std::map<int, const GameSource*> by_position;
+  for (const auto& g : lib.games) {
+    if (g.number > 0) {
+      auto [it, fresh] = by_number.emplace(g.number, &g);
+      if (!fresh)
+        d.error(g.where, fill(tr("game number {1} is used again (first at {2})"),
+                              {g.number_written, it->second->where.str()}));
+    }
+    if (g.position > 0) {
+      auto [it, fresh] = by_position.emplace(g.position, &g);
+      if (!fresh)
+        d.error(g.where,
+                fill(tr("position {1} is held by {2} already; each listed game needs its own "
+                        "position 1 to 20"),
+                     {std::to_string(g.position), game_label(*it->second)}));
+    }
+  }
+
+  std::map<std::string, SlideUse> slides;
+  const std::size_t total = lib.games.size();
+  std::size_t done = 0;
+  for (const auto& g : lib.games) {
+    ++done;
+    if (!options.quiet && total > 1)
+      std::printf("[%zu/%zu] %s\n", done, total, game_label(g).c_str());
+    const std::string label = game_label(g);
+    StoredText name, description;
+    const bool names_ok =
+        encode_field(g.name, {}, kNameField, fill(tr("{1}, name"), {label}), options, d, name) &
+        encode_field(g.description, {}, kNameField, fill(tr("{1}, description"), {label}), options,
+                     d, description);
+
+    const bool slide = g.slide.has_value();
+    if (g.pairs.size() > static_cast<std::size_t>(library::kPairs)) {
+      d.error(g.where, fill(tr("{1} has {2}; a game holds at most 25"),
+                            {label, plural_pairs(g.pairs.size(), slide)}));
+      continue;
+    }
+    std::array<StoredText, library::kPairs> q{}, a{};
+    bool ok = names_ok;
+    std::set<std::string> answers_seen;
+    for (std::size_t i = 0; i < g.pairs.size(); ++i) {
+      const PairSource& p = g.pairs[i];
+      const std::string what = fill(tr("{1}, question {2}"), {label, std::to_string(i + 1)});
+      const bool q_ok =
+          encode_field(p.question, p.question_codes, kQuestionField, what, options, d, q[i]);
+      ok = q_ok && ok;
+      if (q_ok && (q[i].length == 0 || (q[i].length == 1 && q[i].text[0] == ' ')))
+        d.warning(p.question.where,
+                  fill(tr("{1} is empty; the player counts it as missing"), {what}));
+      if (slide) continue;
+      const std::string awhat = fill(tr("{1}, answer {2}"), {label, std::to_string(i + 1)});
+      const bool a_ok =
+          encode_field(p.answer, p.answer_codes, kAnswerField, awhat, options, d, a[i]);
+      ok = a_ok && ok;
+      if (a_ok && a[i].length == 0) d.warning(p.answer.where, fill(tr("{1} is empty"), {awhat}));
+      if (a_ok && i == 0 && a[i].text.bytes().find(".SLG") != std::string_view::npos) {
+        d.error(p.answer.where, fill(tr("{1} contains \".SLG\", which would make the player "
+                                        "take the game for a slide game"),
+                                     {awhat}));
+        ok = false;
+      }
+      if (a_ok && a[i].length > 0 && !answers_seen.insert(std::string(a[i].text.bytes())).second)
+        d.warning(p.answer.where, fill(tr("{1} is the same as an earlier answer; the pupil "
+                                          "cannot tell their squares apart"),
+                                       {awhat}));
+    }
+    const std::size_t count = g.pairs.size();
+    if (count != 9 && count != 16 && count != 25)
+      d.warning(g.where, fill(tr("{1} has {2}; the boards use 9, 16 or 25, so the largest "
+                                 "board it offers has squares without a question"),
+                              {label, plural_pairs(count, slide)}));
+    std::string slide_name;
+    if (slide) {
+      const SlideSource& s = *g.slide;
+      if (!valid_dos_name(s.dos_name)) {
+        d.error(s.picture.where, fill(tr("{1}: the slide's name \"{2}\" must be a DOS name of "
+                                         "up to 8 letters, digits, _ or - followed by .SLG, in "
+                                         "capitals (like FARM.SLG)"),
+                                      {label, s.dos_name}));
+        ok = false;
+      } else if (s.dos_name == "VORUR.SLG") {
+        d.error(s.picture.where,
+                fill(tr("{1}: VORUR.SLG is the title picture's name; give the slide another"),
+                     {label}));
+        ok = false;
+      } else {
+        auto [it, fresh] = slides.emplace(s.dos_name, SlideUse{&s.picture});
+        if (!fresh && !it->second.same_as(s.picture)) {
+          d.error(s.picture.where, fill(tr("{1}: the slide name {2} is already used for "
+                                           "another picture (at {3})"),
+                                        {label, s.dos_name, it->second.source->where.str()}));
+          ok = false;
+        }
+      }
+      slide_name = s.dos_name;
+      a[0].text = pc::Text(s.dos_name);
+      a[library::kPairs - 1].text = pc::Text(std::string{static_cast<char>('0' + s.cursor_colour),
+                                                         static_cast<char>('0' + s.line_colour)});
+    }
+    if (!ok || g.number == 0) continue;
+
+    CompiledGame cg;
+    cg.source = &g;
+    cg.number = g.number;
+    cg.position = g.position;
+    cg.names_record = library::encode_names_record({name.text, description.text});
+    cg.slide_name = slide_name;
+    std::vector<std::uint8_t>& file = cg.file.bytes;
+    auto add = [&](const pc::Text& qf, const pc::Text& af) {
+      const auto rec = library::encode_game_record({qf, af});
+      file.insert(file.end(), rec.begin(), rec.end());
+    };
+    for (std::size_t i = 0; i < library::kPairs; ++i) add(q[i].text, a[i].text);
+    pc::Text list;
+    for (int k = 1; k <= library::kPairs; ++k)
+      if (q[static_cast<std::size_t>(k - 1)].has_marks ||
+          a[static_cast<std::size_t>(k - 1)].has_marks)
+        list.push_back(library::vowel_list_char(k));
+    if (!list.empty()) {
+      add(list, pc::Text());
+      for (int i = 0; i < list.length(); ++i) {
+        const auto k = static_cast<std::size_t>(library::vowel_list_pair(list[i]) - 1);
+        add(q[k].codes, a[k].codes);
+      }
+    }
+    cg.file.name = std::string(library::game_file_name(g.number).bytes());
+    out.games.push_back(std::move(cg));
+  }
+
+  auto picture = [&](const std::optional<PictureSource>& p, const char* name,
+                     std::optional<OutputFile>& to) {
+    if (!p) return;
+    if (!options.quiet) std::printf("%s\n", fill(tr("picture {1}"), {name}).c_str());
+    if (auto bytes = picture_source_file(*p, false, d)) to = OutputFile{name, std::move(*bytes)};
+  };
+  picture(lib.title, "Vorur.slg", out.title);
+  picture(lib.splash, "Vorur.slb", out.splash);
+  for (const auto& [name, s] : slides) {
+    if (!options.quiet) std::printf("%s\n", fill(tr("slide {1}"), {name}).c_str());
+    if (auto bytes = picture_source_file(*s.source, true, d))
+      out.slides.push_back({name, std::move(*bytes)});
+  }
+  return out;
+}
+
+}  // namespace tools

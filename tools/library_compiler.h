@@ -1,0 +1,49 @@
+// A library source turned into the bytes of its files: the names record and
+// the game file of every game, the title, splash and slide pictures. build
+// writes them as a whole library, add merges them into an existing one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics.h"
+#include "files.h"
+#include "library/catalogue_format.h"
+#include "library_source.h"
+
+namespace tools {
+
+struct CompileOptions {
+  bool strict = false;  // marks the codes cannot show are errors
+  bool quiet = false;   // no progress lines
+};
+
+struct CompiledGame {
+  const GameSource* source = nullptr;
+  int number = 0;
+  int position = 0;  // 0 not listed
+  library::NamesRecord names_record{};
+  OutputFile file;         // ZUdud<n>.dat
+  std::string slide_name;  // the DOS name of its slide, empty for a text game
+};
+
+struct CompiledLibrary {
+  std::vector<CompiledGame> games;
+  std::optional<OutputFile> title, splash;  // Vorur.slg, Vorur.slb
+  std::vector<OutputFile> slides;
+};
+
+// Checks every limit of the old formats and converts every text and picture;
+// faults go to diags (nothing is compiled for a game with a fault).
+CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& options,
+                                Diagnostics& diags);
+
+// "game 300", the game's number as the source writes it.
+std::string game_label(const GameSource& g);
+
+// The largest board the questions of a compiled game fill (3, 4 or 5).
+int board_size_of(const CompiledGame& game);
+
+}  // namespace tools
