@@ -390,7 +390,11 @@ EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
     }
     i = j;
   }
-  for (const auto& [cp, d] : dropped)
+  std::vector<std::pair<char32_t, DroppedMarks>> by_place(dropped.begin(), dropped.end());
+  std::sort(by_place.begin(), by_place.end(), [](const auto& a, const auto& b) {
+    return a.second.first_offset < b.second.first_offset;
+  });
+  for (const auto& [cp, d] : by_place)
     result.warnings.push_back(
         {d.first_offset,
          fill(trn("{1} is not shown by the player; dropped (once, in the word \"{2}\")",
