@@ -179,7 +179,9 @@ TEST(LibraryWriter, ARebuiltFolderKeepsItsOtherFilesItsLinkAndItsPermissions) {
   vt::write_text(real / ("ZUdud8.dat" + live), "in use");
   vt::write_text(real / "ZUdud7.dat.tmp", "not ours");
 
-  const vt::ToolRun r = vt::run_make({"build", new_src.string(), "-o", (base / "link").string()});
+  // The new source lacks game 1: replacing the library takes --force.
+  const vt::ToolRun r =
+      vt::run_make({"build", new_src.string(), "-o", (base / "link").string(), "--force"});
   ASSERT_EQ(r.status, 0) << r.all();
   EXPECT_TRUE(fs::is_symlink(base / "link"));
   EXPECT_EQ(vt::read_bytes(real / "notes.txt").size(), 22u);
@@ -294,7 +296,8 @@ TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
   const fs::path fewer_src = write_source("fat-fewer", source(3, 120, "ישן"));
   const fs::path fewer_lib = base / "fewer";
   ASSERT_EQ(vt::run_make({"build", fewer_src.string(), "-o", fewer_lib.string(), "-q"}).status, 0);
-  const vt::ToolRun r = vt::run_make({"build", fewer_src.string(), "-o", disk.root.string()});
+  const vt::ToolRun r =
+      vt::run_make({"build", fewer_src.string(), "-o", disk.root.string(), "--force"});
   EXPECT_EQ(r.status, 0) << r.all();
   EXPECT_EQ(seen(disk.root), seen(fewer_lib));
   EXPECT_EQ(vt::read_bytes(disk.root / library::kNamesFileName),
