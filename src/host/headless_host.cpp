@@ -1,6 +1,5 @@
 #include "host/headless_host.h"
 
-#include <charconv>
 #include <iostream>
 
 #include "host/dump.h"
@@ -12,43 +11,15 @@
 
 namespace host {
 
-namespace {
-
-bool parse_field(std::string_view s, int digits, unsigned max, unsigned& value) {
-  if (s.size() != static_cast<std::size_t>(digits)) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  std::from_chars(s.data(), s.data() + s.size(), value);
-  return value <= max;
-}
-
-}  // namespace
-
-std::optional<std::uint32_t> parse_clock(std::string_view text) {
-  unsigned h = 0, m = 0, s = 0, ms = 0;
-  if (text.size() != 8 && text.size() != 12) return std::nullopt;
-  if (text[2] != ':' || text[5] != ':') return std::nullopt;
-  if (!parse_field(text.substr(0, 2), 2, 23, h) || !parse_field(text.substr(3, 2), 2, 59, m) ||
-      !parse_field(text.substr(6, 2), 2, 59, s))
-    return std::nullopt;
-  if (text.size() == 12 && (text[8] != '.' || !parse_field(text.substr(9, 3), 3, 999, ms)))
-    return std::nullopt;
-  return ((h * 60 + m) * 60 + s) * 1000 + ms;
-}
-
 HeadlessHost::HeadlessHost(std::vector<ScriptToken> script, std::uint32_t start_ms)
-    : script_(std::move(script)), start_ms_(start_ms % kDayMs) {}
-
-std::uint32_t HeadlessHost::clock_ms() const {
-  return static_cast<std::uint32_t>((start_ms_ + elapsed_ms_) % kDayMs);
-}
+    : player_(std::move(script), start_ms) {}
 
 std::uint32_t HeadlessHost::time_of_day_ms() {
   return clock_ms();
 }
 
 void HeadlessHost::delay(std::uint32_t ms) {
-  elapsed_ms_ += ms;
+  player_.delay(ms);
 }
 
 void HeadlessHost::beep() {
@@ -95,27 +66,15 @@ void HeadlessHost::push_pointer_token(const ScriptToken& token) {
 }
 
 void HeadlessHost::poll_keys(bool wait) {
-  while (next_ < script_.size()) {
-    const ScriptToken& token = script_[next_];
+  const bool more = player_.poll(wait, [this](const ScriptToken& token) {
     switch (token.kind) {
-      case ScriptToken::Kind::kKey:
-        ++next_;
-        pc::keyboard_push(token.key.ch, token.key.scan);
-        return;
       case ScriptToken::Kind::kClick:
       case ScriptToken::Kind::kSecondaryClick:
       case ScriptToken::Kind::kWheel:
-        ++next_;
-        if (!pointer_enabled_) continue;
+        if (!pointer_enabled_) return false;
         push_pointer_token(token);
-        return;
-      case ScriptToken::Kind::kDump:
-      case ScriptToken::Kind::kSnap:
-        ++next_;
-        write_file_token(token);
-        continue;
+        return true;
       case ScriptToken::Kind::kDrop: {
-        ++next_;
         // A folder begins the program again (this does not return); what
         // cannot be played is said, and the script goes on.
         const std::string fault = games_folder_fault(token.file);
@@ -124,25 +83,14 @@ void HeadlessHost::poll_keys(bool wait) {
           start_again_on(token.file);
         }
         std::cerr << "vorur: " << token.text << ": " << fault << '\n';
-        continue;
+        return false;
       }
-      case ScriptToken::Kind::kWait:
-        if (!waiting_) {
-          waiting_ = true;
-          wait_until_ = elapsed_ms_ + token.wait_ms;
-        }
-        if (elapsed_ms_ >= wait_until_) {
-          waiting_ = false;
-          ++next_;
-          continue;
-        }
-        // Nothing is due before the wait ends: time jumps there at once.
-        elapsed_ms_ = wait_until_;
-        if (!wait) return;
-        continue;
+      default:
+        write_file_token(token);
+        return false;
     }
-  }
-  pc::halt(3);
+  });
+  if (!more) pc::halt(3);
 }
 
 }  // namespace host

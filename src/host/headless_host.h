@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "host/key_script.h"
+#include "host/script_player.h"
 #include "pc/host.h"
 
 namespace host {
-
-inline constexpr std::uint32_t kDayMs = 86'400'000;
-inline constexpr std::uint32_t kDefaultClockMs = 10u * 3'600'000u;  // 10:00:00
-
-// "HH:MM:SS" (or "HH:MM:SS.mmm") as milliseconds since midnight.
-std::optional<std::uint32_t> parse_clock(std::string_view text);
 
 class HeadlessHost final : public pc::Host {
  public:
@@ -43,10 +38,10 @@ class HeadlessHost final : public pc::Host {
   std::uint32_t target_reports() const { return target_reports_; }
 
   std::uint32_t beeps() const { return beeps_; }
-  std::uint64_t elapsed_ms() const { return elapsed_ms_; }
-  std::uint32_t clock_ms() const;
+  std::uint64_t elapsed_ms() const { return player_.elapsed_ms(); }
+  std::uint32_t clock_ms() const { return player_.clock_ms(); }
   const std::string& activity() const { return activity_; }
-  bool script_used_up() const { return next_ >= script_.size(); }
+  bool script_used_up() const { return player_.used_up(); }
   // The screen dump of the machine as it stands.
   nlohmann::json dump() const;
 
@@ -54,12 +49,7 @@ class HeadlessHost final : public pc::Host {
   void write_file_token(const ScriptToken& token);
   void push_pointer_token(const ScriptToken& token);
 
-  std::vector<ScriptToken> script_;
-  std::size_t next_ = 0;
-  bool waiting_ = false;          // the wait token at next_ has been reached
-  std::uint64_t wait_until_ = 0;  // elapsed_ms_ at which it ends
-  std::uint32_t start_ms_;
-  std::uint64_t elapsed_ms_ = 0;
+  ScriptPlayer player_;
   std::uint32_t beeps_ = 0;
   std::string activity_;
   bool pointer_enabled_ = true;

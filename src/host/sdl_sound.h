@@ -7,14 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/bell.h"
+
 namespace host {
-
-inline constexpr int kBellHz = 880;
-inline constexpr int kBellMs = 150;
-
-// The samples of one bell at a sample rate, signed 16-bit mono, volume 0..100.
-// The tone rises and falls over a few milliseconds so that it does not click.
-std::vector<std::int16_t> bell_samples(int rate, int volume);
 
 struct SdlSound {
   int volume = 50;  // 0..100

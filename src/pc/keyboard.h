@@ -3,6 +3,7 @@
 // key services pass over them, the pointer-aware reads take them in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/input_event.h"

@@ -1,0 +1,244 @@
+#include "host/web_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "host/bell.h"
+#include "host/browser_keys.h"
+#include "host/phases.h"
+#include "host/restart.h"
+#include "host/view_scaling.h"
+#include "host/web_page.h"
+#include "pc/display.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kWaitForever = -1;
+// What the program redraws while it polls (the time bar) changes once a
+// second at most: twenty looks a second show it in time.
+constexpr int kPollMs = 50;
+constexpr int kBellVolume = 50;
+
+enum ModBits : int { kShift = 1, kCtrl = 2, kAlt = 4, kCapsLock = 8, kNumLock = 16 };
+
+// Splits a page event at its tabs.
+std::vector<std::string> fields(const std::string& event) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t tab = event.find('\t', start);
+    out.push_back(event.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return out;
+    start = tab + 1;
+  }
+}
+
+int to_int(const std::string& s) {
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+    if (v > 1'000'000) return 0;
+  }
+  return v;
+}
+
+}  // namespace
+
+WebHost::WebHost(std::unique_ptr<ScriptPlayer> script, bool system_keys)
+    : script_(std::move(script)), system_keys_(system_keys), start_ms_(page::now_ms()) {}
+
+std::uint32_t WebHost::time_of_day_ms() {
+  return script_ ? script_->clock_ms() : page::time_of_day_ms();
+}
+
+void WebHost::beep() {
+  ++pc::machine().beeps;
+  if (bell_.empty()) {
+    bell_rate_ = page::sound_rate();
+    bell_ = bell_samples(bell_rate_, kBellVolume);
+  }
+  page::play(bell_.data(), static_cast<int>(bell_.size()), bell_rate_);
+}
+
+void WebHost::set_activity(std::string_view utf8) {
+  page::set_title(std::string(utf8));
+}
+
+// --- events -------------------------------------------------------------------
+
+void WebHost::take_events() {
+  for (std::string e = page::take_event(); !e.empty(); e = page::take_event()) handle_event(e);
+}
+
+void WebHost::handle_event(const std::string& event) {
+  std::vector<std::string> f = fields(event);
+  const std::string& kind = f[0];
+  if (kind == "key" && f.size() == 4) {
+    if (script_) return;  // the script alone types in the test mode
+    int bits = to_int(f[2]);
+    KeyMods m;
+    m.shift = (bits & kShift) != 0;
+    m.ctrl = (bits & kCtrl) != 0;
+    m.alt = (bits & kAlt) != 0;
+    m.caps_lock = (bits & kCapsLock) != 0;
+    m.num_lock = (bits & kNumLock) != 0;
+    if (auto key = browser_keystroke(f[1], f[3], m, system_keys_))
+      pc::keyboard_push(key->ch, key->scan);
+  } else if (kind == "size" && f.size() == 3) {
+    out_w_ = to_int(f[1]);
+    out_h_ = to_int(f[2]);
+    dirty_ = true;
+  } else if (kind == "keyboard" && f.size() == 2) {
+    system_keys_ = f[1] == "system";
+  } else if (kind == "open" && f.size() == 2) {
+    // The page has checked the disk and written it into memory.
+    if (games_folder_fault(f[1]).empty()) folder_ = f[1];
+    start_again_on(f[1]);
+  }
+}
+
+// Sleeps until the page has an event, limit_ms pass, or the picture's blink
+// phase changes.
+void WebHost::sleep(int limit_ms) {
+  int t = limit_ms;
+  int phase = ms_to_next_phase();
+  if (phase != kNoPhase && (t < 0 || phase < t)) t = phase;
+  page::wait_event(t);
+}
+
+// --- waiting --------------------------------------------------------------------
+
+void WebHost::delay(std::uint32_t ms) {
+  if (script_) {
+    script_->delay(ms);
+    return;
+  }
+  const double deadline = page::now_ms() + ms;
+  for (;;) {
+    take_events();
+    present_if_changed();
+    double left = deadline - page::now_ms();
+    if (left <= 0) break;
+    sleep(static_cast<int>(std::min(left + 0.999, 1e9)));
+  }
+}
+
+void WebHost::poll_keys(bool wait) {
+  if (script_) {
+    bool more = script_->poll(wait, [this](const ScriptToken& token) {
+      if (token.kind == ScriptToken::Kind::kDrop) {
+        page::set_state("error", 0, token.text + ": " + start_again_on(token.file));
+      } else if (token.kind == ScriptToken::Kind::kSnap) {
+        // A dump is not written by the page: its pictures are what it shows.
+        present_if_changed(true);
+        page::keep_snapshot(token.file);
+      }
+      return false;  // the page's test mode plays keys only
+    });
+    if (more) return;
+    present_if_changed(true);
+    pc::halt(3);
+  }
+  take_events();
+  present_if_changed();
+  if (!wait) {
+    if (pc::keyboard_count() == 0) {
+      sleep(kPollMs);
+      take_events();
+    }
+    return;
+  }
+  while (pc::keyboard_count() == 0) {
+    sleep(kWaitForever);
+    take_events();
+    present_if_changed();
+  }
+}
+
+void WebHost::wait_after_end(int status) {
+  present_if_changed(true);
+  if (script_ && status == 3) {
+    page::set_state("script-done", status, "");
+  } else {
+    page::set_state("ended", status, "");
+  }
+  script_.reset();
+  for (;;) {
+    page::wait_event(kWaitForever);
+    for (std::string e = page::take_event(); !e.empty(); e = page::take_event()) {
+      if (e == "again") return;
+      try {
+        handle_event(e);
+      } catch (const StartAgain&) {
+        return;  // folder_ is the disk just opened
+      }
+    }
+    present_if_changed();
+  }
+}
+
+// --- the picture ------------------------------------------------------------------
+
+std::uint64_t WebHost::elapsed_ms() const {
+  return static_cast<std::uint64_t>(std::max(0.0, page::now_ms() - start_ms_));
+}
+
+int WebHost::ms_to_next_phase() const {
+  return host::ms_to_next_phase(phases_shown(pc::display()), elapsed_ms());
+}
+
+void WebHost::present_if_changed(bool force) {
+  const pc::Display d = pc::display();
+  // The test mode's pictures are those of a snapshot: text shown, cursor on.
+  const PhaseState phase =
+      script_ ? PhaseState{} : phase_state(phases_shown(d), frame_number(elapsed_ms()));
+  if (!picture_changed(d, phase) && !dirty_ && !force) return;
+  render_frame(d, frame_, phase.blink_on, phase.cursor_on);
+  rgba_.resize(frame_.rgb.size() * 4);
+  for (std::size_t i = 0; i < frame_.rgb.size(); ++i) {
+    std::uint32_t px = frame_.rgb[i];
+    rgba_[i * 4] = static_cast<std::uint8_t>(px >> 16);
+    rgba_[i * 4 + 1] = static_cast<std::uint8_t>(px >> 8);
+    rgba_[i * 4 + 2] = static_cast<std::uint8_t>(px);
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  ViewRect view = fit_picture(out_w_, out_h_);
+  ViewScaling sc = picture_scaling(frame_.width, frame_.height, view.w, view.h);
+  page::present(rgba_.data(), frame_.width, frame_.height, sc.fx, sc.fy, view.x, view.y, view.w,
+                view.h);
+  remember_picture(d, phase);
+  dirty_ = false;
+}
+
+// The changed-picture test: what the shown picture was made of, against the
+// display now.
+bool WebHost::picture_changed(const pc::Display& d, const PhaseState& phase) const {
+  return !shown_.valid || d.mode != shown_.mode || d.colour_select != shown_.colour_select ||
+         d.mode_control != shown_.mode_control || d.cursor_start != shown_.cursor_start ||
+         d.cursor_end != shown_.cursor_end || d.cursor_column != shown_.cursor_column ||
+         d.cursor_row != shown_.cursor_row || phase.blink_on != shown_.blink_on ||
+         phase.cursor_on != shown_.cursor_on ||
+         std::memcmp(shown_.video.data(), d.video.data(), pc::kVideoBytes) != 0;
+}
+
+void WebHost::remember_picture(const pc::Display& d, const PhaseState& phase) {
+  shown_.valid = true;
+  std::memcpy(shown_.video.data(), d.video.data(), pc::kVideoBytes);
+  shown_.mode = d.mode;
+  shown_.colour_select = d.colour_select;
+  shown_.mode_control = d.mode_control;
+  shown_.cursor_start = d.cursor_start;
+  shown_.cursor_end = d.cursor_end;
+  shown_.cursor_column = d.cursor_column;
+  shown_.cursor_row = d.cursor_row;
+  shown_.blink_on = phase.blink_on;
+  shown_.cursor_on = phase.cursor_on;
+}
+
+}  // namespace host

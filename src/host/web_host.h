@@ -1,0 +1,72 @@
+// The web backend: the emulated PC behind a canvas in the browser. Keys come
+// from the page's key events (through the window's key table), time is the
+// browser's, waits yield to the browser (Asyncify), the bell plays through
+// Web Audio. In the page's test mode the key script runs on the virtual
+// clock instead, exactly as a headless run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/phases.h"
+#include "host/render.h"
+#include "host/script_player.h"
+#include "pc/display.h"
+#include "pc/host.h"
+
+namespace host {
+
+class WebHost final : public pc::Host {
+ public:
+  // script: the test mode's key script (nullptr for a pupil's run).
+  WebHost(std::unique_ptr<ScriptPlayer> script, bool system_keys);
+
+  std::uint32_t time_of_day_ms() override;
+  void delay(std::uint32_t ms) override;
+  void poll_keys(bool wait) override;
+  void beep() override;
+  void set_activity(std::string_view utf8) override;
+
+  // The folder being played (drive C:).
+  void set_folder(const std::string& folder) { folder_ = folder; }
+  const std::string& folder() const { return folder_; }
+  // The program has ended with status: the page shows the end, and this
+  // waits for the page to open a disk or to start again on the same one.
+  void wait_after_end(int status);
+  bool test_mode() const { return script_ != nullptr; }
+
+ private:
+  void take_events();
+  void handle_event(const std::string& event);
+  void sleep(int limit_ms);
+  std::uint64_t elapsed_ms() const;
+  int ms_to_next_phase() const;
+  void present_if_changed(bool force = false);
+  bool picture_changed(const pc::Display& d, const PhaseState& phase) const;
+  void remember_picture(const pc::Display& d, const PhaseState& phase);
+
+  std::unique_ptr<ScriptPlayer> script_;
+  bool system_keys_;
+  std::string folder_;
+  int out_w_ = 0, out_h_ = 0;  // the page's drawing area in device pixels
+  bool dirty_ = true;
+  double start_ms_ = 0;
+  Frame frame_;
+  std::vector<std::uint8_t> rgba_;
+  // What the shown picture was made of.
+  struct Shown {
+    bool valid = false;
+    std::array<std::uint8_t, pc::kVideoBytes> video{};
+    std::uint8_t mode = 0, colour_select = 0, mode_control = 0, cursor_start = 0, cursor_end = 0;
+    int cursor_column = 0, cursor_row = 0;
+    bool blink_on = true, cursor_on = true;
+  } shown_;
+  std::vector<std::int16_t> bell_;
+  int bell_rate_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,70 @@
+// The web player's entry: the page's settings, then the program on the
+// emulated PC, begun again at the title whenever the page opens a disk.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/key_script.h"
+#include "host/restart.h"
+#include "host/script_player.h"
+#include "host/web_host.h"
+#include "host/web_page.h"
+#include "pc/machine.h"
+#include "shell/program_main.h"
+
+namespace {
+
+// The sample library packed into the page.
+constexpr const char* kSampleDir = "/games";
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '+')) ++i;
+    std::size_t start = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '+') ++i;
+    if (i > start) out.push_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+// The test mode's script and clock from the address; nullptr without
+// ?keys=, and with a message in error when either is bad.
+std::unique_ptr<host::ScriptPlayer> test_script(std::string& error) {
+  std::string keys = host::page::setting("keys");
+  if (keys.empty()) return nullptr;
+  std::vector<host::ScriptToken> tokens;
+  if (!host::parse_key_script(keys, tokens, error)) return nullptr;
+  std::uint32_t clock = host::kDefaultClockMs;
+  std::string clock_text = host::page::setting("clock");
+  if (!clock_text.empty()) {
+    auto ms = host::parse_clock(clock_text);
+    if (!ms) {
+      error = "clock wants HH:MM:SS, not '" + clock_text + "'";
+      return nullptr;
+    }
+    clock = *ms;
+  }
+  return std::make_unique<host::ScriptPlayer>(std::move(tokens), clock);
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  auto script = test_script(error);
+  if (!error.empty()) host::page::set_state("error", 2, error);
+  host::WebHost web(std::move(script), host::page::setting("keyboard") == "system");
+  web.set_folder(host::page::setting("disk").empty() ? kSampleDir : host::page::setting("disk"));
+  std::vector<std::string> args = words(host::page::setting("args"));
+  const host::Program program{&shell::program_main, &shell::reset_program};
+  for (;;) {
+    pc::reset_machine(&web);
+    program.reset();
+    host::map_games_folder(web.folder(), {});
+    host::page::set_state("running", 0, "");
+    web.wait_after_end(host::run_program(program, web, args, {}));
+    args.clear();
+  }
+}

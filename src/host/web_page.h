@@ -1,0 +1,39 @@
+// What the web host asks of its page (web/page.js), as calls into JavaScript.
+// Only the web build includes this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host::page {
+
+// A page setting from the address or the page's controls ("keys", "clock",
+// "keyboard", "args", "disk"); empty when not given.
+std::string setting(const char* name);
+// The local time of day in milliseconds since midnight.
+std::uint32_t time_of_day_ms();
+// Milliseconds since the page started, for the blink phases.
+double now_ms();
+
+// Shows an RGBA picture of w x h pixels, enlarged fx x fy times by whole
+// pixels, then scaled smoothly into the rectangle (x, y, vw, vh) of the
+// drawing area (device pixels).
+void present(const std::uint8_t* rgba, int w, int h, int fx, int fy, int x, int y, int vw, int vh);
+// Plays signed 16-bit mono samples at rate (unless the page is muted).
+int sound_rate();
+void play(const std::int16_t* samples, int count, int rate);
+// Names what is played in the page's title (empty for none).
+void set_title(const std::string& utf8);
+// The state of the run for the page and its tests: "running", "ended",
+// "script-done", "error".
+void set_state(const std::string& state, int status, const std::string& message);
+// A snapshot token of the test mode: the page keeps the picture as name.
+void keep_snapshot(const std::string& name);
+
+// The next event the page has queued ("key CODE MODS KEY", "open DIR",
+// "forget", "again", "shot"), or empty when none is queued.
+std::string take_event();
+// Sleeps until an event arrives or timeout_ms pass (-1: no limit).
+void wait_event(int timeout_ms);
+
+}  // namespace host::page
