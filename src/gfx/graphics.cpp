@@ -29,7 +29,7 @@ bool in_window(long long x, long long y) {
 }
 
 void plot(long long x, long long y, std::uint8_t c) {
-  if (in_window(x, y)) pc::put_pixel(static_cast<int>(x), static_cast<int>(y), c);
+  if (in_window(x, y)) set_pixel(static_cast<int>(x), static_cast<int>(y), c);
 }
 
 // Sets every pixel of the rectangle (already ordered) that lies in the window.
@@ -159,6 +159,13 @@ void draw_line(int x1, int y1, int x2, int y2, int c) {
   last = std::min(last, major);
   if (first > last) return;
   MinorSteps steps(major, minor, first);
+  if (!x_major && minor == 0) {
+    // Straight down or up: one column.
+    if (x1 < g_window.left || x1 > g_window.right) return;
+    const long long ya = y1 + sy * first, yb = y1 + sy * last;
+    fill_column(x1, static_cast<int>(std::min(ya, yb)), static_cast<int>(std::max(ya, yb)), colour);
+    return;
+  }
   if (!x_major) {
     // One pixel a row.
     for (long long i = first; i <= last; ++i, steps.next())

@@ -54,22 +54,49 @@ void fill_run(int y, int x1, int x2, std::uint8_t c) {
   pc::video_write_masked(line + b2, run_mask(0, x2 % 4), pattern);
 }
 
+void fill_column(int x, int y1, int y2, std::uint8_t c) {
+  const std::uint8_t mask = run_mask(x % kPixelsPerByte, x % kPixelsPerByte);
+  const std::uint8_t pattern = solid(c);
+  for (int y = y1; y <= y2; ++y) pc::video_write_masked(pc::pixel_offset(x, y), mask, pattern);
+}
+
+void set_pixel(int x, int y, std::uint8_t c) {
+  const int shift = pc::pixel_shift(x);
+  pc::video_write_masked(pc::pixel_offset(x, y), static_cast<std::uint8_t>(3 << shift),
+                         static_cast<std::uint8_t>((c & 3) << shift));
+}
+
 void copy_run(int y, int x, int count, std::span<const std::uint8_t> packed, int from) {
   if (count <= 0) return;
   const int last = x + count - 1;
   const int b1 = x / kPixelsPerByte, b2 = last / kPixelsPerByte;
   const auto bytes = static_cast<std::size_t>(b2 - b1 + 1);
+  const int first_source = from - x % kPixelsPerByte;  // source pixel at the first byte's start
+  // The new bytes: where the row's pixels and the screen's share their place
+  // in a byte, the row's own bytes; otherwise each put together from two.
   std::array<std::uint8_t, pc::kGraphicsLineBytes> line{};
-  const std::int64_t start = pc::line_offset(y) + b1;
-  pc::video_read_span(start, std::span(line).first(bytes));
-  for (int j = b1; j <= b2; ++j) {
-    const int first_pixel = kPixelsPerByte * j;
-    const std::uint8_t mask = run_mask(std::max(x, first_pixel) - first_pixel,
-                                       std::min(last, first_pixel + 3) - first_pixel);
-    const std::uint8_t bits = packed_byte(packed, from + first_pixel - x);
-    std::uint8_t& b = line[static_cast<std::size_t>(j - b1)];
-    b = static_cast<std::uint8_t>((b & ~mask) | (bits & mask));
+  if ((from - x) % kPixelsPerByte == 0) {
+    const auto at = static_cast<std::size_t>(first_source / kPixelsPerByte);
+    if (at < packed.size())
+      std::copy_n(packed.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::min(bytes, packed.size() - at), line.begin());
+  } else {
+    for (std::size_t k = 0; k < bytes; ++k)
+      line[k] = packed_byte(packed, first_source + kPixelsPerByte * static_cast<int>(k));
   }
+  // The end bytes keep the pixels outside the run.
+  const std::int64_t start = pc::line_offset(y) + b1;
+  std::uint8_t first_mask = run_mask(x % kPixelsPerByte, 3);
+  const std::uint8_t last_mask = run_mask(0, last % kPixelsPerByte);
+  if (bytes == 1) first_mask &= last_mask;
+  auto merge = [](std::uint8_t old, std::uint8_t bits, std::uint8_t mask) {
+    return static_cast<std::uint8_t>((old & ~mask) | (bits & mask));
+  };
+  line[0] = merge(pc::video_read(static_cast<std::uint32_t>(start)), line[0], first_mask);
+  if (bytes > 1)
+    line[bytes - 1] = merge(
+        pc::video_read(static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(bytes - 1)),
+        line[bytes - 1], last_mask);
   pc::video_write_span(start, std::span(line).first(bytes));
 }
 
@@ -82,8 +109,12 @@ void read_run(int y, int x, int count, std::span<std::uint8_t> out) {
   pc::video_read_span(pc::line_offset(y) + b1, std::span(line).first(in.size()));
   const auto out_bytes = static_cast<std::size_t>((count + 3) / kPixelsPerByte);
   const int skip = x % kPixelsPerByte;  // pixels of the first screen byte before x
-  for (std::size_t k = 0; k < out_bytes; ++k)
-    out[k] = packed_byte(in, skip + kPixelsPerByte * static_cast<int>(k));
+  if (skip == 0) {
+    std::copy_n(in.begin(), out_bytes, out.begin());
+  } else {
+    for (std::size_t k = 0; k < out_bytes; ++k)
+      out[k] = packed_byte(in, skip + kPixelsPerByte * static_cast<int>(k));
+  }
   if (const int tail = count % kPixelsPerByte; tail != 0)
     out[out_bytes - 1] = static_cast<std::uint8_t>(out[out_bytes - 1] & run_mask(0, tail - 1));
 }

@@ -11,6 +11,10 @@ namespace gfx {
 
 // Pixels x1..x2 (x1 <= x2) of line y take colour c (0..3).
 void fill_run(int y, int x1, int x2, std::uint8_t c);
+// Pixel x of lines y1..y2 (y1 <= y2) take colour c.
+void fill_column(int x, int y1, int y2, std::uint8_t c);
+// One pixel.
+void set_pixel(int x, int y, std::uint8_t c);
 
 // Pixels x..x + count - 1 of line y take the values of pixels from..from +
 // count - 1 of a packed row (four pixels a byte, the leftmost in the two high

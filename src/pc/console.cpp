@@ -53,20 +53,8 @@ std::int64_t text_offset(int column, int row) {
 // The raw contents of one cell: 2 bytes in text, 8 lines of 1 or 2 bytes in graphics.
 using CellBytes = std::array<std::uint8_t, 16>;
 constexpr std::size_t kTextCellBytes = 2;
-
-CellBytes read_cell(int column, int row) {
-  CellBytes b{};
-  if (!graphics()) {
-    video_read_span(text_offset(column, row), std::span(b).first(kTextCellBytes));
-    return b;
-  }
-  auto n = static_cast<std::size_t>(cell_line_bytes());
-  for (int line = 0; line < 8; ++line) {
-    std::int64_t o = graphics_line_offset(column, row, line);
-    if (o >= 0) video_read_span(o, std::span(b).subspan(static_cast<std::size_t>(line) * n, n));
-  }
-  return b;
-}
+// The most bytes a row of cells has on one line: 80 text cells of two bytes.
+constexpr std::size_t kMaxRowBytes = 160;
 
 void write_cell(int column, int row, const CellBytes& b) {
   if (!graphics()) {
@@ -133,11 +121,63 @@ void clip_columns(int& left, int& right) {
   right = std::min(right, screen_columns());
 }
 
+// The bytes of cells left..right of a row (both on the screen): one run in
+// the text modes, one run per pixel line in the graphics modes.
+struct RowRuns {
+  int count = 0;
+  std::array<std::int64_t, 8> offset{};
+  std::size_t bytes = 0;
+};
+
+RowRuns row_runs(int row, int left, int right) {
+  RowRuns runs;
+  if (left > right) return runs;
+  const auto cells = static_cast<std::size_t>(right - left + 1);
+  if (!graphics()) {
+    runs.count = 1;
+    runs.offset[0] = text_offset(left, row);
+    runs.bytes = cells * kTextCellBytes;
+    return runs;
+  }
+  runs.count = 8;
+  for (int line = 0; line < 8; ++line)
+    runs.offset[static_cast<std::size_t>(line)] = graphics_line_offset(left, row, line);
+  runs.bytes = cells * static_cast<std::size_t>(cell_line_bytes());
+  return runs;
+}
+
+// Blanks columns left..right of a row: blanks in the current attribute, or
+// all pixels 0.
 void blank_row(int row, int left, int right) {
   if (row < 1 || row > kRows) return;
   clip_columns(left, right);
-  CellBytes blank = blank_cell();
-  for (int c = left; c <= right; ++c) write_cell(c, row, blank);
+  const RowRuns runs = row_runs(row, left, right);
+  if (runs.count == 0) return;
+  if (graphics()) {
+    for (int i = 0; i < runs.count; ++i)
+      video_fill(runs.offset[static_cast<std::size_t>(i)], static_cast<std::int64_t>(runs.bytes),
+                 0);
+    return;
+  }
+  std::array<std::uint8_t, kMaxRowBytes> cells{};
+  const CellBytes blank = blank_cell();
+  for (std::size_t i = 0; i < runs.bytes; i += kTextCellBytes) {
+    cells[i] = blank[0];
+    cells[i + 1] = blank[1];
+  }
+  video_write_span(runs.offset[0], std::span(cells).first(runs.bytes));
+}
+
+// Copies columns left..right of row `from` to row `to`.
+void copy_row(int from, int to, int left, int right) {
+  const RowRuns src = row_runs(from, left, right);
+  const RowRuns dst = row_runs(to, left, right);
+  std::array<std::uint8_t, kMaxRowBytes> bytes{};
+  for (int i = 0; i < src.count; ++i) {
+    const auto line = static_cast<std::size_t>(i);
+    video_read_span(src.offset[line], std::span(bytes).first(src.bytes));
+    video_write_span(dst.offset[line], std::span(bytes).first(dst.bytes));
+  }
 }
 
 // Moves rows top + 1 .. bottom of columns left .. right up by one and blanks
@@ -147,8 +187,7 @@ void scroll_up(int top, int bottom, int left, int right) {
   bottom = std::min(bottom, kRows);
   if (top > bottom) return;
   clip_columns(left, right);
-  for (int r = top; r < bottom; ++r)
-    for (int c = left; c <= right; ++c) write_cell(c, r, read_cell(c, r + 1));
+  for (int r = top; r < bottom; ++r) copy_row(r + 1, r, left, right);
   blank_row(bottom, left, right);
 }
 
@@ -158,8 +197,7 @@ void scroll_down(int top, int bottom, int left, int right) {
   bottom = std::min(bottom, kRows);
   if (top > bottom) return;
   clip_columns(left, right);
-  for (int r = bottom; r > top; --r)
-    for (int c = left; c <= right; ++c) write_cell(c, r, read_cell(c, r - 1));
+  for (int r = bottom; r > top; --r) copy_row(r - 1, r, left, right);
   blank_row(top, left, right);
 }
 

@@ -79,6 +79,17 @@ void far_write(std::uint16_t segment, std::uint32_t offset, std::uint8_t value) 
     video_write(static_cast<std::uint32_t>(linear - kColourSegmentBase) & (kVideoBytes - 1), value);
 }
 
+void far_write_span(std::uint16_t segment, std::uint32_t offset,
+                    std::span<const std::uint8_t> bytes) {
+  const std::uint64_t linear = (static_cast<std::uint64_t>(segment) << 4) + offset;
+  if (linear >= kColourSegmentBase && linear + bytes.size() <= kColourSegmentBase + kVideoBytes) {
+    video_write_span(static_cast<std::int64_t>(linear - kColourSegmentBase), bytes);
+    return;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    far_write(segment, offset + static_cast<std::uint32_t>(i), bytes[i]);
+}
+
 std::uint8_t far_read(std::uint16_t segment, std::uint32_t offset) {
   std::uint64_t linear = (static_cast<std::uint64_t>(segment) << 4) + offset;
   if (linear >= kColourSegmentBase && linear < kColourWindowEnd)
@@ -175,6 +186,17 @@ std::uint8_t bios_data_byte(std::uint16_t offset) {
   }
 }
 
+namespace {
+
+// What read number n of the status port gives: bit 0 on every second read,
+// bit 3 on two reads of every four.
+constexpr std::uint8_t status_of_read(std::uint32_t n) {
+  return static_cast<std::uint8_t>(((n & 1) ? kStatusHorizontalRetrace : 0) |
+                                   ((n & 2) ? kStatusVerticalRetrace : 0));
+}
+
+}  // namespace
+
 void port_out(std::uint16_t port, std::uint8_t value) {
   Machine& m = machine();
   if (port == kModeControlPort) {
@@ -195,17 +217,32 @@ void port_out(std::uint16_t port, std::uint8_t value) {
 // bit to be set or to be clear ends after at most four reads.
 std::uint8_t port_in(std::uint16_t port) {
   Machine& m = machine();
-  if (port == kStatusPort) {
-    std::uint32_t n = m.status_reads++;
-    return static_cast<std::uint8_t>(((n & 1) ? kStatusHorizontalRetrace : 0) |
-                                     ((n & 2) ? kStatusVerticalRetrace : 0));
-  }
+  if (port == kStatusPort) return status_of_read(m.status_reads++);
   return 0xFF;  // the other adapter ports are write-only
 }
 
-void wait_status(std::uint8_t mask, bool set) {
+namespace {
+
+// Reads the status port (counted in `reads_done`) until one of the bits of
+// mask is set (set true) or all are clear, at most kMaxStatusReads times.
+void wait_status_bits(std::uint32_t& reads_done, std::uint8_t mask, bool set) {
   for (int reads = 0; reads < kMaxStatusReads; ++reads)
-    if (((port_in(kStatusPort) & mask) != 0) == set) return;
+    if (((status_of_read(reads_done++) & mask) != 0) == set) return;
+}
+
+}  // namespace
+
+void wait_status(std::uint8_t mask, bool set) {
+  wait_status_bits(machine().status_reads, mask, set);
+}
+
+void wait_snow_free(int times) {
+  std::uint32_t& reads_done = machine().status_reads;
+  for (int i = 0; i < times; ++i) {
+    if (status_of_read(reads_done++) & kStatusVerticalRetrace) continue;
+    wait_status_bits(reads_done, kStatusHorizontalRetrace, false);
+    wait_status_bits(reads_done, kStatusHorizontalRetrace | kStatusVerticalRetrace, true);
+  }
 }
 
 void put_pixel(int x, int y, std::uint8_t value) {

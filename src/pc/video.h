@@ -28,6 +28,9 @@ std::span<const std::uint8_t, kVideoBytes> video_memory();
 // monochrome segment 0xB000 has no memory on this colour adapter.
 void far_write(std::uint16_t segment, std::uint32_t offset, std::uint8_t value);
 std::uint8_t far_read(std::uint16_t segment, std::uint32_t offset);
+// Bytes written from segment:offset on, each as far_write would.
+void far_write_span(std::uint16_t segment, std::uint32_t offset,
+                    std::span<const std::uint8_t> bytes);
 
 // INT 10h.
 void bios_set_mode(std::uint8_t mode);  // 00h: sets the mode, clears video memory
@@ -51,6 +54,10 @@ std::uint8_t port_in(std::uint16_t port);
 // kMaxStatusReads reads.
 inline constexpr int kMaxStatusReads = 100000;
 void wait_status(std::uint8_t mask, bool set);
+// The moment a text write shows no snow, `times` over (once a cell): at once
+// during a vertical retrace; otherwise a horizontal retrace in progress is
+// let end, and the write waits for the start of the next one.
+void wait_snow_free(int times = 1);
 
 // Mode 4 pixel access (x 0..319, y 0..199, value 0..3); outside: no effect / 0.
 void put_pixel(int x, int y, std::uint8_t value);

@@ -74,10 +74,7 @@ RowRange rows_in_memory(long long lo, long long hi, long long column_bytes, long
 // otherwise let a horizontal retrace in progress end and write at the start
 // of the next one.
 void wait_for_snow_free_moment() {
-  if (!pc::check_snow()) return;
-  if ((pc::port_in(pc::kStatusPort) & pc::kStatusVerticalRetrace) != 0) return;
-  pc::wait_status(pc::kStatusHorizontalRetrace, false);
-  pc::wait_status(pc::kStatusHorizontalRetrace | pc::kStatusVerticalRetrace, true);
+  if (pc::check_snow()) pc::wait_snow_free();
 }
 
 void wait_for_vertical_retrace() {
@@ -121,14 +118,27 @@ void ensure_text_screen() {
 
 namespace {
 
-// The cells of a text from byte `start` of video memory, all in one attribute.
+// The cells of a text from byte `start` of video memory, all in one
+// attribute. Each cell waits for its snow-free moment, as the runtime writes
+// them one by one; the waits leave video memory alone, so the cells then go
+// in together.
 void put_cells(const pc::Text& text, long long start, std::uint8_t attr) {
-  for (int i = 0; i < text.length(); ++i) {
-    const long long at = start + 2LL * i;
-    wait_for_snow_free_moment();
-    write_byte(at, text[i]);
-    write_byte(at + 1, attr);
+  const int n = text.length();
+  if (n == 0) return;
+  if (pc::check_snow()) pc::wait_snow_free(n);
+  std::array<std::uint8_t, 2 * pc::Text::kMaxLength> cells{};
+  for (int i = 0; i < n; ++i) {
+    cells[static_cast<std::size_t>(2 * i)] = text[i];
+    cells[static_cast<std::size_t>(2 * i + 1)] = attr;
   }
+  // Only the bytes inside video memory: an offset before or past it is
+  // dropped, never wrapped back into the screen.
+  const long long first = std::max(start, 0LL);
+  const long long last = std::min(start + 2LL * n, kVideoEnd);
+  if (first >= last) return;
+  pc::far_write_span(g_video_segment, static_cast<std::uint32_t>(first),
+                     std::span(cells).subspan(static_cast<std::size_t>(first - start),
+                                              static_cast<std::size_t>(last - first)));
 }
 
 }  // namespace
