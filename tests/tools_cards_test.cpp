@@ -326,6 +326,7 @@ TEST(ToolsCards, BadRequestsWriteNothing) {
       {lib, {"no cards", {"1", "--cards", "0"}, 2, "--cards 0"}},
       {lib, {"more cards than arrangements", {"2", "--cards", "2"}, 2, "only 1 different"}},
       {lib, {"free centre on an even board", {"1", "--size", "4", "--free-centre"}, 2, "odd"}},
+      {lib, {"a seed below 0", {"1", "--seed", "-1"}, 2, "--seed"}},
       {lib, {"no such game", {"7"}, 1, "7"}},
       {lib, {"no such row", {"@9"}, 1, "@9"}},
       {damaged, {"damaged game file", {"1"}, 1, "ZUdud1.dat"}},

@@ -141,37 +141,44 @@ void draw_card(const DrawTarget& t, TextPainter& text, const TileImages& tiles, 
   const double title_size = std::clamp(unit / 20, 9.0, 26.0);
   const double small = std::max(6.0, title_size * 0.45);
 
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  double y = box.y;
+  // The grid as large as the box allows below the heading and the name line
+  // (square cells for words, the tiles' shape for pictures); the whole
+  // centred in the box above the card's number.
   const double title_height = title_size * 1.7;
-  text.draw(cr, set.title, {box.x, y, box.width, title_height},
+  const double name_height = title_size * 1.4;
+  const double heading = title_height + name_height + title_size * 0.6;
+  const double footer = small * 1.8;
+  const double avail_h = box.height - footer - heading;
+  double cell_w = box.width / n;
+  double cell_h = set.picture() ? cell_w * (kTileHeight / kTileWidth + 0.08) : cell_w;
+  if (cell_h * n > avail_h) {
+    const double shrink = avail_h / (cell_h * n);
+    cell_h *= shrink;
+    if (set.picture() || cell_h < cell_w * 0.6)
+      cell_w = set.picture() ? cell_w * shrink : cell_h / 0.6;
+  }
+  const double grid_w = cell_w * n, grid_h = cell_h * n;
+  double y = box.y + std::max(0.0, (avail_h - grid_h) / 2);
+
+  // Heading and name line over the grid's width.
+  const double right = box.x + (box.width + grid_w) / 2, left = right - grid_w;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text.draw(cr, set.title, {left, y, grid_w, title_height},
             {title_size, title_size * 0.5, true, TextAlign::centre});
   y += title_height;
 
   // The pupil's name: the label at the right, a line to write on.
-  const double name_height = title_size * 1.4;
   const TextStyle label{title_size * 0.8, 6, false, TextAlign::start};
   const double label_width = text.width(kNameLabel, label) + title_size * 0.3;
-  text.draw(cr, kNameLabel, {box.x + box.width - label_width, y, label_width, name_height}, label);
+  text.draw(cr, kNameLabel, {right - label_width, y, label_width, name_height}, label);
   cairo_set_line_width(cr, kThinLine);
   const double line_y = std::round(y + name_height * 0.78);
-  cairo_move_to(cr, box.x + box.width - label_width - title_size * 0.2, line_y);
-  cairo_line_to(cr, box.x + box.width * 0.4, line_y);
+  cairo_move_to(cr, right - label_width - title_size * 0.2, line_y);
+  cairo_line_to(cr, left + grid_w * 0.4, line_y);
   cairo_stroke(cr);
-  y += name_height + title_size * 0.5;
+  y += name_height + title_size * 0.6;
 
-  const double footer = small * 1.8;
-  const double avail_w = box.width, avail_h = box.y + box.height - footer - y;
-  double cell_w = avail_w / n;
-  double cell_h = set.picture() ? cell_w * kTileHeight / kTileWidth + cell_w * 0.08 : cell_w * 0.8;
-  if (cell_h * n > avail_h) {
-    const double shrink = avail_h / (cell_h * n);
-    cell_h *= shrink;
-    if (set.picture()) cell_w *= shrink;
-  }
-  const double grid_w = cell_w * n, grid_h = cell_h * n;
-  const double right = box.x + (box.width + grid_w) / 2;
-  const double top = y + std::max(0.0, (avail_h - grid_h) / 2);
+  const double top = y;
   const TextStyle answer{std::min(cell_h * 0.3, cell_w * 0.2), 5, false, TextAlign::centre};
 
   const auto& squares = set.cards[static_cast<std::size_t>(card)];

@@ -2,6 +2,7 @@
 
 #include "cga_picture.h"
 #include "gfx/screen_image.h"
+#include "library/game_rules.h"
 #include "messages.h"
 #include "pc/cga.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int kTileWidth = 64, kTileHeight = 36, kTilesPerRow = 5;
 constexpr int kPictureRows = kTileHeight * kTilesPerRow;  // 180
 constexpr int kRightColumn = kScreenWidth - 1;
-constexpr std::size_t kMaxImageBytes = 65535;  // the player loads no larger screen image
 
 }  // namespace
 
@@ -20,7 +20,8 @@ bool slide_tiles(const std::vector<std::uint8_t>& file, int count, std::vector<C
                  std::string& error) {
   gfx::ScreenImageHeader header;
   std::vector<std::uint8_t> video;
-  if (file.size() > kMaxImageBytes || !gfx::decode_screen_image(file, header, video)) {
+  if (!library::screen_image_size_fits(file.size()) ||
+      !gfx::decode_screen_image(file, header, video)) {
     error = tr("it is not a screen-image file the player can show");
     return false;
   }

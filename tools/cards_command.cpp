@@ -11,6 +11,7 @@
 #include "game_choice.h"
 #include "hebrew_text.h"
 #include "library/game_format.h"
+#include "library/game_rules.h"
 #include "library_writer.h"
 #include "messages.h"
 #include "stored_library.h"
@@ -29,18 +30,6 @@ int usage_error(const std::string& message) {
 int input_fault(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", tr("error"), message.c_str());
   return kStatusInputFaults;
-}
-
-// An empty question, or one blank, counts as missing (the player's rule).
-bool missing(const pc::Text& q) {
-  return q.empty() || (q.length() == 1 && q[0] == ' ');
-}
-
-// The board the player deals for the game's questions.
-int board_size(const StoredGame& g) {
-  if (missing(g.questions[9])) return 3;
-  if (missing(g.questions[16])) return 4;
-  return 5;
 }
 
 // The game as the cards need it: its name, the pool the player deals, its
@@ -91,7 +80,7 @@ bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
                      .c_str());
     return false;
   }
-  out.board = board_size(g);
+  out.board = library::board_size_for(g.questions);
   out.picture = g.has_slide;
   for (int i = 0; i < out.board * out.board; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -185,6 +174,9 @@ int run_cards(const CardsOptions& o) {
   } else {
     LibraryChange change;
     change.write = cards_pictures(set, o.paper, o.per_page);
+    for (const auto& f : change.write)
+      if (f.bytes.empty())
+        return input_fault(fill(tr("the picture {1} could not be made"), {f.name}));
     const LibraryWriteResult written = write_library(o.out, change);
     if (!written.written()) return input_fault(written.message);
   }

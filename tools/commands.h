@@ -39,6 +39,7 @@ int run_check(const std::filesystem::path& dir);
 enum class Paper;
 // The most cards one run makes (a school has few classes larger than this).
 inline constexpr int kMaxCards = 1000;
+inline constexpr std::uint64_t kMaxCardSeed = 4'294'967'295;
 struct CardsOptions {
   std::filesystem::path library, out;  // out: a .pdf file, else a folder of PNG pictures
   std::string game;

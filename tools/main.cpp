@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
               "leave the middle square free (odd sizes)");
   k->add_option("--seed", cards.seed,
                 "the number that makes the arrangement (printed on the caller's sheet); the same "
-                "seed makes the same set again");
+                "seed makes the same set again")
+      ->check(CLI::Range(std::uint64_t{0}, tools::kMaxCardSeed));
   k->add_option("--paper", paper, "a4 or letter (default a4)")
       ->check(CLI::IsMember({"a4", "letter"}));
 
