@@ -21,6 +21,21 @@ struct BuildOptions {
 };
 int run_build(const BuildOptions& options);
 
+struct AddOptions {
+  std::filesystem::path source, disk;
+  CsvGameOptions csv;
+  bool strict = false;
+  bool dormant = false;        // out of the game list
+  bool replace_title = false;  // the source's title and splash replace the disk's
+};
+int run_add(const AddOptions& options);
+
+struct RemoveOptions {
+  std::filesystem::path disk;
+  std::string game;  // a number, @ and a list row, or a name
+};
+int run_remove(const RemoveOptions& options);
+
 struct PictureOptions {
   std::filesystem::path in, out;
   PaletteChoice palette;

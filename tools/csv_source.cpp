@@ -146,6 +146,7 @@ std::string csv_cell(const std::string& s) {
 GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions& options,
                          Diagnostics& d) {
   GameSource g;
+  g.from_csv = true;
   const Where whole{file.string(), 0};
   g.where = {file.string(), 1};
   g.name.where = g.description.where = g.where;

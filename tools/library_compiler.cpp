@@ -114,6 +114,7 @@ std::string plural_pairs(std::size_t count, bool slide) {
 }  // namespace
 
 std::string game_label(const GameSource& g) {
+  if (g.from_csv && g.number_written.empty()) return fill(tr("the game \"{1}\""), {g.name.utf8});
   return fill(tr("game {1}"),
               {g.number_written.empty() ? std::to_string(g.number) : g.number_written});
 }

@@ -43,6 +43,7 @@ struct PairSource {
 struct GameSource {
   int number = 0;              // 1..255, 0 when not given or not valid
   std::string number_written;  // as the source writes it, for messages
+  bool from_csv = false;       // number and place come from the command line
   SourceText name, description;
   int position = 0;               // 0 not active, 1..20
   std::vector<PairSource> pairs;  // a slide game has questions only

@@ -51,6 +51,27 @@ int main(int argc, char** argv) {
               tr("replace the library even when it holds games the source does not"));
   b->add_flag("-q,--quiet", build.quiet, tr("no progress lines"));
 
+  tools::AddOptions add;
+  auto* a = app.add_subcommand(
+      "add", tr("add the games of a source to a library folder (an old disk): its own files stay "
+                "as they are, each new game takes a free number and the next place in the list"));
+  a->add_option("SOURCE", add.source,
+                tr("a TOML file, a folder of them, or a CSV file of one game"))
+      ->required();
+  a->add_option("DISK", add.disk, tr("the library folder to add to"))->required();
+  add_source_options(a, add.csv, add.strict);
+  a->add_flag("--dormant", add.dormant,
+              tr("add the games out of the game list (the list holds 20 at most)"));
+  a->add_flag("--replace-title", add.replace_title,
+              tr("the source's title and splash pictures replace the disk's"));
+
+  tools::RemoveOptions remove;
+  auto* r = app.add_subcommand("remove", tr("take one game out of a library folder"));
+  r->add_option("DISK", remove.disk, tr("the library folder"))->required();
+  r->add_option("GAME", remove.game,
+                tr("the game: its number, @ and its row in the game list, or its name"))
+      ->required();
+
   tools::PictureOptions pic;
   std::optional<int> palette, background;
   std::optional<bool> intensity;
@@ -125,6 +146,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (b->parsed()) return tools::run_build(build);
+    if (a->parsed()) return tools::run_add(add);
+    if (r->parsed()) return tools::run_remove(remove);
     if (p->parsed()) {
       pic.palette = {palette, intensity, background};
       return tools::run_picture(pic);
