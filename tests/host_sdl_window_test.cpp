@@ -182,7 +182,7 @@ class Window : public testing::Test {
 
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    ASSERT_TRUE(xvfb_.start({program_path("Xvfb"), "-displayfd", "3", "-screen", "0", "1024x768x24",
+    ASSERT_TRUE(xvfb_.start({program_path("Xvfb"), "-displayfd", "3", "-screen", "0", screen_size(),
                              "-nolisten", "tcp", "-noreset"},
                             {}, work_, work_ / "xvfb.log", fds[1]));
     close(fds[1]);
@@ -195,15 +195,26 @@ class Window : public testing::Test {
     display_ = ":" + number;
   }
 
+  // The virtual screen, as Xvfb takes it.
+  virtual std::string screen_size() const {
+    return "1024x768x24";
+  }
+
   std::string x(const std::string& cmd) {
     return "DISPLAY=" + display_ + " " + cmd;
   }
 
   // Starts the window and waits for it to be shown; returns its X window id.
   std::string start_window(const std::vector<std::string>& options) {
-    std::vector<std::string> argv = {
-        VORUR_BIN, "--dir",  games_.string(), "--scale",
-        "2",       "--mute", "--dump",        (work_ / "end.json").string()};
+    return launch({"--dir", games_.string(), "--scale", "2", "--mute", "--dump",
+                   (work_ / "end.json").string()},
+                  options);
+  }
+
+  // Starts vorur with `argv` and `options`: the desktop's folders (settings,
+  // state, pictures) all under the test's own folder.
+  std::string launch(std::vector<std::string> argv, const std::vector<std::string>& options) {
+    argv.insert(argv.begin(), VORUR_BIN);
     argv.insert(argv.end(), options.begin(), options.end());
     // The desktop's libraries (D-Bus, the GL driver) keep a little memory
     // at exit that the leak checker would report as the program's; the
@@ -211,7 +222,13 @@ class Window : public testing::Test {
     std::string asan = "ASAN_OPTIONS=";
     if (const char* a = std::getenv("ASAN_OPTIONS")) asan += std::string(a) + ":";
     asan += "detect_leaks=0";
-    if (!vorur_.start(argv, {"DISPLAY=" + display_, asan}, work_, work_ / "vorur.log")) return {};
+    std::vector<std::string> env = {"DISPLAY=" + display_, asan};
+    for (const char* v : {"XDG_CONFIG_HOME=config", "XDG_CONFIG_DIRS=system",
+                          "XDG_STATE_HOME=state", "XDG_PICTURES_DIR=pictures"}) {
+      std::string e = v;
+      env.push_back(e.substr(0, e.find('=') + 1) + (work_ / e.substr(e.find('=') + 1)).string());
+    }
+    if (!vorur_.start(argv, env, work_, work_ / "vorur.log")) return {};
     std::string id =
         capture(x("timeout 15 xdotool search --sync --onlyvisible --name '^Vorur' 2>/dev/null"));
     id = id.substr(0, id.find('\n'));
@@ -300,14 +317,16 @@ TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
     EXPECT_EQ(last_shot_.height, 480);
   }
 
-  // F12 saves what is shown and the native screen; the program does not see it.
-  for (const auto& e : fs::directory_iterator(work_))
-    ASSERT_NE(e.path().filename().string().rfind("vorur-", 0), 0u) << e.path();
+  // F12 saves what is shown and the native screen into the pictures folder;
+  // the program does not see it, the title bar says so.
+  const fs::path pictures = work_ / "pictures" / "Vorur";
+  EXPECT_FALSE(fs::exists(pictures));
   keys("F12");
   fs::path shown, native;
   for (int tries = 0; tries < 50 && native.empty(); ++tries) {
     std::this_thread::sleep_for(100ms);
-    for (const auto& e : fs::directory_iterator(work_)) {
+    if (!fs::is_directory(pictures)) continue;
+    for (const auto& e : fs::directory_iterator(pictures)) {
       std::string n = e.path().filename().string();
       if (n.rfind("vorur-", 0) != 0) continue;
       if (n.find("-native.png") != std::string::npos) {
@@ -329,6 +348,15 @@ TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
   EXPECT_EQ(b.height, 480);
   EXPECT_EQ(differing_pixels(last, b), 0);
   EXPECT_EQ(settle(id, last, "after-f12"), 0) << "F12 reached the program";
+  EXPECT_EQ(capture(x("xdotool getwindowname " + id)),
+            "Vorur (screenshot " + shown.filename().string() + ")\n");
+  for (const auto& e : fs::directory_iterator(work_))
+    EXPECT_NE(e.path().filename().string().rfind("vorur-", 0), 0u) << e.path();
+  std::ifstream log(work_ / "vorur.log");
+  std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("vorur: screenshot " + shown.string() + " and " + native.string()),
+            std::string::npos)
+      << said;
 
   // Closing ends the program at once, normally, with its dump written.
   kill(vorur_.pid, SIGTERM);
@@ -354,6 +382,202 @@ TEST_F(Window, SystemKeyboardTypesTheDesktopsCharacters) {
   Image typed = expected("Enter Up Enter a b \xD7\xA9 \xD7\x9C", "typed");
   ASSERT_GT(differing_pixels(menu, typed), 0) << "the typed letters show nowhere";
   EXPECT_EQ(settle(id, typed, "typed"), 0);
+}
+
+// --- the window on the desktop: its size, what it remembers, drops, settings
+
+struct Geometry {
+  int x = -1, y = -1, width = 0, height = 0;
+};
+
+class Desktop : public Window {
+ protected:
+  Geometry geometry(const std::string& id) {
+    Geometry g;
+    std::istringstream in(capture(x("xdotool getwindowgeometry --shell " + id)));
+    for (std::string line; std::getline(in, line);) {
+      const auto eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = line.substr(0, eq);
+      const int value = std::atoi(line.c_str() + eq + 1);
+      if (key == "X") g.x = value;
+      if (key == "Y") g.y = value;
+      if (key == "WIDTH") g.width = value;
+      if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+  }
+  // The window's title once it is `want` (or what it is after a while).
+  std::string title_becomes(const std::string& id, const std::string& want) {
+    std::string title;
+    for (int tries = 0; tries < 50; ++tries) {
+      title = capture(x("xdotool getwindowname " + id));
+      if (!title.empty() && title.back() == '\n') title.pop_back();
+      if (title == want) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return title;
+  }
+  // Ends the window as the desktop's session would, and waits for it.
+  void end_window() {
+    kill(vorur_.pid, SIGTERM);
+    ASSERT_TRUE(vorur_.wait_end(5s)) << "the program did not end";
+    EXPECT_EQ(vorur_.status, 0);
+  }
+  std::string log() {
+    std::ifstream in(work_ / "vorur.log");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // A folder of one game without pictures: Enter four times plays it.
+  fs::path games_named(const std::string& name) {
+    fs::path dir = work_ / name;
+    vt::FixtureGame g;
+    g.number = 3;
+    g.position = 1;
+    g.name = name;
+    for (int i = 1; i <= 9; ++i)
+      g.pairs.push_back({"q" + std::to_string(i), "a" + std::to_string(i)});
+    fs::create_directories(dir);
+    vt::write_catalogue(dir, {g});
+    return dir;
+  }
+  void write_settings(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+};
+
+class SmallScreen : public Desktop {
+  std::string screen_size() const override { return "800x600x24"; }
+};
+class LargeScreen : public Desktop {
+  std::string screen_size() const override { return "3840x2160x24"; }
+};
+
+TEST_F(LargeScreen, TheWindowOpensAsLargeAsFitsComfortably) {
+  std::string id = launch({"--dir", games_.string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << "no window appeared\n" << log();
+  Geometry g = geometry(id);
+  EXPECT_EQ(g.width, 2560);
+  EXPECT_EQ(g.height, 1920);
+  end_window();
+}
+
+TEST_F(SmallScreen, AScaleThatDoesNotFitIsCutWithANote) {
+  std::string id = launch({"--dir", games_.string(), "--mute", "--scale", "16"}, {});
+  ASSERT_FALSE(id.empty()) << "no window appeared\n" << log();
+  Geometry g = geometry(id);
+  EXPECT_EQ(g.width, 640);
+  EXPECT_EQ(g.height, 480);
+  EXPECT_GE(g.y, 0);
+  EXPECT_LE(g.y + g.height, 600);
+  end_window();
+  EXPECT_NE(log().find("scale 16 does not fit on this screen (800 x 600): the window opens at "
+                       "scale 2"),
+            std::string::npos)
+      << log();
+}
+
+TEST_F(Desktop, SizePlaceAndFullScreenAreRememberedInTheStateFile) {
+  const fs::path state = work_ / "state/vorur/state.toml";
+  std::string id = launch({"--dir", games_.string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+  Geometry first = geometry(id);
+  EXPECT_EQ(first.width, 640);  // 1024 x 768: scale 2
+  std::system(x("xdotool windowsize --sync " + id + " 800 600").c_str());
+  std::system(x("xdotool windowmove --sync " + id + " 40 50").c_str());
+  std::this_thread::sleep_for(300ms);
+  end_window();
+  ASSERT_TRUE(fs::exists(state)) << log();
+
+  id = launch({"--dir", games_.string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+  Geometry again = geometry(id);
+  EXPECT_EQ(again.width, 800);
+  EXPECT_EQ(again.height, 600);
+  EXPECT_EQ(again.x, 40);
+  EXPECT_EQ(again.y, 50);
+  keys("alt+Return");
+  std::this_thread::sleep_for(500ms);
+  end_window();
+  std::ifstream saved(state);
+  const std::string remembered((std::istreambuf_iterator<char>(saved)),
+                               std::istreambuf_iterator<char>());
+  EXPECT_NE(remembered.find("fullscreen = true"), std::string::npos) << remembered;
+
+  // Opened in full screen again (which a virtual screen without a window
+  // manager does not show), and out of it the window as it was.
+  id = launch({"--dir", games_.string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+  keys("alt+Return");
+  std::this_thread::sleep_for(500ms);
+  Geometry back = geometry(id);
+  EXPECT_EQ(back.width, 800);
+  EXPECT_EQ(back.height, 600);
+  end_window();
+  std::ifstream last(state);
+  const std::string after((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
+  EXPECT_NE(after.find("fullscreen = false"), std::string::npos) << after;
+  EXPECT_NE(after.find("width = 800"), std::string::npos) << after;
+  // The state file is the only file written.
+  EXPECT_FALSE(fs::exists(work_ / "config"));
+  EXPECT_FALSE(fs::exists(work_ / "pictures"));
+}
+
+TEST_F(Desktop, AFolderDroppedOnTheWindowIsPlayedAndAFileIsRefused) {
+  const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  if (std::system((python + " -c 'import Xlib' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "python3-xlib is not installed: no drop can be sent";
+  const std::string xclient = std::string(VORUR_SOURCE_DIR) + "/tests/x11/xclient.py";
+  fs::path beta = games_named("beta");
+  std::string id = launch({"--dir", games_.string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+
+  int status = -1;
+  capture(x(python + " " + xclient + " drop " + id + " '" + (beta / "HBNAM.DAT").string() + "'"),
+          &status);
+  EXPECT_EQ(status, 0) << "the window did not take the drop";
+  EXPECT_EQ(title_becomes(id, "Vorur (drop a folder of games)"), "Vorur (drop a folder of games)");
+
+  capture(x(python + " " + xclient + " drop " + id + " '" + beta.string() + "'"), &status);
+  EXPECT_EQ(status, 0) << "the window did not take the drop";
+  std::this_thread::sleep_for(300ms);
+  keys("Return Return Return Return");
+  EXPECT_EQ(title_becomes(id, "Vorur - beta"), "Vorur - beta");
+  end_window();
+  EXPECT_NE(log().find("vorur: dropped: " + (beta / "HBNAM.DAT").string() + " is a file"),
+            std::string::npos)
+      << log();
+}
+
+TEST_F(Desktop, TheUsersSettingsOverTheSchoolsAndTheCommandLineOverBoth) {
+  fs::path alpha = games_named("alpha"), beta = games_named("beta"), gamma = games_named("gamma");
+  // Two system folders: the first listed wins.
+  write_settings(work_ / "system/vorur/settings.toml",
+                 "games = \"" + alpha.string() + "\"\nmute = true\n");
+  auto play = [&](const std::vector<std::string>& options, const std::string& want) {
+    std::string id = launch(options, {});
+    ASSERT_FALSE(id.empty()) << log();
+    keys("Return Return Return Return");
+    EXPECT_EQ(title_becomes(id, "Vorur - " + want), "Vorur - " + want) << log();
+    end_window();
+  };
+  play({}, "alpha");
+  write_settings(work_ / "config/vorur/settings.toml", "games = \"" + beta.string() + "\"\n");
+  play({}, "beta");
+  play({"--dir", gamma.string()}, "gamma");
+  // The last folder played comes after the settings' games: without them it
+  // is played again.
+  fs::remove(work_ / "config/vorur/settings.toml");
+  write_settings(work_ / "system/vorur/settings.toml", "mute = true\n");
+  play({}, "gamma");
+  // A damaged file is named with its line and left out.
+  write_settings(work_ / "config/vorur/settings.toml",
+                 "games = \"" + beta.string() + "\"\nscale = \"big\"\n");
+  play({}, "gamma");
+  EXPECT_NE(log().find((work_ / "config/vorur/settings.toml").string() + ":2: scale"),
+            std::string::npos)
+      << log();
 }
 
 }  // namespace

@@ -201,6 +201,11 @@ void say(const std::vector<std::string>& messages) {
 
 int run_window(const Program& program, const Options& options) {
 #ifdef VORUR_WINDOW
+  // What the last run remembered (read here, written when the window closes).
+  std::vector<std::string> messages;
+  const fs::path remembered = state_file();
+  const State before = read_state(remembered, messages);
+  say(messages);
   WindowSettings settings;
   settings.scale = options.scale;
   settings.fullscreen = options.fullscreen;
@@ -208,16 +213,22 @@ int run_window(const Program& program, const Options& options) {
   settings.volume = options.volume;
   settings.mute = options.mute;
   settings.mouse = options.mouse;
-  std::unique_ptr<pc::Host> host = make_sdl_host(settings);
+  settings.place = before.window;
+  WindowMemory memory{before.window, before.last_folder};
+  std::unique_ptr<pc::Host> host = make_sdl_host(settings, memory);
   if (!host) return 1;
   pc::reset_machine(host.get());
-  if (int status = map_drives(options)) return status;
+  if (int status = map_drives(options, before.last_folder)) return status;
   int status = run_program(program, *host, options.program_args, options.drives);
   write_results(options, screen_dump(pc::display(), DumpExtras{pc::machine().beeps,
                                                                host->time_of_day_ms(),
                                                                {},
                                                                pc::pointer_position()}));
   pc::machine().host = nullptr;
+  host.reset();
+  std::string error;
+  if (!write_state(remembered, State{memory.last_folder, memory.place}, error))
+    std::cerr << "vorur: " << error << '\n';
   return status;
 #else
   (void)program;

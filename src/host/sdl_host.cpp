@@ -19,9 +19,12 @@
 #include "host/png.h"
 #include "host/pointer_map.h"
 #include "host/render.h"
+#include "host/restart.h"
+#include "host/screenshot_files.h"
 #include "host/sdl_sound.h"
 #include "host/usb_keys.h"
 #include "host/view_scaling.h"
+#include "host/window_icon.h"
 #include "pc/cga.h"
 #include "pc/cp862.h"
 #include "pc/display.h"
@@ -80,13 +83,23 @@ std::vector<char32_t> code_points(std::string_view utf8) {
   return out;
 }
 
+// The icon of the window (and of its task-bar entry), drawn for Vorur.
+void set_window_icon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(window_icon_rgba), window_icon_width, window_icon_height, 32,
+      window_icon_width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 class SdlHost final : public pc::Host {
  public:
-  SdlHost() = default;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
   ~SdlHost() override;
 
+  explicit SdlHost(WindowMemory& memory) : memory_(memory) {}
   bool open(const WindowSettings& settings);
 
   std::uint32_t time_of_day_ms() override;
@@ -120,6 +133,11 @@ class SdlHost final : public pc::Host {
   void report_frame();
   void toggle_fullscreen();
   void screenshot();
+  void dropped(const std::string& path);
+  void remember_place();
+  void show_title();
+  void note(const std::string& text);
+  int ms_to_note_end() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -147,6 +165,10 @@ class SdlHost final : public pc::Host {
   SDL_Cursor* cursor_now_ = nullptr;
 
   SdlSound sound_;
+  WindowMemory& memory_;
+  std::string activity_;          // the game played, for the title
+  std::string note_;              // a passing note after it in the title
+  std::uint64_t note_until_ = 0;  // SDL ticks when the note goes
   std::uint64_t start_ticks_ = 0;
   bool report_ = false, reported_frame_ = false, reported_picture_ = false;
 };
@@ -169,24 +191,45 @@ bool SdlHost::open(const WindowSettings& settings) {
                  SDL_GetError());
     return false;
   }
-  int scale = settings.scale;
-  if (scale <= 0) {
-    scale = 3;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      while (scale > 1 &&
-             (window_width(scale) > usable.w * 9 / 10 || window_height(scale) > usable.h * 9 / 10))
-        --scale;
+  // The screens' usable areas; the window opens where it was last time when
+  // that is still on a screen, else centred on the first screen.
+  std::vector<ScreenArea> screens;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    screens.push_back({r.x, r.y, r.w, r.h});
+  }
+  if (screens.empty()) screens.push_back({0, 0, window_width(3), window_height(3)});
+  const int remembered = settings.scale > 0 ? -1 : screen_for_place(settings.place, screens);
+  int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0), y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+  int width = 0, height = 0;
+  if (remembered >= 0) {
+    x = settings.place.x;
+    y = settings.place.y;
+    width = settings.place.width;
+    height = settings.place.height;
+  } else {
+    bool cut = false;
+    const int scale = opening_scale(settings.scale, screens[0], cut);
+    if (cut) {
+      std::fprintf(stderr,
+                   "vorur: scale %d does not fit on this screen (%d x %d): the window opens at "
+                   "scale %d\n",
+                   settings.scale, screens[0].w, screens[0].h, scale);
     }
+    width = window_width(scale);
+    height = window_height(scale);
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Vorur", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             window_width(scale), window_height(scale), flags);
+  if (settings.fullscreen || (remembered >= 0 && settings.place.fullscreen))
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Vorur", x, y, width, height, flags);
   if (!window_) {
     std::fprintf(stderr, "vorur: cannot open a window (%s)\n", SDL_GetError());
     return false;
   }
+  set_window_icon(window_);
+  remember_place();
   SDL_SetWindowMinimumSize(window_, window_width(1), window_height(1));
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -233,14 +276,63 @@ void SdlHost::beep() {
 }
 
 void SdlHost::set_activity(std::string_view utf8) {
+  activity_ = std::string(utf8);
+  // The folder of a game being played is the one to come back to.
+  if (!activity_.empty()) {
+    const auto& drives = pc::machine().drives;
+    if (auto c = drives.find('C'); c != drives.end()) memory_.last_folder = c->second.string();
+  }
+  show_title();
+}
+
+// "Vorur", the game played, and a passing note.
+void SdlHost::show_title() {
   std::string title = "Vorur";
-  if (!utf8.empty()) title += " - " + std::string(utf8);
+  if (!activity_.empty()) title += " - " + activity_;
+  if (!note_.empty()) title += " (" + note_ + ")";
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {
   targets_ = targets;
   update_pointer_shape();
+}
+
+// A few seconds in the title bar: the window's own news, off the emulated screen.
+constexpr std::uint64_t kNoteMs = 4000;
+
+void SdlHost::note(const std::string& text) {
+  note_ = text;
+  note_until_ = SDL_GetTicks64() + kNoteMs;
+  show_title();
+}
+
+int SdlHost::ms_to_note_end() const {
+  if (note_.empty()) return kWaitForever;
+  const std::uint64_t now = SDL_GetTicks64();
+  return now >= note_until_ ? 0 : static_cast<int>(note_until_ - now);
+}
+
+void SdlHost::remember_place() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  memory_.place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  // Full screen, maximised or hidden, the place to come back to is the one before.
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED |
+                SDL_WINDOW_HIDDEN)) != 0 &&
+      memory_.place.known)
+    return;
+  WindowPlace& p = memory_.place;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  p.known = p.width > 0 && p.height > 0;
+}
+
+// A folder dropped on the window is played from the title, as --dir plays it;
+// anything else is refused with a word in the title bar.
+void SdlHost::dropped(const std::string& path) {
+  const std::string fault = start_again_on(path);  // returns only when it cannot be played
+  std::fprintf(stderr, "vorur: dropped: %s\n", fault.c_str());
+  note("drop a folder of games");
 }
 
 // --- waiting and events -----------------------------------------------------
@@ -283,6 +375,7 @@ int SdlHost::idle_timeout(int limit_ms) const {
   };
   cap(ms_to_next_phase());
   cap(ms_to_pointer_hide());
+  cap(ms_to_note_end());
   if (sound_.device != 0) cap(500);
   return t;
 }
@@ -290,6 +383,10 @@ int SdlHost::idle_timeout(int limit_ms) const {
 bool SdlHost::pump(int timeout_ms) {
   SDL_Event e;
   int got = timeout_ms == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+  if (!note_.empty() && SDL_GetTicks64() >= note_until_) {
+    note_.clear();
+    show_title();
+  }
   if (!got) return false;
   handle(e);
   // The rest of what has come, without asking the display server again.
@@ -307,6 +404,8 @@ void SdlHost::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) pc::halt(0);
       if (e.window.event == SDL_WINDOWEVENT_LEAVE && mouse_) pc::pointer_moved(std::nullopt);
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        remember_place();
       dirty_ = true;
       break;
     case SDL_MOUSEMOTION:
@@ -318,6 +417,12 @@ void SdlHost::handle(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
       mouse_wheel(e.wheel);
       break;
+    case SDL_DROPFILE: {
+      const std::string path = e.drop.file != nullptr ? e.drop.file : "";
+      SDL_free(e.drop.file);
+      dropped(path);
+      break;
+    }
     case SDL_RENDER_DEVICE_RESET:
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = nullptr;
@@ -597,23 +702,36 @@ void SdlHost::report_frame() {
 void SdlHost::toggle_fullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Out of full screen, the window as it was before (a window opened in full
+  // screen has not been shown at that size yet).
+  const WindowPlace& p = memory_.place;
+  if (full && p.known) {
+    SDL_SetWindowSize(window_, p.width, p.height);
+    SDL_SetWindowPosition(window_, p.x, p.y);
+  }
+  remember_place();
   dirty_ = true;
 }
 
 // F12: the picture as shown (4:3, as large as in the window) and the screen
-// at its own resolution, as vorur-YYYYmmdd-HHMMSS.png and ...-native.png in
-// the current directory.
+// at its own resolution, into the user's pictures folder (see
+// screenshot_files.h); the full paths go to standard error and a note to the
+// title bar.
 void SdlHost::screenshot() {
   namespace fs = std::filesystem;
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "vorur-%Y%m%d-%H%M%S", &local);
-  std::string base = stamp;
+  const fs::path folder = screenshot_folder();
   std::error_code ec;
-  for (int n = 2; fs::exists(base + ".png", ec) || fs::exists(base + "-native.png", ec); ++n)
-    base = std::string(stamp) + "-" + std::to_string(n);
+  if (folder.empty() || (fs::create_directories(folder, ec), !fs::is_directory(folder, ec))) {
+    std::fprintf(stderr, "vorur: screenshot: no pictures folder to write into (%s)\n",
+                 folder.empty() ? "HOME is not set" : folder.c_str());
+    note("screenshot failed");
+    return;
+  }
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  fs::path shown_file, native_file;
+  free_screenshot_names(folder, static_cast<std::int64_t>(now), shown_file, native_file);
 
   compose(current_state());
   Frame shown;
@@ -627,21 +745,22 @@ void SdlHost::screenshot() {
   for (auto& px : shown.rgb) px &= 0x00FFFFFF;
 
   std::string error;
-  bool ok = read ? write_png(base + ".png", shown, error)
-                 : write_png(base + ".png", frame_, error, PngShape::kDisplay);
-  ok = ok && write_png(base + "-native.png", frame_, error);
+  bool ok = read ? write_png(shown_file, shown, error)
+                 : write_png(shown_file, frame_, error, PngShape::kDisplay);
+  ok = ok && write_png(native_file, frame_, error);
   if (ok) {
-    std::fprintf(stderr, "vorur: screenshot %s.png and %s-native.png\n", base.c_str(),
-                 base.c_str());
+    std::fprintf(stderr, "vorur: screenshot %s and %s\n", shown_file.c_str(), native_file.c_str());
+    note("screenshot " + shown_file.filename().string());
   } else {
     std::fprintf(stderr, "vorur: screenshot: %s\n", error.c_str());
+    note("screenshot failed");
   }
 }
 
 }  // namespace
 
-std::unique_ptr<pc::Host> make_sdl_host(const WindowSettings& settings) {
-  auto host = std::make_unique<SdlHost>();
+std::unique_ptr<pc::Host> make_sdl_host(const WindowSettings& settings, WindowMemory& memory) {
+  auto host = std::make_unique<SdlHost>(memory);
   if (!host->open(settings)) return nullptr;
   return host;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "host/window_size.h"
 #include "pc/host.h"
 
 namespace host {
@@ -18,11 +20,21 @@ struct WindowSettings {
   bool system_keyboard = false;  // the desktop's layout types characters, not the US one
   int volume = 50;               // 0..100
   bool mute = false;
-  bool mouse = true;  // mouse, touch and pen reach the program
+  bool mouse = true;   // mouse, touch and pen reach the program
+  WindowPlace place;  // where the window was at the end of the last run
+};
+
+// What the window remembers for the next run, kept up to date while it is
+// open: its place (the last one out of full screen, and whether it ended in
+// full screen), and the host folder of drive C: when a game was last played.
+struct WindowMemory {
+  WindowPlace place;
+  std::string last_folder;
 };
 
 // Opens the window (and, at the first bell, the sound device). Returns null
-// with a message on standard error when no window can be opened.
-std::unique_ptr<pc::Host> make_sdl_host(const WindowSettings& settings);
+// with a message on standard error when no window can be opened. `memory`
+// must outlive the host.
+std::unique_ptr<pc::Host> make_sdl_host(const WindowSettings& settings, WindowMemory& memory);
 
 }  // namespace host

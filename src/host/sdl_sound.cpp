@@ -1,6 +1,8 @@
 #include "host/sdl_sound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,11 +14,34 @@ namespace {
 constexpr std::uint32_t kCloseAfterMs = 3000;
 constexpr std::uint32_t kMostQueuedMs = 600;  // later bells are dropped
 
-bool open_device(SdlSound& s) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "vorur: no sound (%s)\n", SDL_GetError());
-    return false;
+// The sound libraries under SDL (ALSA, PulseAudio, JACK) write complaints of
+// their own to standard error when there is no device. While the device is
+// opened standard error goes nowhere; one line of ours says what happened.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
   }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool try_open_device(SdlSound& s) {
+  QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -25,7 +50,6 @@ bool open_device(SdlSound& s) {
   SDL_AudioSpec have{};
   SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (dev == 0) {
-    std::fprintf(stderr, "vorur: no sound (%s)\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -34,6 +58,12 @@ bool open_device(SdlSound& s) {
   s.tone = bell_samples(s.rate, s.volume);
   SDL_PauseAudioDevice(dev, 0);
   return true;
+}
+
+bool open_device(SdlSound& s) {
+  if (try_open_device(s)) return true;
+  std::fprintf(stderr, "vorur: no sound device: playing silently\n");
+  return false;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/window_size.h"
 
 namespace host {
 
@@ -33,13 +34,6 @@ bool read_settings_file(const std::filesystem::path& file, Options& options,
                         std::vector<std::string>& messages);
 
 // What the window player remembers between runs.
-struct WindowPlace {
-  bool known = false;  // the fields below hold a window that was shown
-  int x = 0, y = 0;    // the window's top-left corner on the desktop
-  int width = 0, height = 0;
-  bool fullscreen = false;
-};
-
 struct State {
   std::string last_folder;  // the host folder of the last game played
   WindowPlace window;
