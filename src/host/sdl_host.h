@@ -20,7 +20,7 @@ struct WindowSettings {
   bool system_keyboard = false;  // the desktop's layout types characters, not the US one
   int volume = 50;               // 0..100
   bool mute = false;
-  bool mouse = true;   // mouse, touch and pen reach the program
+  bool mouse = true;  // mouse, touch and pen reach the program
   WindowPlace place;  // where the window was at the end of the last run
 };
 
