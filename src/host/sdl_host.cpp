@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_change.h"
 #include "host/key_table.h"
 #include "host/phases.h"
 #include "host/png.h"
@@ -49,25 +50,6 @@ constexpr bool same_key(usb::Key key, SDL_Scancode sc) {
 static_assert(same_key(usb::kA, SDL_SCANCODE_A) && same_key(usb::kReturn, SDL_SCANCODE_RETURN) &&
               same_key(usb::kF12, SDL_SCANCODE_F12) && same_key(usb::kKp0, SDL_SCANCODE_KP_0) &&
               same_key(usb::kNonUsBackslash, SDL_SCANCODE_NONUSBACKSLASH));
-
-// What a presented picture was made of: when none of it has changed, the
-// window already shows the screen and nothing is drawn.
-struct Shown {
-  bool valid = false;
-  std::array<std::uint8_t, pc::kVideoBytes> video{};
-  std::uint8_t mode = 0, colour_select = 0, mode_control = 0, cursor_start = 0, cursor_end = 0;
-  int cursor_column = 0, cursor_row = 0;
-  bool blink_on = true, cursor_on = true;
-  int out_w = 0, out_h = 0;
-
-  bool same_state(const Shown& o) const {
-    return mode == o.mode && colour_select == o.colour_select && mode_control == o.mode_control &&
-           cursor_start == o.cursor_start && cursor_end == o.cursor_end &&
-           cursor_column == o.cursor_column && cursor_row == o.cursor_row &&
-           blink_on == o.blink_on && cursor_on == o.cursor_on && out_w == o.out_w &&
-           out_h == o.out_h;
-  }
-};
 
 std::uint64_t epoch_us() {
   using namespace std::chrono;
@@ -124,12 +106,12 @@ class SdlHost final : public pc::Host {
   void hide_still_pointer();
 
   std::uint64_t elapsed_ms() const;
-  Shown current_state() const;
+  PhaseState current_phase() const;
   int ms_to_next_poll() const;
   int ms_to_next_phase() const;
   int idle_timeout(int limit_ms) const;
   void present_if_changed();
-  void compose(const Shown& state);
+  void compose(const PhaseState& phase);
   void report_frame();
   void toggle_fullscreen();
   void screenshot();
@@ -147,7 +129,7 @@ class SdlHost final : public pc::Host {
   ViewRect view_;
   Frame frame_;
   std::vector<std::uint32_t> big_;
-  Shown shown_;
+  ShownPicture shown_;
   bool dirty_ = true;  // a window event: draw again whatever the state
   int out_w_ = 0, out_h_ = 0;
 
@@ -595,25 +577,8 @@ int SdlHost::ms_to_next_poll() const {
   return static_cast<int>(kPollMs - elapsed % kPollMs);
 }
 
-Shown SdlHost::current_state() const {
-  const pc::Machine& m = pc::machine();
-  Shown s;
-  s.valid = true;
-  s.mode = m.video_mode;
-  s.colour_select = m.colour_select;
-  s.mode_control = m.mode_control;
-  s.out_w = out_w_;
-  s.out_h = out_h_;
-  if ((m.mode_control & pc::kModeVideoEnable) != 0 && !pc::video_mode(m.video_mode).graphics()) {
-    s.cursor_start = m.cursor_start;
-    s.cursor_end = m.cursor_end;
-    s.cursor_column = m.cursor_column;
-    s.cursor_row = m.cursor_row;
-  }
-  PhaseState phase = phase_state(phases_shown(pc::display_of(m)), frame_number(elapsed_ms()));
-  s.blink_on = phase.blink_on;
-  s.cursor_on = phase.cursor_on;
-  return s;
+PhaseState SdlHost::current_phase() const {
+  return phase_state(phases_shown(pc::display()), frame_number(elapsed_ms()));
 }
 
 // Milliseconds to the next change of the cursor or blink phase, or
@@ -627,21 +592,17 @@ void SdlHost::present_if_changed() {
   // The size of the window's drawing area can cost a round trip to the
   // display server: it is asked again only after a window event.
   if (dirty_ || out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
-  Shown state = current_state();
-  const pc::Machine& m = pc::machine();
-  if (!dirty_ && shown_.valid && shown_.same_state(state) &&
-      std::memcmp(shown_.video.data(), m.video.data(), pc::kVideoBytes) == 0)
-    return;
-  compose(state);
+  const PhaseState phase = current_phase();
+  if (!picture_changed(shown_, pc::display(), phase) && !dirty_) return;
+  compose(phase);
   SDL_RenderPresent(renderer_);
   report_frame();
 }
 
 // Draws the screen into the window's back buffer and remembers what it showed.
-void SdlHost::compose(const Shown& state) {
-  const pc::Machine& m = pc::machine();
-  render_frame(m, frame_, state.blink_on, state.cursor_on);
-  view_ = fit_picture(state.out_w, state.out_h);
+void SdlHost::compose(const PhaseState& phase) {
+  render_frame(pc::display(), frame_, phase.blink_on, phase.cursor_on);
+  view_ = fit_picture(out_w_, out_h_);
   ViewScaling sc = picture_scaling(frame_.width, frame_.height, view_.w, view_.h);
   int tw = frame_.width * sc.fx, th = frame_.height * sc.fy;
   if (!texture_ || tw != tex_w_ || th != tex_h_ || sc.smooth != tex_smooth_) {
@@ -674,8 +635,6 @@ void SdlHost::compose(const Shown& state) {
     SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
-  shown_ = state;
-  std::memcpy(shown_.video.data(), m.video.data(), pc::kVideoBytes);
   dirty_ = false;
 }
 
@@ -733,7 +692,9 @@ void SdlHost::screenshot() {
   fs::path shown_file, native_file;
   free_screenshot_names(folder, static_cast<std::int64_t>(now), shown_file, native_file);
 
-  compose(current_state());
+  const PhaseState phase = current_phase();
+  picture_changed(shown_, pc::display(), phase);
+  compose(phase);
   Frame shown;
   shown.width = view_.w;
   shown.height = view_.h;
