@@ -366,6 +366,57 @@ TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
   EXPECT_FALSE(dump.is_null());
 }
 
+TEST_F(Window, RealClicksChooseASquareAndTheBarsAreNothing) {
+  // Game 1 of the samples on a 5 x 5 board: the title and the help picture
+  // first, then the board. The window is widened, so that bars of 180 pixels stand left
+  // and right of a 640 x 480 picture.
+  std::string id = start_window({"1", "6", "n", "3"});
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  Image title = expected("", "direct-title");
+  ASSERT_EQ(settle(id, title, "direct-title"), 0);
+  std::system(x("xdotool windowsize --sync " + id + " 1000 480").c_str());
+  std::this_thread::sleep_for(300ms);
+  auto click = [&](int wx, int wy) {
+    std::system(x("xdotool mousemove --window " + id + " " + std::to_string(wx) + " " +
+                  std::to_string(wy) + " click 1")
+                    .c_str());
+    std::this_thread::sleep_for(250ms);
+  };
+  // Square 6 is (0, 36)-(64, 72); (10, 50) of the screen is window pixel
+  // (180 + 2 x 10, 2.4 x 50). Had the bars been ignored, that pixel would be
+  // screen x 64, square 7.
+  const int square_x = 200, square_y = 120;
+  click(50, 240);   // on the left bar: nothing, the title stays
+  click(950, 100);  // on the right bar: nothing
+  // The first two clicks on the picture end the title and the help picture;
+  // the next five,
+  // made while the board is drawn, wait in the queue and choose square 6:
+  // the first moves the cursor there from square 1, and the fifth Enter
+  // in a row on one square beeps. Had a click on a bar counted, a sixth
+  // Enter would beep again.
+  for (int i = 0; i < 7; ++i) click(square_x, square_y);
+  std::this_thread::sleep_for(3s);  // the board takes 25 x 90 ms to draw
+  kill(vorur_.pid, SIGTERM);
+  ASSERT_TRUE(vorur_.wait_end(5s)) << "the program did not end";
+  nlohmann::json dump = vt::read_dump(work_ / "end.json");
+  ASSERT_FALSE(dump.is_null());
+  EXPECT_EQ(dump["mode"], 4);
+  EXPECT_EQ(dump["beeps"], 1);
+  EXPECT_EQ(dump["pointer"], (nlohmann::json{{"x", 10}, {"y", 50}}));
+  // The cursor's frame stands round square 6 (its left edge at x 1 and 2),
+  // no longer round square 1.
+  const std::vector<std::uint8_t> video = vt::dump_video(dump);
+  auto pixel = [&](int px, int py) {
+    return (video[0x2000u * static_cast<unsigned>(py % 2) + 80u * static_cast<unsigned>(py / 2) +
+                  static_cast<unsigned>(px / 4)] >>
+            (6 - 2 * (px % 4))) &
+           3;
+  };
+  EXPECT_EQ(pixel(1, 54), 1);
+  EXPECT_EQ(pixel(2, 54), 1);
+  EXPECT_NE(pixel(1, 18), 1);
+}
+
 TEST_F(Window, SystemKeyboardTypesTheDesktopsCharacters) {
   // A typed directory in the drive menu's last choice: Latin and Hebrew
   // letters from the desktop's text input, mapped to code page 862.

@@ -479,7 +479,8 @@ void SdlHost::text_input(const char* utf8) {
 // A window point on the screen of the current mode, through the bars and the
 // scaling of the picture as the window shows it now.
 std::optional<pc::ScreenPoint> SdlHost::screen_point(int x, int y) {
-  if (out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
+  // The window may have changed size since the last picture.
+  if (dirty_ || out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
   PointerGeometry g;
   SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
   g.out_w = out_w_;
