@@ -1,5 +1,7 @@
 #include "ui/pointer_input.h"
 
+#include <algorithm>
+
 #include "pc/cga.h"
 #include "pc/pointer.h"
 #include "pc/video.h"
@@ -65,9 +67,18 @@ void ClickTargets::add_pixels(int left, int top, int right, int bottom, int id) 
 }
 
 void ClickTargets::add_cells(int column, int row, int width, int id) {
-  if (width <= 0) return;
-  add_pixels((column - 1) * kCellPixels, (row - 1) * kCellPixels,
-             (column - 1 + width) * kCellPixels, row * kCellPixels, id);
+  // Cells far off the screen (the dialogs take any coordinates) are clipped
+  // to it, and a place wholly off it is none.
+  auto clip = [](long long v, int size) {
+    return static_cast<int>(std::clamp<long long>(v, 0, size));
+  };
+  const long long x = (static_cast<long long>(column) - 1) * kCellPixels;
+  const long long y = (static_cast<long long>(row) - 1) * kCellPixels;
+  const int left = clip(x, screen().width);
+  const int right = clip(x + static_cast<long long>(width) * kCellPixels, screen().width);
+  const int top = clip(y, screen().height);
+  const int bottom = clip(y + kCellPixels, screen().height);
+  if (left < right && top < bottom) add_pixels(left, top, right, bottom, id);
 }
 
 void ClickTargets::add_screen(int id) {
