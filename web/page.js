@@ -38,6 +38,7 @@
   var settings = {
     keys: params.get("keys") || "",
     clock: params.get("clock") || "",
+    then: params.get("then") || "",
     keyboard: params.get("keyboard") || storedKeyboard || "us",
     args: directArgs(),
     disk: "",
@@ -64,7 +65,6 @@
     document.body.dataset.state = name;
     $("ended").hidden = name !== "ended" && name !== "script-done";
     if (name === "error") say(message);
-    if (name === "running" && state.message === "") say("");
   }
 
   // --- the event queue ---------------------------------------------------------
@@ -581,6 +581,8 @@
 
   if ("serviceWorker" in navigator && location.protocol.indexOf("http") === 0 &&
       !params.has("nosw")) {
-    navigator.serviceWorker.register("sw.js").catch(function () {});
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.warn("vorur: no offline copy: " + e);
+    });
   }
 })();

@@ -50,8 +50,12 @@ int to_int(const std::string& s) {
 
 }  // namespace
 
-WebHost::WebHost(std::unique_ptr<ScriptPlayer> script, bool system_keys)
-    : script_(std::move(script)), system_keys_(system_keys), start_ms_(page::now_ms()) {}
+WebHost::WebHost(std::unique_ptr<ScriptPlayer> script, bool system_keys, bool keys_after_script)
+    : script_(std::move(script)),
+      system_keys_(system_keys),
+      keys_after_script_(keys_after_script),
+      page_keys_(script_ == nullptr),
+      start_ms_(page::now_ms()) {}
 
 std::uint32_t WebHost::time_of_day_ms() {
   return script_ ? script_->clock_ms() : page::time_of_day_ms();
@@ -80,7 +84,7 @@ void WebHost::handle_event(const std::string& event) {
   std::vector<std::string> f = fields(event);
   const std::string& kind = f[0];
   if (kind == "key" && f.size() == 4) {
-    if (script_) return;  // the script alone types in the test mode
+    if (!page_keys_) return;  // the script alone types in the test mode
     int bits = to_int(f[2]);
     KeyMods m;
     m.shift = (bits & kShift) != 0;
@@ -117,7 +121,7 @@ void WebHost::sleep(int limit_ms) {
 void WebHost::delay(std::uint32_t ms) {
   if (script_) {
     script_->delay(ms);
-    return;
+    if (!page_keys_) return;
   }
   const double deadline = page::now_ms() + ms;
   for (;;) {
@@ -130,7 +134,7 @@ void WebHost::delay(std::uint32_t ms) {
 }
 
 void WebHost::poll_keys(bool wait) {
-  if (script_) {
+  if (!page_keys_) {
     bool more = script_->poll(wait, [this](const ScriptToken& token) {
       if (token.kind == ScriptToken::Kind::kDrop) {
         page::set_state("error", 0, token.text + ": " + start_again_on(token.file));
@@ -143,7 +147,9 @@ void WebHost::poll_keys(bool wait) {
     });
     if (more) return;
     present_if_changed(true);
-    pc::halt(3);
+    if (!keys_after_script_) pc::halt(3);
+    page_keys_ = true;
+    page::set_state("keys", 0, "");
   }
   take_events();
   present_if_changed();
@@ -169,6 +175,7 @@ void WebHost::wait_after_end(int status) {
     page::set_state("ended", status, "");
   }
   script_.reset();
+  page_keys_ = true;
   for (;;) {
     page::wait_event(kWaitForever);
     for (std::string e = page::take_event(); !e.empty(); e = page::take_event()) {

@@ -22,8 +22,11 @@ namespace host {
 
 class WebHost final : public pc::Host {
  public:
-  // script: the test mode's key script (nullptr for a pupil's run).
-  WebHost(std::unique_ptr<ScriptPlayer> script, bool system_keys);
+  // script: the test mode's key script (nullptr for a pupil's run). With
+  // keys_after_script the run goes on once the script is used up with the
+  // page's keys in its place, still on the virtual clock: the program's own
+  // waits advance it, waiting for a key does not (as a script without waits).
+  WebHost(std::unique_ptr<ScriptPlayer> script, bool system_keys, bool keys_after_script);
 
   std::uint32_t time_of_day_ms() override;
   void delay(std::uint32_t ms) override;
@@ -51,6 +54,8 @@ class WebHost final : public pc::Host {
 
   std::unique_ptr<ScriptPlayer> script_;
   bool system_keys_;
+  bool keys_after_script_;
+  bool page_keys_ = true;  // the page's keys reach the program (false while a script types)
   std::string folder_;
   int out_w_ = 0, out_h_ = 0;  // the page's drawing area in device pixels
   bool dirty_ = true;

@@ -55,7 +55,8 @@ int main() {
   std::string error;
   auto script = test_script(error);
   if (!error.empty()) host::page::set_state("error", 2, error);
-  host::WebHost web(std::move(script), host::page::setting("keyboard") == "system");
+  host::WebHost web(std::move(script), host::page::setting("keyboard") == "system",
+                    host::page::setting("then") == "keys");
   web.set_folder(host::page::setting("disk").empty() ? kSampleDir : host::page::setting("disk"));
   std::vector<std::string> args = words(host::page::setting("args"));
   const host::Program program{&shell::program_main, &shell::reset_program};

@@ -1,0 +1,484 @@
+#!/usr/bin/python3
+"""The web player's page in headless Chromium, against the native player.
+
+Pictures are compared pixel for pixel with the native headless --snap of the
+same key script and clock (the page's test mode, ?keys=&clock=); real key
+presses and taps on the on-screen keys play whole games; disks are given to
+the page's folder and .zip inputs. One browser session, one 127.0.0.1 server
+stopped by its pid.
+
+usage: page_test.py NATIVE_BUILD WEB_BUILD   (e.g. build/ci build/web)
+"""
+import base64
+import importlib.machinery
+import importlib.util
+import io
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import tomllib
+import unittest
+import urllib.parse
+import warnings
+import zipfile
+
+from PIL import Image
+from selenium import webdriver
+from selenium.common.exceptions import JavascriptException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+NATIVE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "ci")
+WEB = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(ROOT, "build", "web")
+VORUR = os.path.join(NATIVE, "src", "host", "vorur")
+VORUR_MAKE = os.path.join(NATIVE, "tools", "vorur-make")
+GAMES = os.path.join(NATIVE, "data", "games")
+SITE = os.path.join(WEB, "site")
+SINGLE = os.path.join(WEB, "single", "vorur.html")
+WORK = tempfile.mkdtemp(prefix="vorur-page-test-")
+WAIT_S = 20
+
+server = None
+driver = None
+base_url = ""
+
+
+def load_screenshots_module():
+    """scripts/screenshots, whose play_to_bingo finds a game's winning keys."""
+    path = os.path.join(ROOT, "scripts", "screenshots")
+    loader = importlib.machinery.SourceFileLoader("screenshots", path)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("screenshots", loader))
+    saved = sys.argv
+    sys.argv = [path, NATIVE]
+    try:
+        loader.exec_module(module)
+    finally:
+        sys.argv = saved
+    module.VORUR = VORUR
+    module.GAMES = GAMES
+    module.WORK = WORK
+    return module
+
+
+def native_snap(keys, args=(), clock="10:00:00", disk=GAMES):
+    """The native headless player's picture (RGB bytes, width, height)."""
+    png = os.path.join(WORK, "native.png")
+    if os.path.exists(png):
+        os.remove(png)
+    cmd = [VORUR, "--headless", "--dir", disk, "--clock", clock, "--keys", keys, "--snap", png]
+    subprocess.run(cmd + list(args), cwd=WORK, check=False, capture_output=True)
+    with Image.open(png) as im:
+        rgb = im.convert("RGB")
+        return rgb.tobytes(), rgb.width, rgb.height
+
+
+def page_url(**params):
+    return base_url + "?" + urllib.parse.urlencode(params, quote_via=urllib.parse.quote)
+
+
+def wait_for(script, what, timeout=WAIT_S):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            value = driver.execute_script(script)
+        except JavascriptException:
+            value = None
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what + "; page state: " + str(
+        driver.execute_script("return window.vorurState && [vorurState.name, vorurState.message]")))
+
+
+def wait_state(*names):
+    wanted = list(names)
+    return wait_for("return window.vorurState && %s.indexOf(vorurState.name) >= 0 && vorurState.name"
+                    % wanted, "state " + "/".join(names))
+
+
+def frames():
+    return driver.execute_script("return vorurState.frames")
+
+
+def settle(before=None, quiet_s=0.3, change_s=2):
+    """Waits until the page has drawn something after `before` frames (a key
+    that changes nothing on the screen draws nothing: then at most change_s)
+    and then draws nothing new for a while."""
+    if before is not None:
+        deadline = time.time() + change_s
+        while frames() <= before and time.time() < deadline:
+            time.sleep(0.02)
+    last = frames()
+    quiet_since = time.time()
+    while time.time() - quiet_since < quiet_s:
+        time.sleep(0.05)
+        now = frames()
+        if now != last:
+            last = now
+            quiet_since = time.time()
+
+
+# The picture on the canvas at the screen's own resolution: the centre of each
+# enlarged pixel (the canvas holds the picture enlarged by whole pixels).
+CANVAS_PIXELS = """
+const c = document.getElementById('canvas');
+const w = arguments[0], h = arguments[1];
+if (c.width % w || c.height % h) return null;
+const fx = c.width / w, fy = c.height / h;
+const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+const out = new Uint8Array(w * h * 3);
+for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) {
+  const i = ((y * fy + (fy >> 1)) * c.width + x * fx + (fx >> 1)) * 4, o = (y * w + x) * 3;
+  out[o] = data[i]; out[o + 1] = data[i + 1]; out[o + 2] = data[i + 2];
+}
+let s = ''; for (let i = 0; i < out.length; i += 8192) s += String.fromCharCode.apply(null, out.subarray(i, i + 8192));
+return btoa(s);
+"""
+
+
+def canvas_rgb(w, h):
+    data = driver.execute_script(CANVAS_PIXELS, w, h)
+    if data is None:
+        return None
+    return base64.b64decode(data)
+
+
+def differences(a, b, w):
+    diffs = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]]
+    return len(diffs), [(p % w, p // w) for p in diffs[:5]]
+
+
+def start_server():
+    global server, base_url
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port),
+                               "--directory", SITE], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    deadline = time.time() + WAIT_S
+    while True:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            break
+        except OSError:
+            if time.time() > deadline:
+                raise
+            time.sleep(0.05)
+    base_url = "http://127.0.0.1:%d/" % port
+
+
+def stop_server():
+    global server
+    if server is not None:
+        os.kill(server.pid, signal.SIGTERM)
+        server.wait()
+        server = None
+
+
+def start_browser():
+    global driver
+    o = Options()
+    o.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for a in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--window-size=1024,800",
+              "--user-data-dir=" + os.path.join(WORK, "profile")]:
+        o.add_argument(a)
+    if os.geteuid() == 0:
+        o.add_argument("--no-sandbox")
+    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    driver = webdriver.Chrome(service=service, options=o)
+    driver.set_script_timeout(WAIT_S)
+
+
+def setUpModule():
+    warnings.simplefilter("ignore", ResourceWarning)
+    start_server()
+    start_browser()
+
+
+def tearDownModule():
+    if driver is not None:
+        driver.quit()
+    stop_server()
+    shutil.rmtree(WORK, ignore_errors=True)
+
+
+class PageTest(unittest.TestCase):
+    shots = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.shots = load_screenshots_module()
+        with open(os.path.join(ROOT, "data", "games.toml"), "rb") as f:
+            source = tomllib.load(f)
+        colours = next(g for g in source["game"] if g["number"] == 2)
+        cls.bingo_keys = cls.shots.play_to_bingo(2, colours)
+
+    def assert_matches_native(self, keys, args=(), clock="10:00:00", disk=GAMES, what=""):
+        want, w, h = native_snap(keys, args, clock, disk)
+        got = canvas_rgb(w, h)
+        self.assertIsNotNone(got, what + ": the canvas is not a whole enlargement of %dx%d" % (w, h))
+        count, where = differences(got, want, w)
+        self.assertEqual(count, 0, "%s: %d pixels differ from the native picture, first at %s"
+                         % (what or keys, count, where))
+
+    def open_test_page(self, **params):
+        driver.get(page_url(**params))
+        return wait_state("script-done", "keys", "error")
+
+    # --- the test mode against the native player ---------------------------
+
+    def test_01_screens_match_the_native_player(self):
+        cases = [
+            ("the title", "wait=0.1", None, "10:00:00"),
+            ("the drive menu", "Space", None, "10:00:00"),
+            ("a board with vowel points", "Space Space", "1 2 y 3", "09:15:30"),
+            ("a picture game", "Space Space Right Down", "5 2 y 3", "10:00:00"),
+            ("the time up", "Space Space wait=400", "4 2 y 2", "11:59:00"),
+        ]
+        for what, keys, args, clock in cases:
+            with self.subTest(what):
+                params = {"keys": keys, "clock": clock}
+                if args:
+                    params["args"] = args
+                self.assertEqual(self.open_test_page(**params), "script-done")
+                self.assert_matches_native(keys, args.split() if args else (), clock, what=what)
+
+    def test_02_direct_mode_from_the_address_plays_to_a_bingo(self):
+        self.assertEqual(self.open_test_page(game=2, time=6, flash="n", board=1,
+                                             keys=self.bingo_keys, clock="10:00:00"),
+                         "script-done")
+        self.assert_matches_native(self.bingo_keys, ["2", "6", "n", "1"], what="the bingo")
+        self.assertEqual(driver.title, "Vorur - " + self.game_name(2))
+
+    def game_name(self, number):
+        with open(os.path.join(ROOT, "data", "games.toml"), "rb") as f:
+            source = tomllib.load(f)
+        return next(g for g in source["game"] if g["number"] == number)["name"]
+
+    def test_03_a_bad_script_is_said_and_the_page_plays_on(self):
+        driver.get(page_url(keys="Space NoSuchKey", clock="10:00:00"))
+        wait_state("running")
+        message = driver.find_element(By.ID, "message")
+        self.assertIn("NoSuchKey", message.text)
+        self.assertTrue(message.is_displayed())
+        settle()
+        self.assert_matches_native("wait=0", what="the title after a bad script")
+
+    # --- real keys ---------------------------------------------------------------
+
+    def winning_moves(self):
+        moves = self.bingo_keys.split()[2:]  # after the title and the splash
+        return [k for k in moves if not k.startswith("wait=")]
+
+    def start_with_keys(self, args, **extra):
+        state = self.open_test_page(args=args, keys="Space Space", clock="10:00:00", then="keys",
+                                    **extra)
+        self.assertEqual(state, "keys")
+        settle()
+
+    KEYS = {"Down": Keys.ARROW_DOWN, "Right": Keys.ARROW_RIGHT, "Up": Keys.ARROW_UP,
+            "Left": Keys.ARROW_LEFT, "Enter": Keys.ENTER, "Esc": Keys.ESCAPE}
+
+    def press(self, key):
+        before = frames()
+        ActionChains(driver).send_keys(self.KEYS.get(key, key)).perform()
+        settle(before)
+
+    def test_04_key_presses_play_a_game_to_a_bingo(self):
+        self.start_with_keys("2 6 n 1")
+        for key in self.winning_moves():
+            self.press(key)
+        self.assert_matches_native(self.live_bingo_keys(), ["2", "6", "n", "1"],
+                                   what="bingo by keys")
+
+    def live_bingo_keys(self):
+        """The script the page's keys stand for: waiting for a key takes no
+        virtual time."""
+        return " ".join(["Space", "Space"] + self.winning_moves())
+
+    def test_05_the_on_screen_keys_play_a_game_to_a_bingo(self):
+        self.start_with_keys("2 6 n 1", keybar="1")
+        bar = driver.find_element(By.ID, "keybar")
+        self.assertTrue(bar.is_displayed())
+        codes = {"Down": "ArrowDown", "Right": "ArrowRight", "Enter": "Enter"}
+        for key in self.winning_moves():
+            before = frames()
+            bar.find_element(By.CSS_SELECTOR, "button[data-code=%s]" % codes[key]).click()
+            settle(before)
+        self.assert_matches_native(self.live_bingo_keys(), ["2", "6", "n", "1"],
+                                   what="bingo by taps")
+
+    def test_06_the_leave_question_is_answered_and_the_end_is_shown(self):
+        self.start_with_keys("3 6 y 2")
+        self.press("Esc")
+        self.assert_matches_native("Space Space Esc", ["3", "6", "y", "2"], what="leave the board?")
+        self.press("n")
+        self.assert_matches_native("Space Space Esc n", ["3", "6", "y", "2"], what="stay on the board")
+        # The key bar's yes ends the direct game, and with it the program.
+        driver.execute_script("document.getElementById('keybar').hidden = false")
+        self.press("Esc")
+        driver.find_element(By.CSS_SELECTOR, "#keybar button[data-code=KeyY]").click()
+        self.assertEqual(wait_state("ended"), "ended")
+        ended = driver.find_element(By.ID, "ended")
+        self.assertTrue(ended.is_displayed())
+        ended.find_element(By.ID, "again").click()
+        wait_state("running")
+        settle()
+        self.assert_matches_native("wait=0", what="the title after starting again")
+
+    # --- disks -------------------------------------------------------------------------
+
+    def make_disk(self, name, mangle=None):
+        """A copy of the sample library with its names in lower case (a disk
+        as a teacher's machine may hold it), mangled as asked."""
+        disk = os.path.join(WORK, name)
+        shutil.rmtree(disk, ignore_errors=True)
+        os.makedirs(disk)
+        for f in os.listdir(GAMES):
+            shutil.copy(os.path.join(GAMES, f), os.path.join(disk, f.lower()))
+        if mangle:
+            mangle(disk)
+        return disk
+
+    def give_folder(self, folder):
+        box = driver.find_element(By.ID, "open-folder")
+        box.send_keys(folder)
+
+    def give_zip(self, path):
+        driver.find_element(By.ID, "open-zip").send_keys(path)
+
+    def plain_page(self):
+        driver.get(base_url)
+        wait_state("running")
+        settle()
+
+    def message(self):
+        return wait_for("var m = document.getElementById('message');"
+                        "return !m.hidden && m.textContent", "a message")
+
+    def test_07_a_folder_given_to_the_page_is_played_and_kept(self):
+        # A library of one game made by the tool, so that its list differs
+        # from the sample library's.
+        source = os.path.join(WORK, "one.toml")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('[[game]]\nnumber = 7\nname = "משחק המורה"\nposition = 1\n'
+                    'pairs = [["אחת ועוד אחת", "2"], ["שתיים ועוד אחת", "3"], '
+                    '["שלוש ועוד אחת", "4"], ["ארבע ועוד אחת", "5"], ["חמש ועוד אחת", "6"], '
+                    '["שש ועוד אחת", "7"], ["שבע ועוד אחת", "8"], ["שמונה ועוד אחת", "9"], '
+                    '["תשע ועוד אחת", "10"]]\n')
+        disk = os.path.join(WORK, "TEACHER")
+        shutil.rmtree(disk, ignore_errors=True)
+        subprocess.run([VORUR_MAKE, "build", source, "-o", disk, "--quiet"], check=True)
+        self.plain_page()
+        before = frames()
+        self.give_folder(disk)
+        self.assertIn("TEACHER", self.message())
+        settle(before)
+        self.assert_matches_native("wait=0", disk=disk, what="the title of the disk")
+        for keys in ["Space", "Enter", "Space"]:
+            self.press(keys)
+        self.assert_matches_native("Space Enter Space", disk=disk, what="the disk's game list")
+        # The next visit starts on it; forgetting it brings back the sample games.
+        driver.get(base_url)
+        wait_state("running")
+        self.assertIn("last visit", self.message())
+        settle()
+        for keys in ["Space", "Enter", "Space"]:
+            self.press(keys)
+        self.assert_matches_native("Space Enter Space", disk=disk, what="the kept disk's list")
+        forget = driver.find_element(By.ID, "forget")
+        self.assertTrue(forget.is_displayed())
+        before = frames()
+        forget.click()
+        settle(before)
+        for keys in ["Space", "Enter", "Space"]:
+            self.press(keys)
+        self.assert_matches_native("Space Enter Space", what="the sample list after forgetting")
+        driver.get(base_url)
+        wait_state("running")
+        self.assertFalse(driver.find_element(By.ID, "forget").is_displayed())
+
+    def test_08_a_damaged_disk_gives_the_programs_own_message(self):
+        def cut_index(disk):
+            with open(os.path.join(disk, "hbindx.dat"), "r+b") as f:
+                f.truncate(7)
+        disk = self.make_disk("DAMAGED", cut_index)
+        self.plain_page()
+        before = frames()
+        self.give_folder(disk)
+        settle(before)
+        self.press("Space")
+        self.press("Enter")
+        self.assert_matches_native("Space Enter", disk=disk, what="the damaged disk's message")
+
+    def test_09_a_zip_of_a_disk_is_played_and_bad_input_is_said(self):
+        disk = self.make_disk("ZIPPED")
+        archive = os.path.join(WORK, "disk.zip")
+        with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+            for f in sorted(os.listdir(disk)):
+                z.write(os.path.join(disk, f), "ZIPPED/" + f)
+        not_zip = os.path.join(WORK, "notes.zip")
+        with open(not_zip, "wb") as f:
+            f.write(b"these are not the games you are looking for" * 10)
+        empty = os.path.join(WORK, "EMPTY")
+        os.makedirs(empty, exist_ok=True)
+        with open(os.path.join(empty, "readme.txt"), "w") as f:
+            f.write("no games here")
+        huge = os.path.join(WORK, "huge.zip")
+        with open(huge, "wb") as f:
+            f.truncate(40 * 1024 * 1024)
+        self.plain_page()
+        for path, give, said in [(not_zip, self.give_zip, "not a .zip"),
+                                 (empty, self.give_folder, "no game catalogue"),
+                                 (huge, self.give_zip, "too large")]:
+            with self.subTest(os.path.basename(path)):
+                driver.execute_script("document.getElementById('message').hidden = true")
+                give(path)
+                self.assertIn(said, self.message())
+                self.assertEqual(driver.execute_script("return vorurState.name"), "running")
+        # The page still plays, and a good zip opens.
+        self.press("Space")
+        self.assert_matches_native("Space", what="the menu after bad input")
+        before = frames()
+        driver.execute_script("document.getElementById('message').hidden = true")
+        self.give_zip(archive)
+        self.assertIn("disk.zip", self.message())
+        settle(before)
+        for keys in ["Space", "Enter", "Space"]:
+            self.press(keys)
+        self.assert_matches_native("Space Enter Space", disk=disk, what="the zipped disk's list")
+
+    # --- the single file and offline ---------------------------------------------------
+
+    def test_10_the_single_file_opens_from_file(self):
+        driver.get("file://" + SINGLE + "?keys=Space&clock=10:00:00")
+        self.assertEqual(wait_state("script-done"), "script-done")
+        self.assert_matches_native("Space", what="the single file's drive menu")
+
+    def test_11_the_page_works_offline_after_a_visit(self):
+        driver.get(base_url)
+        wait_state("running")
+        driver.execute_async_script(
+            "var done = arguments[0]; navigator.serviceWorker.ready.then(function () { done(true); })")
+        driver.refresh()
+        wait_state("running")
+        wait_for("return !!navigator.serviceWorker.controller", "the service worker")
+        stop_server()
+        driver.get(page_url(keys="Space", clock="10:00:00"))
+        self.assertEqual(wait_state("script-done"), "script-done")
+        self.assert_matches_native("Space", what="the drive menu offline")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])
