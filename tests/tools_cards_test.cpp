@@ -78,9 +78,9 @@ vt::Picture slide_picture() {
 }
 
 struct Library {
-  fs::path dir;
+  fs::path dir, src;
   Library() {
-    const fs::path src = vt::temp_dir("cards-src");
+    src = vt::temp_dir("cards-src");
     vt::write_text(src / "games.toml", library_toml());
     vt::write_picture(src / "tiles.png", slide_picture());
     dir = vt::temp_dir("cards-lib");
@@ -238,6 +238,27 @@ TEST(ToolsCards, TheSameSeedMakesTheSameSet) {
   EXPECT_NE(a, c);
 }
 
+TEST(ToolsCards, ASourcePrintsAsTheLibraryBuiltFromIt) {
+  const fs::path dir = vt::temp_dir("cards-source");
+  for (const char* game : {"1", "3"}) {
+    std::vector<std::string> pages[2];
+    const fs::path from[2] = {library().dir, library().src / "games.toml"};
+    for (int i = 0; i < 2; ++i) {
+      const fs::path pdf = dir / (std::string(game) + "-" + std::to_string(i) + ".pdf");
+      const auto r = vt::run_make(
+          {"cards", from[i].string(), game, "-o", pdf.string(), "--cards", "2", "--seed", "8"});
+      ASSERT_EQ(r.status, 0) << r.all();
+      for (int page = 1; page <= 3; ++page) pages[i].push_back(page_text(pdf, page));
+      const auto ppm = vt::run_program({"pdftoppm", "-r", "30", "-png", "-f", "1", "-l", "1",
+                                        "-singlefile", pdf.string(), (dir / "p").string()});
+      ASSERT_EQ(ppm.status, 0) << ppm.err;
+      const auto png = vt::read_bytes(dir / "p.png");
+      pages[i].push_back(std::string(png.begin(), png.end()));
+    }
+    EXPECT_EQ(pages[0], pages[1]) << "game " << game;
+  }
+}
+
 // Colour of the page picture at (x, y).
 std::uint32_t at(const vt::Picture& p, double x, double y) {
   return p.at(static_cast<int>(x), static_cast<int>(y));
@@ -321,6 +342,11 @@ TEST(ToolsCards, BadRequestsWriteNothing) {
   vt::write_bytes(damaged / "ZUdud1.dat", game1);
   fs::remove(damaged / "TILES.SLG");
 
+  const fs::path faulty = vt::temp_dir("cards-faulty") / "games.toml";
+  vt::write_text(faulty,
+                 "[[game]]\nnumber = 1\nname = \"שגוי\"\nposition = 1\n"
+                 "pairs = [[\"שאלה\", \"תשובה ארוכה מדי בשביל משבצת\"]]\n");
+
   const std::vector<std::pair<fs::path, BadCase>> cases = {
       {lib, {"size larger than the board", {"2", "--size", "4"}, 2, "3 x 3"}},
       {lib, {"no cards", {"1", "--cards", "0"}, 2, "--cards 0"}},
@@ -331,6 +357,7 @@ TEST(ToolsCards, BadRequestsWriteNothing) {
       {lib, {"no such row", {"@9"}, 1, "@9"}},
       {damaged, {"damaged game file", {"1"}, 1, "ZUdud1.dat"}},
       {damaged, {"missing slide", {"3"}, 1, "TILES.SLG"}},
+      {faulty, {"a source with a fault", {"1"}, 1, "games.toml"}},
   };
   for (const auto& [dir, c] : cases) {
     for (const char* out : {"cards.pdf", "pictures"}) {

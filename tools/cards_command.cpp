@@ -1,17 +1,24 @@
 // vorur-make cards: printed bingo cards and the caller's sheet of a game.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 
 #include "card_output.h"
 #include "card_tiles.h"
 #include "commands.h"
+#include "csv_source.h"
+#include "diagnostics.h"
 #include "exit_status.h"
 #include "files.h"
 #include "game_choice.h"
 #include "hebrew_text.h"
+#include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
+#include "library_compiler.h"
+#include "library_source.h"
 #include "library_writer.h"
 #include "messages.h"
 #include "stored_library.h"
@@ -23,12 +30,17 @@ namespace {
 constexpr std::uint64_t kDefaultSeedLimit = 1'000'000;  // a number a teacher types again easily
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", tr("error"), message.c_str());
+  std::fprintf(stderr, "%s%s\n", tr("error: "), message.c_str());
   return kStatusUsage;
 }
 
+bool report(const std::string& message) {
+  std::fprintf(stderr, "%s%s\n", tr("error: "), message.c_str());
+  return false;
+}
+
 int input_fault(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", tr("error"), message.c_str());
+  report(message);
   return kStatusInputFaults;
 }
 
@@ -43,43 +55,17 @@ struct ChosenGame {
   std::optional<std::vector<std::uint8_t>> slide;
 };
 
-// Reads the chosen game of a library folder; false after a message.
-bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
-  const StoredCatalogue cat = read_stored_catalogue(o.library);
-  if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes) {
-    std::fprintf(stderr, "%s: %s\n", tr("error"),
-                 fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
-                      {o.library.string(), library::kNamesFileName, library::kIndexFileName})
-                     .c_str());
-    return false;
-  }
-  const auto games = game_choices(cat);
-  std::string error;
-  const auto chosen = choose_game(o.game, games, error);
-  if (!chosen) {
-    std::fprintf(stderr, "%s: %s\n", tr("error"), error.c_str());
-    return false;
-  }
-  const int number = games[*chosen].number;
-  out.name = games[*chosen].name;
+using SlideFinder = std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>;
+
+// The game as the player reads its file: the board its questions fill, the
+// questions and answers dealt on it as the player shows them, its slide.
+bool read_game_file(int number, std::vector<std::uint8_t> bytes, const SlideFinder& slide_of,
+                    ChosenGame& out) {
   const std::string file_name(library::game_file_name(number).bytes());
-  const auto file = find_no_case(o.library, file_name);
-  auto bytes = file ? read_file(*file) : std::nullopt;
-  if (!bytes) {
-    std::fprintf(stderr, "%s: %s\n", tr("error"),
-                 fill(tr("game {1}: its file {2} is missing or cannot be read"),
-                      {std::to_string(number), file_name})
-                     .c_str());
-    return false;
-  }
-  const StoredGame g = decode_stored_game(std::move(*bytes));
-  if (g.records < static_cast<std::size_t>(library::kPairs)) {
-    std::fprintf(stderr, "%s: %s\n", tr("error"),
-                 fill(tr("game {1}: {2} is damaged, it holds fewer than 25 records"),
-                      {std::to_string(number), file_name})
-                     .c_str());
-    return false;
-  }
+  const StoredGame g = decode_stored_game(std::move(bytes));
+  if (g.records < static_cast<std::size_t>(library::kPairs))
+    return report(fill(tr("game {1}: {2} is damaged, it holds fewer than 25 records"),
+                       {std::to_string(number), file_name}));
   out.board = library::board_size_for(g.questions);
   out.picture = g.has_slide;
   for (int i = 0; i < out.board * out.board; ++i) {
@@ -90,9 +76,75 @@ bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
   }
   if (out.picture) {
     out.slide_name = g.slide_name;
-    if (auto f = find_no_case(o.library, g.slide_name)) out.slide = read_file(*f);
+    out.slide = slide_of(g.slide_name);
   }
   return true;
+}
+
+// A folder the player reads: its catalogue, the game's file, its slide.
+bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
+  const StoredCatalogue cat = read_stored_catalogue(o.library);
+  if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes)
+    return report(fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
+                       {o.library.string(), library::kNamesFileName, library::kIndexFileName}));
+  const auto games = game_choices(cat);
+  std::string error;
+  const auto chosen = choose_game(o.game, games, error);
+  if (!chosen) return report(error);
+  const int number = games[*chosen].number;
+  out.name = games[*chosen].name;
+  const std::string file_name(library::game_file_name(number).bytes());
+  const auto file = find_no_case(o.library, file_name);
+  auto bytes = file ? read_file(*file) : std::nullopt;
+  if (!bytes)
+    return report(fill(tr("game {1}: its file {2} is missing or cannot be read"),
+                       {std::to_string(number), file_name}));
+  return read_game_file(
+      number, std::move(*bytes),
+      [&](const std::string& name) {
+        const auto f = find_no_case(o.library, name);
+        return f ? read_file(*f) : std::nullopt;
+      },
+      out);
+}
+
+// A source (TOML or CSV): the files a build would write, read as the player
+// reads them, so that the cards show what the player will.
+bool read_source_game(const CardsOptions& o, ChosenGame& out) {
+  Diagnostics d;
+  const LibrarySource lib = read_library_source(o.library, CsvGameOptions{}, d);
+  if (lib.games.empty() && !d.has_errors())
+    d.error({o.library.string()}, tr("the source holds no game"));
+  CompileOptions co;
+  co.quiet = true;
+  const CompiledLibrary compiled = compile_library(lib, co, d);
+  d.print(stderr);
+  if (d.has_errors()) return false;
+  std::string error;
+  const auto chosen = choose_game(o.game, game_choices(lib), error);
+  if (!chosen) return report(error);
+  const GameSource* source = &lib.games[*chosen];
+  const auto game = std::find_if(compiled.games.begin(), compiled.games.end(),
+                                 [&](const CompiledGame& g) { return g.source == source; });
+  if (game == compiled.games.end())
+    return report(fill(tr("{1} has no game file in the source"), {game_label(*source)}));
+  out.name = logical_text(library::decode_names_record(game->names_record).name);
+  return read_game_file(
+      game->number, game->file.bytes,
+      [&](const std::string& name) {
+        std::optional<std::vector<std::uint8_t>> bytes;
+        for (const auto& f : compiled.slides)
+          if (upper_ascii(f.name) == upper_ascii(name)) bytes = f.bytes;
+        return bytes;
+      },
+      out);
+}
+
+// A library folder holds the catalogue's files; anything else is a source.
+bool is_library_folder(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_directory(p, ec) && find_no_case(p, library::kIndexFileName) &&
+         find_no_case(p, library::kNamesFileName);
 }
 
 // Squares that show the same thing share a look.
@@ -129,7 +181,8 @@ int run_cards(const CardsOptions& o) {
   if (!card_font_available(problem)) return input_fault(problem);
 
   ChosenGame game;
-  if (!read_folder_game(o, game)) return kStatusInputFaults;
+  if (!(is_library_folder(o.library) ? read_folder_game(o, game) : read_source_game(o, game)))
+    return kStatusInputFaults;
 
   CardSet set;
   set.title = game.name;

@@ -113,9 +113,10 @@ int main(int argc, char** argv) {
       "cards",
       "printed bingo cards of a game, each arranged differently, and the caller's sheet: a PDF, "
       "or a folder of PNG pictures (one a card, and sheet.png)");
-  k->add_option("LIBRARY", cards.library, "the game library folder")
+  k->add_option("LIBRARY", cards.library,
+                "a game library folder, or a source (a TOML file, a folder of them, a CSV file)")
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(CLI::ExistingPath);
   k->add_option("GAME", cards.game,
                 "the game: its number, @ and its row in the game list, or its name")
       ->required();
