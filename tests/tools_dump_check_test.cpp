@@ -25,7 +25,10 @@ void expect_same_folders(const fs::path& a, const fs::path& b) {
   for (const auto& [n, bytes] : fa) {
     auto it = fb.find(n);
     if (it == fb.end()) continue;
-    EXPECT_TRUE(bytes == it->second) << n << " differs";
+    std::size_t at = 0;
+    while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at]) ++at;
+    EXPECT_TRUE(bytes == it->second)
+        << n << " differs from byte " << at << " (record " << at / 54 << ")";
   }
 }
 
@@ -101,6 +104,51 @@ dither = true
   ASSERT_EQ(r.status, 0) << r.all();
   const fs::path rebuilt = dump_and_build(first, "own");
   expect_same_folders(first, rebuilt);
+}
+
+// An old disk whose vowel codes are any bytes, on every kind of letter, and
+// whose answers break where the old tool broke them: dump then build gives
+// every byte back.
+TEST(ToolsDump, EveryStoredCodeOnEveryKindOfLetterBuildsBackByteForByte) {
+  // Letters of each kind: ordinary, vav, final kaf, shin, Latin, digit, blank, bracket.
+  vt::FixtureGame game;
+  game.number = 3;
+  game.name = "קודים";
+  game.position = 1;
+  game.with_vowel_records = true;
+  int code = 0;
+  for (int pair = 0; pair < 25; ++pair) {
+    std::string q, qc, a, ac;
+    for (int i = 0; i < 40 && code < 256 * 2; ++i, ++code) {
+      const std::size_t kind = static_cast<std::size_t>((code + pair) % 8);
+      // UTF-8 of the kind's letter: Hebrew letters are two bytes.
+      static const char* kKinds[] = {"ב", "ו", "ך", "ש", "a", "7", " ", "("};
+      q += kKinds[kind];
+      qc.push_back(static_cast<char>(code % 256));
+    }
+    for (int i = 0; i < 12; ++i) {
+      static const char* kKinds[] = {"ר", "ו", "ך", "ש", "b", "3", " ", ")"};
+      a += kKinds[static_cast<std::size_t>((i + pair) % 8)];
+      ac.push_back(static_cast<char>((pair * 12 + i) * 7 % 256));
+    }
+    if (q.empty()) q = "ק";
+    game.pairs.emplace_back(q, a);
+    game.vowels.emplace_back(qc, ac);
+  }
+  // Answers an old tool stored in one run, broken after the sixth character.
+  game.pairs[23].second = "ראש השנה";
+  game.vowels[23].second = "";
+  game.pairs[24].second = "יום כפור";
+  game.vowels[24].second = "2    1 d2";
+  const fs::path old = vt::temp_dir("codes-old");
+  vt::write_catalogue(old, {game});
+  const vt::ToolRun check = vt::run_make({"check", old.string()});
+  EXPECT_NE(check.out.find("answer 24 \"ראש השנה\" breaks inside a word on the board: \"ראש "
+                           "הש\" above \"נה\""),
+            std::string::npos)
+      << check.out;
+  const fs::path rebuilt = dump_and_build(old, "codes");
+  expect_same_folders(old, rebuilt);
 }
 
 // The built sample library, damaged by one change per case.

@@ -459,11 +459,18 @@ std::string emit(const std::vector<Cluster>& cs) {
   return s;
 }
 
-std::vector<Cluster> stored_clusters(const pc::Text& text, const pc::Text& codes) {
+// The character of a stored code: as the screen shows it, or (exact) with
+// code 0 as U+0000 rather than the blank the screen shows, so that the source
+// form keeps the byte.
+char32_t unicode_of(std::uint8_t code, bool exact) {
+  return exact && code == 0 ? U'\0' : pc::kCp862Unicode[code];
+}
+
+std::vector<Cluster> stored_clusters(const pc::Text& text, const pc::Text& codes, bool exact) {
   std::vector<Cluster> cs;
   for (int i = 0; i < text.length(); ++i) {
     Cluster c;
-    c.base = pc::kCp862Unicode[text[i]];
+    c.base = unicode_of(text[i], exact);
     read_code(codes[i], c.mark, c.dot);
     cs.push_back(c);
   }
@@ -486,7 +493,7 @@ bool same_text(const EncodedText& e, const pc::Text& text) {
 }  // namespace
 
 std::string logical_text(const pc::Text& text, const pc::Text& codes) {
-  const std::vector<Cluster> cs = stored_clusters(text, codes);
+  const std::vector<Cluster> cs = stored_clusters(text, codes, false);
   // The order is its own inverse for the lines a teacher types: applied to
   // the stored order it gives the logical one back. Where it does not, the
   // stored order is kept as it stands.
@@ -497,7 +504,7 @@ std::string logical_text(const pc::Text& text, const pc::Text& codes) {
 
 SourceForm source_form(const pc::Text& text, const pc::Text& codes, bool answer) {
   SourceForm form;
-  const std::vector<Cluster> cs = stored_clusters(text, codes);
+  const std::vector<Cluster> cs = stored_clusters(text, codes, true);
   EncodeOptions options;
   options.answer_layout = answer;
   form.utf8 = emit(stored_order(cs));
@@ -542,7 +549,7 @@ std::string text_match_key(std::string_view utf8) {
 
 std::string cp862_chars(const pc::Text& bytes) {
   std::string s;
-  for (int i = 0; i < bytes.length(); ++i) s += utf8_of(pc::kCp862Unicode[bytes[i]]);
+  for (int i = 0; i < bytes.length(); ++i) s += utf8_of(unicode_of(bytes[i], true));
   return s;
 }
 
