@@ -116,4 +116,72 @@ TEST(ToolsPicture, RefusesWhatItCannotConvert) {
   EXPECT_NE(r.out.find("--dither"), std::string::npos);
 }
 
+TEST(ToolsPicture, NamesWhatItIsGivenAndRefusesTheWrongDirection) {
+  const fs::path dir = vt::temp_dir("picture-kinds");
+  // A photo from a camera, whatever its name.
+  const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',
+                                          'F',  0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01};
+  for (const char* name : {"photo.jpg", "photo.png"}) {
+    vt::write_bytes(dir / name, jpeg);
+    const vt::ToolRun r =
+        vt::run_make({"picture", (dir / name).string(), (dir / "PHOTO.SLG").string()});
+    EXPECT_EQ(r.status, 1) << r.all();
+    EXPECT_NE(r.err.find("is a JPEG file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("video mode"), std::string::npos) << r.err;
+  }
+  vt::write_picture(dir / "in.png", test_picture(200));
+  // A PNG makes a screen image: a name ending in .png is refused, and the other way round.
+  vt::ToolRun r = vt::run_make({"picture", (dir / "in.png").string(), (dir / "out.png").string()});
+  EXPECT_EQ(r.status, 2) << r.all();
+  EXPECT_NE(r.err.find("name it for the disk, like out.SLG"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "out.png"));
+  ASSERT_EQ(vt::run_make({"picture", (dir / "in.png").string(), (dir / "IN.SLG").string()}).status,
+            0);
+  r = vt::run_make({"picture", (dir / "IN.SLG").string(), (dir / "BACK.SLG").string()});
+  EXPECT_EQ(r.status, 2) << r.all();
+  EXPECT_NE(r.err.find("does not end in .png"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "BACK.SLG"));
+  // A folder that does not exist is an error, never made.
+  r = vt::run_make({"picture", (dir / "in.png").string(), (dir / "none" / "IN.SLG").string()});
+  EXPECT_EQ(r.status, 2) << r.all();
+  EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+TEST(ToolsPicture, SaysWhichColoursWereMergedAndFitsOtherSizes) {
+  const fs::path dir = vt::temp_dir("picture-merge");
+  // Palette colours with 50 orange pixels and 10 pink ones.
+  vt::Picture p{320, 200, std::vector<std::uint32_t>(320 * 200, kPalette[0])};
+  for (int x = 0; x < 100; ++x) p.at(x, 5) = kPalette[1 + x % 3];
+  for (int x = 0; x < 50; ++x) p.at(x, 100) = 0xFF8000;
+  for (int x = 0; x < 10; ++x) p.at(x, 150) = 0xFFC0C0;
+  vt::write_picture(dir / "in.png", p);
+  vt::ToolRun r = vt::run_make({"picture", (dir / "in.png").string(), (dir / "M.SLG").string()});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_NE(r.out.find("60 pixels in 2 colours the palette lacks changed colour"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("#FF8000: 50 pixels, now"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("#FFC0C0: 10 pixels, now"), std::string::npos) << r.out;
+
+  // 100 x 100 is refused without --fit; with it, it fills the height at the
+  // monitor's shape (240 columns wide) between black bars.
+  vt::Picture square{100, 100, std::vector<std::uint32_t>(100 * 100, 0xFFFF55)};
+  vt::write_picture(dir / "square.png", square);
+  r = vt::run_make({"picture", (dir / "square.png").string(), (dir / "SQ.SLG").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--fit"), std::string::npos) << r.err;
+  r = vt::run_make({"picture", (dir / "square.png").string(), (dir / "SQ.SLG").string(), "--fit"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  ASSERT_EQ(vt::run_make({"picture", (dir / "SQ.SLG").string(), (dir / "sq.png").string()}).status,
+            0);
+  const vt::Picture back = vt::read_picture(dir / "sq.png");
+  ASSERT_EQ(back.width, 320);
+  EXPECT_EQ(back.at(160, 100), 0xFFFF55u);
+  EXPECT_EQ(back.at(40, 0), 0xFFFF55u);
+  EXPECT_EQ(back.at(279, 199), 0xFFFF55u);
+  EXPECT_NE(back.at(39, 100), 0xFFFF55u);
+  EXPECT_NE(back.at(280, 100), 0xFFFF55u);
+}
+
 }  // namespace

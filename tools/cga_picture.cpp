@@ -8,6 +8,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "library/game_rules.h"
+#include "messages.h"
 #include "pc/cga.h"
 #include "pc/display.h"
 
@@ -248,6 +250,95 @@ host::Frame render_screen_image(const gfx::ScreenImageHeader& header,
 
 std::vector<std::uint8_t> picture_file(const Mode4Picture& picture) {
   return gfx::encode_screen_image(picture_header(picture.palette), picture_video(picture));
+}
+
+std::string picture_file_kind(const std::vector<std::uint8_t>& bytes) {
+  auto starts = [&](std::initializer_list<std::uint8_t> sig, std::size_t at = 0) {
+    return bytes.size() >= at + sig.size() &&
+           std::equal(sig.begin(), sig.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  if (looks_like_png(bytes)) return "PNG";
+  if (starts({0xFF, 0xD8, 0xFF})) return "JPEG";
+  if (starts({'G', 'I', 'F', '8'})) return "GIF";
+  if (starts({'B', 'M'}) && bytes.size() > 14) return "BMP";
+  if (starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42})) return "TIFF";
+  if (starts({'R', 'I', 'F', 'F'}) && starts({'W', 'E', 'B', 'P'}, 8)) return "WebP";
+  if (starts({'%', 'P', 'D', 'F'})) return "PDF";
+  return {};
+}
+
+bool is_screen_image(const std::vector<std::uint8_t>& bytes, gfx::ScreenImageHeader& header,
+                     std::vector<std::uint8_t>& video) {
+  constexpr std::uint16_t kHighestCgaMode = 6;
+  if (!library::screen_image_size_fits(bytes.size())) return false;
+  if (!gfx::decode_screen_image(bytes, header, video)) return false;
+  return header.video_mode <= kHighestCgaMode && video.size() <= pc::kVideoBytes;
+}
+
+RgbImage fit_picture(const RgbImage& image, int width, int height) {
+  // A CGA pixel is 1.2 times as tall as it is wide on a 4:3 monitor.
+  constexpr double kPixelHeight = 1.2;
+  RgbImage out;
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgb{});
+  if (image.width <= 0 || image.height <= 0) return out;
+  const double k = std::min(static_cast<double>(width) / image.width,
+                            static_cast<double>(height) * kPixelHeight / image.height);
+  const int w = std::max(1, std::min(width, static_cast<int>(std::lround(image.width * k))));
+  const int h =
+      std::max(1, std::min(height, static_cast<int>(std::lround(image.height * k / kPixelHeight))));
+  const int left = (width - w) / 2, top = (height - h) / 2;
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::min(image.height - 1, static_cast<int>((y + 0.5) * image.height / h));
+    for (int x = 0; x < w; ++x) {
+      const int sx = std::min(image.width - 1, static_cast<int>((x + 0.5) * image.width / w));
+      out.pixels[static_cast<std::size_t>((top + y) * width + left + x)] =
+          image.pixels[static_cast<std::size_t>(sy * image.width + sx)];
+    }
+  }
+  return out;
+}
+
+std::vector<MergedColour> merged_colours(const RgbImage& image, const Mode4Picture& picture) {
+  const auto colours = rgb_of(picture.palette);
+  std::unordered_map<std::uint32_t, std::array<long, 4>> counts;
+  const int height = std::min(image.height, kScreenHeight);
+  const int width = std::min(image.width, kScreenWidth);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Rgb& c = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+      if (std::find(colours.begin(), colours.end(), c) != colours.end()) continue;
+      const auto v = picture.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] & 3;
+      ++counts[key(c)][v];
+    }
+  std::vector<MergedColour> out;
+  for (const auto& [k, by_value] : counts) {
+    MergedColour m;
+    m.from = {static_cast<std::uint8_t>(k >> 16), static_cast<std::uint8_t>(k >> 8),
+              static_cast<std::uint8_t>(k)};
+    for (int v = 0; v < 4; ++v) {
+      m.pixels += by_value[static_cast<std::size_t>(v)];
+      if (by_value[static_cast<std::size_t>(v)] > by_value[static_cast<std::size_t>(m.to)])
+        m.to = v;
+    }
+    out.push_back(m);
+  }
+  std::sort(out.begin(), out.end(), [](const MergedColour& a, const MergedColour& b) {
+    return a.pixels != b.pixels ? a.pixels > b.pixels : key(a.from) < key(b.from);
+  });
+  return out;
+}
+
+std::string cga_colour_name(int colour) {
+  static const char* const kNames[16] = {
+      tr_later("black"),      tr_later("blue"),          tr_later("green"),
+      tr_later("cyan"),       tr_later("red"),           tr_later("magenta"),
+      tr_later("brown"),      tr_later("light grey"),    tr_later("dark grey"),
+      tr_later("light blue"), tr_later("light green"),   tr_later("light cyan"),
+      tr_later("light red"),  tr_later("light magenta"), tr_later("yellow"),
+      tr_later("white")};
+  return tr(kNames[colour & 15]);
 }
 
 }  // namespace tools

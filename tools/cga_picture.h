@@ -77,4 +77,31 @@ host::Frame render_screen_image(const gfx::ScreenImageHeader& header,
 // The whole screen-image file of a picture.
 std::vector<std::uint8_t> picture_file(const Mode4Picture& picture);
 
+// What kind of picture file the bytes begin as, by their signature: "PNG",
+// "JPEG", "GIF", "BMP", "TIFF", "WebP", "PDF"; empty when none of these.
+std::string picture_file_kind(const std::vector<std::uint8_t>& bytes);
+
+// Whether the bytes are a screen image the player shows: its header names a
+// video mode of the CGA (0 to 6) and its data expands within the screen.
+bool is_screen_image(const std::vector<std::uint8_t>& bytes, gfx::ScreenImageHeader& header,
+                     std::vector<std::uint8_t>& video);
+
+// A picture of another size scaled (nearest neighbour) to fit width x height
+// as the monitor shows the CGA's pixels (taller than wide, 4:3 for the whole
+// screen), centred, the rest black.
+RgbImage fit_picture(const RgbImage& image, int width, int height);
+
+// The colours of a picture that the palette does not show, each with the
+// palette value its pixels took and how many pixels it has; most pixels
+// first. Pixels in a colour of the palette are not counted.
+struct MergedColour {
+  Rgb from;
+  int to = 0;  // pixel value 0..3 (for a dithered picture: the most frequent)
+  long pixels = 0;
+};
+std::vector<MergedColour> merged_colours(const RgbImage& image, const Mode4Picture& picture);
+
+// The name of a CGA colour 0..15 in the user's language.
+std::string cga_colour_name(int colour);
+
 }  // namespace tools

@@ -40,6 +40,7 @@ struct PictureOptions {
   std::filesystem::path in, out;
   PaletteChoice palette;
   bool dither = false;
+  bool fit = false;  // scale and pad a PNG of another size
 };
 int run_picture(const PictureOptions& options);
 

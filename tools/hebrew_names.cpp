@@ -15,9 +15,14 @@ constexpr char32_t kTav = 0x05EA;
 
 // Alef to tav with the final forms in their places.
 const char* const kLetterNames[] = {
-    "alef", "bet",       "gimel", "dalet",       "he",        "vav", "zayin",     "het",  "tet",
-    "yod",  "final kaf", "kaf",   "lamed",       "final mem", "mem", "final nun", "nun",  "samekh",
-    "ayin", "final pe",  "pe",    "final tsadi", "tsadi",     "qof", "resh",      "shin", "tav"};
+    tr_later("alef"),  tr_later("bet"),         tr_later("gimel"),     tr_later("dalet"),
+    tr_later("he"),    tr_later("vav"),         tr_later("zayin"),     tr_later("het"),
+    tr_later("tet"),   tr_later("yod"),         tr_later("final kaf"), tr_later("kaf"),
+    tr_later("lamed"), tr_later("final mem"),   tr_later("mem"),       tr_later("final nun"),
+    tr_later("nun"),   tr_later("samekh"),      tr_later("ayin"),      tr_later("final pe"),
+    tr_later("pe"),    tr_later("final tsadi"), tr_later("tsadi"),     tr_later("qof"),
+    tr_later("resh"),  tr_later("shin"),        tr_later("tav"),
+};
 
 std::string code_point(char32_t cp) {
   char hex[16];

@@ -76,16 +76,24 @@ int main(int argc, char** argv) {
   std::optional<int> palette, background;
   std::optional<bool> intensity;
   auto* p = app.add_subcommand(
-      "picture",
-      "PNG (320 x 200, or 320 x 180 for a slide) to a mode-4 screen-image file, or a screen-image "
-      "file to PNG; the direction follows the input");
-  p->add_option("IN", pic.in, "a PNG or a screen-image file")->required()->check(CLI::ExistingFile);
-  p->add_option("OUT", pic.out, "the file to write")->required();
-  p->add_flag("--dither", pic.dither, "spread the colour error (Floyd-Steinberg)");
-  p->add_option("--palette", palette, "palette set: 0 green/red/brown, 1 cyan/magenta/grey")
+      "picture", tr("PNG (320 x 200, or 320 x 180 for a slide) to a mode-4 screen-image file, or a "
+                    "screen-image file to PNG; the direction follows the input"));
+  p->add_option("IN", pic.in, tr("a PNG or a screen-image file"))
+      ->required()
+      ->check(CLI::ExistingFile);
+  p->add_option("OUT", pic.out,
+                tr("the file to write: a DOS name such as DRAWING.SLG for a PNG, a name ending in "
+                   ".png for a screen image"))
+      ->required();
+  p->add_flag("--dither", pic.dither, tr("spread the colour error (Floyd-Steinberg)"));
+  p->add_flag("--fit", pic.fit,
+              tr("scale a PNG of another size to fit the screen (nearest neighbour) and pad it "
+                 "with black"));
+  p->add_option("--palette", palette, tr("palette set: 0 green/red/brown, 1 cyan/magenta/grey"))
       ->check(CLI::Range(0, 1));
-  p->add_option("--intensity", intensity, "bright colours (true/false)");
-  p->add_option("--background", background, "background colour 0..15")->check(CLI::Range(0, 15));
+  p->add_option("--intensity", intensity, tr("bright colours (true/false)"));
+  p->add_option("--background", background, tr("background colour 0..15"))
+      ->check(CLI::Range(0, 15));
 
   tools::DumpOptions dump;
   auto* d = app.add_subcommand(
@@ -103,9 +111,12 @@ int main(int argc, char** argv) {
   });
 
   std::filesystem::path check_dir;
-  auto* c =
-      app.add_subcommand("check", "list everything that would go wrong when the library is played");
-  c->add_option("DIR", check_dir, "the library folder")->required()->check(CLI::ExistingDirectory);
+  auto* c = app.add_subcommand(
+      "check", tr("list everything that would go wrong when the library is played, and warn of "
+                  "answers the board breaks inside a word"));
+  c->add_option("DIR", check_dir, tr("the library folder"))
+      ->required()
+      ->check(CLI::ExistingDirectory);
 
   tools::CardsOptions cards;
   std::string paper = "a4";

@@ -16,6 +16,12 @@ void init_messages(const char* argv0);
 // Whether messages are Hebrew.
 bool messages_are_hebrew();
 
+// Marks a text for the catalogue where it is written; tr() translates it
+// where it is used.
+constexpr const char* tr_later(const char* english) {
+  return english;
+}
+
 // A message in the user's language.
 const char* tr(const char* english);
 // The singular or the plural form for count, in the user's language.

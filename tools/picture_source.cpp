@@ -11,36 +11,56 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource
   if (!p.image.empty()) {
     auto bytes = read_file(p.image);
     if (!bytes) {
-      d.error(p.where, "cannot read the screen image " + p.image.string());
+      d.error(p.where, fill(tr("cannot read the screen image {1}"), {p.image.string()}));
       return std::nullopt;
     }
     gfx::ScreenImageHeader h;
     std::vector<std::uint8_t> video;
     if (!library::screen_image_size_fits(bytes->size()) ||
         !gfx::decode_screen_image(*bytes, h, video)) {
-      d.error(p.where, p.image.string() + " is not a screen-image file the player can read");
+      d.error(p.where,
+              fill(tr("{1} is not a screen-image file the player can read"), {p.image.string()}));
       return std::nullopt;
     }
     if (slide && h.video_mode != 4) {
-      d.error(p.where, p.image.string() +
-                           " is not a mode-4 (320 x 200, four colours) picture; a "
-                           "slide must be one");
+      d.error(p.where, fill(tr("{1} is not a mode-4 (320 x 200, four colours) picture; a slide "
+                               "must be one"),
+                            {p.image.string()}));
       return std::nullopt;
     }
     return bytes;
   }
   RgbImage img;
   std::string error;
+  const auto bytes = read_file(p.png);
+  if (!bytes) {
+    d.error(p.where, fill(tr("cannot read the picture {1}"), {p.png.string()}));
+    return std::nullopt;
+  }
+  const std::string kind = picture_file_kind(*bytes);
+  if (kind != "PNG") {
+    d.error(p.where, kind.empty()
+                         ? fill(tr("{1} is not a PNG picture"), {p.png.string()})
+                         : fill(tr("{1} is a {2} file, not a PNG picture: save it as PNG first"),
+                                {p.png.string(), kind}));
+    return std::nullopt;
+  }
   if (!read_png(p.png, img, error)) {
     d.error(p.where, p.png.string() + ": " + error);
     return std::nullopt;
   }
-  const bool size_ok =
-      img.width == kScreenWidth && (img.height == kScreenHeight || (slide && img.height == 180));
-  if (!size_ok) {
-    d.error(p.where, p.png.string() + " is " + std::to_string(img.width) + " x " +
-                         std::to_string(img.height) + " pixels; it must be 320 x 200" +
-                         (slide ? " or 320 x 180" : ""));
+  const int slide_height = 180;
+  const bool size_ok = img.width == kScreenWidth &&
+                       (img.height == kScreenHeight || (slide && img.height == slide_height));
+  if (!size_ok && p.fit) {
+    img = fit_picture(img, kScreenWidth, slide ? slide_height : kScreenHeight);
+  } else if (!size_ok) {
+    d.error(p.where,
+            fill(slide ? tr("{1} is {2} x {3} pixels; it must be 320 x 200 or 320 x 180, or fit = "
+                            "true scales and pads it")
+                       : tr("{1} is {2} x {3} pixels; it must be 320 x 200, or fit = true scales "
+                            "and pads it"),
+                 {p.png.string(), std::to_string(img.width), std::to_string(img.height)}));
     return std::nullopt;
   }
   return picture_file(convert_picture(img, p.palette, p.dither));
