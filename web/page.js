@@ -39,6 +39,7 @@
     keys: params.get("keys") || "",
     clock: params.get("clock") || "",
     then: params.get("then") || "",
+    mouse: params.get("mouse") || "",
     keyboard: params.get("keyboard") || storedKeyboard || "us",
     args: directArgs(),
     disk: "",
@@ -229,6 +230,65 @@
     sendKey(e.code, mods(e), e.key || "");
   });
   window.addEventListener("pointerdown", startAudio);
+
+  // --- the pointer -------------------------------------------------------------------
+
+  // The mouse, a finger or a pen on the screen area (the picture and its
+  // bars): where it is and its presses go to the player in the area's CSS
+  // pixels; the player maps them through the bars and the scaling. A tap is
+  // a press. The pointer shows as a hand where the player says a click does
+  // something, and hides while keys are typed and after a few seconds still.
+  var POINTER_STILL_MS = 3000;
+  var WHEEL_NOTCH_PX = 100;
+  var screenArea = $("screen");
+  var pointerShape = "";
+  var pointerHidden = false;
+  var stillTimer = 0;
+  var wheelPx = 0;
+  function showPointer(hidden) {
+    pointerHidden = hidden;
+    screenArea.style.cursor = hidden ? "none" : pointerShape;
+  }
+  function setCursor(hand) {
+    pointerShape = hand ? "pointer" : "";
+    if (!pointerHidden) screenArea.style.cursor = pointerShape;
+  }
+  function sendPointer(kind, e) {
+    var r = screenArea.getBoundingClientRect();
+    push("pointer\t" + kind + "\t" + (e.clientX - r.left) + "\t" + (e.clientY - r.top) + "\t" +
+         r.width + "\t" + r.height);
+  }
+  screenArea.style.touchAction = "manipulation";
+  screenArea.addEventListener("pointermove", function (e) {
+    if (e.pointerType === "mouse" || e.pointerType === "pen") {
+      showPointer(false);
+      clearTimeout(stillTimer);
+      stillTimer = setTimeout(function () { showPointer(true); }, POINTER_STILL_MS);
+    }
+    sendPointer("move", e);
+  });
+  screenArea.addEventListener("pointerdown", function (e) {
+    if (e.target.closest("button, a, input")) return;
+    if (e.button !== 0 && e.button !== 2) return;
+    e.preventDefault();
+    startAudio();
+    sendPointer(e.button === 2 ? "down2" : "down", e);
+  });
+  screenArea.addEventListener("pointerleave", function () { push("pointer\tleave\t\t\t\t"); });
+  screenArea.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  screenArea.addEventListener("wheel", function (e) {
+    e.preventDefault();
+    var px = e.deltaY * (e.deltaMode === 1 ? 33 : e.deltaMode === 2 ? 800 : 1);
+    // The sum of the deltas gives whole notches; away from the user is up.
+    if (wheelPx * px < 0) wheelPx = 0;
+    wheelPx += px;
+    var notches = Math.trunc(wheelPx / WHEEL_NOTCH_PX);
+    if (notches !== 0) {
+      wheelPx -= notches * WHEEL_NOTCH_PX;
+      push("wheel\t" + (-notches));
+    }
+  }, { passive: false });
+  window.addEventListener("keydown", function () { showPointer(true); }, true);
 
   // The on-screen keys: a tap is that key's press.
   var keybar = $("keybar");
@@ -561,6 +621,7 @@
       present: present,
       soundRate: soundRate,
       play: play,
+      setCursor: setCursor,
       setTitle: function (name) { document.title = name ? "Vorur - " + name : "Vorur"; },
       setState: setState,
       keepSnapshot: function (name) { state.snaps[name] = native.toDataURL("image/png"); },

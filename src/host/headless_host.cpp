@@ -48,23 +48,6 @@ void HeadlessHost::write_file_token(const ScriptToken& token) {
   if (!ok) std::cerr << "vorur: " << token.text << ": " << error << '\n';
 }
 
-// A click is a press and release where the token says: the pointer is there
-// from then on. A wheel turn leaves the pointer where it was.
-void HeadlessHost::push_pointer_token(const ScriptToken& token) {
-  pc::InputEvent e;
-  if (token.kind == ScriptToken::Kind::kWheel) {
-    e.kind = pc::InputKind::wheel;
-    e.wheel = static_cast<std::int16_t>(token.wheel);
-  } else {
-    e.kind = token.kind == ScriptToken::Kind::kClick ? pc::InputKind::click
-                                                     : pc::InputKind::secondary_click;
-    e.x = static_cast<std::int16_t>(token.x);
-    e.y = static_cast<std::int16_t>(token.y);
-    pc::pointer_moved(pc::ScreenPoint{token.x, token.y});
-  }
-  pc::pointer_push(e);
-}
-
 void HeadlessHost::poll_keys(bool wait) {
   const bool more = player_.poll(wait, [this](const ScriptToken& token) {
     switch (token.kind) {

@@ -47,7 +47,6 @@ class HeadlessHost final : public pc::Host {
 
  private:
   void write_file_token(const ScriptToken& token);
-  void push_pointer_token(const ScriptToken& token);
 
   ScriptPlayer player_;
   std::uint32_t beeps_ = 0;

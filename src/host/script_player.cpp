@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pc/keyboard.h"
+#include "pc/pointer.h"
 
 namespace host {
 
@@ -67,6 +68,27 @@ bool ScriptPlayer::poll(bool wait, const OtherToken& on_other) {
     }
   }
   return false;
+}
+
+bool is_pointer_token(const ScriptToken& token) {
+  return token.kind == ScriptToken::Kind::kClick ||
+         token.kind == ScriptToken::Kind::kSecondaryClick ||
+         token.kind == ScriptToken::Kind::kWheel;
+}
+
+void push_pointer_token(const ScriptToken& token) {
+  pc::InputEvent e;
+  if (token.kind == ScriptToken::Kind::kWheel) {
+    e.kind = pc::InputKind::wheel;
+    e.wheel = static_cast<std::int16_t>(token.wheel);
+  } else {
+    e.kind = token.kind == ScriptToken::Kind::kClick ? pc::InputKind::click
+                                                     : pc::InputKind::secondary_click;
+    e.x = static_cast<std::int16_t>(token.x);
+    e.y = static_cast<std::int16_t>(token.y);
+    pc::pointer_moved(pc::ScreenPoint{token.x, token.y});
+  }
+  pc::pointer_push(e);
 }
 
 }  // namespace host

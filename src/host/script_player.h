@@ -54,4 +54,11 @@ class ScriptPlayer {
   std::uint64_t elapsed_ms_ = 0;
 };
 
+// Whether a token is the pointer's (click=, rclick=, wheel=).
+bool is_pointer_token(const ScriptToken& token);
+// Gives the program a pointer token's input, as every host that plays a
+// script does: a click is a press and release where the token says, and the
+// pointer is there from then on; a wheel turn leaves the pointer where it was.
+void push_pointer_token(const ScriptToken& token);
+
 }  // namespace host

@@ -1,12 +1,15 @@
 #include "host/web_host.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "host/bell.h"
 #include "host/browser_keys.h"
 #include "host/phases.h"
+#include "host/pointer_map.h"
 #include "host/restart.h"
 #include "host/view_scaling.h"
 #include "host/web_page.h"
@@ -48,6 +51,15 @@ int to_int(const std::string& s) {
   return v;
 }
 
+// A coordinate the page sends (CSS pixels, with decimals); nullopt if none.
+std::optional<double> to_number(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 WebHost::WebHost(std::unique_ptr<ScriptPlayer> script, bool system_keys, bool keys_after_script)
@@ -74,6 +86,54 @@ void WebHost::set_activity(std::string_view utf8) {
   page::set_title(std::string(utf8));
 }
 
+void WebHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {
+  targets_ = targets;
+  update_cursor();
+}
+
+// --- the pointer ----------------------------------------------------------------
+
+// "pointer KIND X Y W H": the pointer moved, pressed (button 0, or 2 for the
+// secondary one) or left, at (X, Y) of the page's screen area of W x H, in
+// the page's CSS pixels; the area is out_w_ x out_h_ device pixels.
+void WebHost::pointer_event(const std::vector<std::string>& f) {
+  if (f[1] == "leave") {
+    pc::pointer_moved(std::nullopt);
+    update_cursor();
+    return;
+  }
+  const auto x = to_number(f[2]), y = to_number(f[3]), w = to_number(f[4]), h = to_number(f[5]);
+  if (!x || !y || !w || !h) return;
+  PointerGeometry g;
+  g.window_w = static_cast<int>(std::lround(*w));
+  g.window_h = static_cast<int>(std::lround(*h));
+  g.out_w = out_w_;
+  g.out_h = out_h_;
+  g.view = fit_picture(out_w_, out_h_);
+  const pc::VideoMode mode = pc::video_mode(pc::display().mode);
+  g.screen_w = mode.width;
+  g.screen_h = mode.height;
+  const auto at = window_to_screen(g, *x, *y);
+  pc::pointer_moved(at);
+  update_cursor();
+  if (!at || (f[1] != "down" && f[1] != "down2")) return;
+  pc::InputEvent click;
+  click.kind = f[1] == "down" ? pc::InputKind::click : pc::InputKind::secondary_click;
+  click.x = static_cast<std::int16_t>(at->x);
+  click.y = static_cast<std::int16_t>(at->y);
+  pc::pointer_push(click);
+}
+
+// A hand over the places where a click does something, the arrow elsewhere.
+void WebHost::update_cursor() {
+  bool over = false;
+  if (auto at = pc::pointer_position())
+    for (const pc::PointerTarget& t : targets_) over = over || t.contains(at->x, at->y);
+  if (over == hand_) return;
+  hand_ = over;
+  page::set_cursor(over);
+}
+
 // --- events -------------------------------------------------------------------
 
 void WebHost::take_events() {
@@ -94,6 +154,17 @@ void WebHost::handle_event(const std::string& event) {
     m.num_lock = (bits & kNumLock) != 0;
     if (auto key = browser_keystroke(f[1], f[3], m, system_keys_))
       pc::keyboard_push(key->ch, key->scan);
+  } else if (kind == "pointer" && f.size() == 6) {
+    if (page_keys_ && mouse_) pointer_event(f);
+  } else if (kind == "wheel" && f.size() == 2) {
+    // Notches, > 0 away from the user; the page has summed the browser's deltas.
+    const int n = f[1].size() > 1 && f[1][0] == '-' ? -to_int(f[1].substr(1)) : to_int(f[1]);
+    if (page_keys_ && mouse_ && n != 0) {
+      pc::InputEvent turn;
+      turn.kind = pc::InputKind::wheel;
+      turn.wheel = static_cast<std::int16_t>(std::clamp(n, -100, 100));
+      pc::pointer_push(turn);
+    }
   } else if (kind == "size" && f.size() == 3) {
     out_w_ = to_int(f[1]);
     out_h_ = to_int(f[2]);
@@ -136,6 +207,11 @@ void WebHost::delay(std::uint32_t ms) {
 void WebHost::poll_keys(bool wait) {
   if (!page_keys_) {
     bool more = script_->poll(wait, [this](const ScriptToken& token) {
+      if (is_pointer_token(token)) {
+        if (!mouse_) return false;
+        push_pointer_token(token);
+        return true;
+      }
       if (token.kind == ScriptToken::Kind::kDrop) {
         page::set_state("error", 0, token.text + ": " + start_again_on(token.file));
       } else if (token.kind == ScriptToken::Kind::kSnap) {
@@ -143,7 +219,7 @@ void WebHost::poll_keys(bool wait) {
         present_if_changed(true);
         page::keep_snapshot(token.file);
       }
-      return false;  // the page's test mode plays keys only
+      return false;
     });
     if (more) return;
     present_if_changed(true);

@@ -17,6 +17,7 @@
 #include "host/script_player.h"
 #include "pc/display.h"
 #include "pc/host.h"
+#include "pc/pointer.h"
 
 namespace host {
 
@@ -33,6 +34,9 @@ class WebHost final : public pc::Host {
   void poll_keys(bool wait) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
+  void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;
+  // Without the pointer (?mouse=off) the page's clicks do nothing.
+  void set_pointer_enabled(bool on) { mouse_ = on; }
 
   // The folder being played (drive C:).
   void set_folder(const std::string& folder) { folder_ = folder; }
@@ -45,6 +49,8 @@ class WebHost final : public pc::Host {
  private:
   void take_events();
   void handle_event(const std::string& event);
+  void pointer_event(const std::vector<std::string>& f);
+  void update_cursor();
   void sleep(int limit_ms);
   std::uint64_t elapsed_ms() const;
   int ms_to_next_phase() const;
@@ -57,6 +63,9 @@ class WebHost final : public pc::Host {
   bool keys_after_script_;
   bool page_keys_ = true;  // the page's keys reach the program (false while a script types)
   std::string folder_;
+  bool mouse_ = true;
+  std::vector<pc::PointerTarget> targets_;
+  bool hand_ = false;          // the page shows a hand over the picture
   int out_w_ = 0, out_h_ = 0;  // the page's drawing area in device pixels
   bool dirty_ = true;
   double start_ms_ = 0;

@@ -57,6 +57,7 @@ int main() {
   if (!error.empty()) host::page::set_state("error", 2, error);
   host::WebHost web(std::move(script), host::page::setting("keyboard") == "system",
                     host::page::setting("then") == "keys");
+  web.set_pointer_enabled(host::page::setting("mouse") != "off");
   web.set_folder(host::page::setting("disk").empty() ? kSampleDir : host::page::setting("disk"));
   std::vector<std::string> args = words(host::page::setting("args"));
   const host::Program program{&shell::program_main, &shell::reset_program};

@@ -25,6 +25,7 @@ EM_JS(void, js_present,
 EM_JS(int, js_sound_rate, (), { return Module.vorurPage.soundRate(); });
 EM_JS(void, js_play, (const std::int16_t* samples, int count, int rate),
       { Module.vorurPage.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
+EM_JS(void, js_set_cursor, (int hand), { Module.vorurPage.setCursor(!!hand); });
 EM_JS(void, js_set_title, (const char* utf8), { Module.vorurPage.setTitle(UTF8ToString(utf8)); });
 EM_JS(void, js_set_state, (const char* state, int status, const char* message),
       { Module.vorurPage.setState(UTF8ToString(state), status, UTF8ToString(message)); });
@@ -65,6 +66,9 @@ int sound_rate() {
 }
 void play(const std::int16_t* samples, int count, int rate) {
   js_play(samples, count, rate);
+}
+void set_cursor(bool hand) {
+  js_set_cursor(hand ? 1 : 0);
 }
 void set_title(const std::string& utf8) {
   js_set_title(utf8.c_str());

@@ -22,6 +22,8 @@ void present(const std::uint8_t* rgba, int w, int h, int fx, int fy, int x, int 
 // Plays signed 16-bit mono samples at rate (unless the page is muted).
 int sound_rate();
 void play(const std::int16_t* samples, int count, int rate);
+// The pointer over the picture shows as a hand (or as the arrow).
+void set_cursor(bool hand);
 // Names what is played in the page's title (empty for none).
 void set_title(const std::string& utf8);
 // The state of the run for the page and its tests: "running", "ended",

@@ -33,6 +33,10 @@ from selenium.common.exceptions import JavascriptException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -318,6 +322,101 @@ class PageTest(unittest.TestCase):
             settle(before)
         self.assert_matches_native(self.live_bingo_keys(), ["2", "6", "n", "1"],
                                    what="bingo by taps")
+
+    # --- the pointer -----------------------------------------------------------------
+
+    def winning_squares(self):
+        """The centres (screen coordinates) of the squares the winning moves
+        choose on the 3 x 3 board (origin 64, 36), the cursor from square 1."""
+        col = row = 0
+        centres = []
+        for key in self.winning_moves():
+            if key == "Right":
+                col = (col + 1) % 3
+            elif key == "Down":
+                row = (row + 1) % 3
+            elif key == "Enter":
+                centres.append((64 + 64 * col + 32, 36 + 36 * row + 18))
+        return centres
+
+    def page_point(self, sx, sy):
+        """The viewport point (CSS pixels) of screen pixel (sx, sy)."""
+        r = driver.execute_script(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height]")
+        return r[0] + (sx + 0.5) * r[2] / 320, r[1] + (sy + 0.5) * r[3] / 200
+
+    def pointer_press(self, x, y, kind=interaction.POINTER_MOUSE, button=0):
+        before = frames()
+        builder = ActionBuilder(driver, mouse=PointerInput(kind, kind))
+        builder.pointer_action.move_to_location(int(round(x)), int(round(y)))
+        builder.pointer_action.pointer_down(button)
+        builder.pointer_action.pointer_up(button)
+        builder.perform()
+        settle(before)
+
+    def cursor(self):
+        return driver.execute_script("return document.getElementById('screen').style.cursor")
+
+    def test_05b_clicks_and_taps_play_a_game_to_a_bingo(self):
+        self.start_with_keys("2 6 n 1")
+        screen = driver.execute_script(
+            "var r = document.getElementById('screen').getBoundingClientRect();"
+            "var c = document.getElementById('canvas').getBoundingClientRect();"
+            "return [r.left, r.top, c.left, c.top + c.height / 2]")
+        self.assertGreater(screen[2] - screen[0], 4, "the page shows no bar beside the picture")
+        # A click on the bar left of the picture is nothing; over the bar the
+        # pointer is the arrow, over a square a hand.
+        self.pointer_press(screen[0] + 2, screen[3])
+        self.assertEqual(self.cursor(), "")
+        clicks = []
+        for i, (sx, sy) in enumerate(self.winning_squares()):
+            kind = interaction.POINTER_TOUCH if i % 2 else interaction.POINTER_MOUSE
+            self.pointer_press(*self.page_point(sx, sy), kind=kind)
+            clicks.append("click=%d,%d" % (sx, sy))
+        self.assert_matches_native(" ".join(["Space", "Space"] + clicks), ["2", "6", "n", "1"],
+                                   what="bingo by clicks and taps")
+        self.assert_matches_native(self.live_bingo_keys(), ["2", "6", "n", "1"],
+                                   what="the same bingo as by keys")
+
+    def test_05c_the_hand_the_wheel_and_the_secondary_click_on_the_list(self):
+        # The title, the drive menu's first item and the help picture, by the
+        # script's own clicks; then the list by the page's wheel and clicks.
+        script = "click=5,5 click=92,60 click=5,5"
+        state = self.open_test_page(keys=script, clock="10:00:00", then="keys")
+        self.assertEqual(state, "keys")
+        settle()
+        self.assert_matches_native("Space Enter Space", what="the list reached by clicks")
+        # Over a row of the list the pointer is a hand; a key hides it.
+        x, y = self.page_point(100, 84)
+        builder = ActionBuilder(driver)
+        builder.pointer_action.move_to_location(int(x), int(y))
+        builder.perform()
+        wait_for("return document.getElementById('screen').style.cursor === 'pointer'", "a hand")
+        before = frames()
+        ActionChains(driver).scroll_from_origin(ScrollOrigin.from_viewport(int(x), int(y)), 0,
+                                                300).perform()
+        settle(before)
+        self.assert_matches_native(script + " wheel=-3", what="three notches towards the user")
+        self.assert_matches_native("Space Enter Space Down Down Down", what="as Down three times")
+        self.press("Up")
+        self.assertEqual(self.cursor(), "none")
+        # A click on the fifth row moves the highlight; a second one starts it.
+        self.pointer_press(*self.page_point(100, 100))
+        self.assert_matches_native("Space Enter Space Down Down Down Down",
+                                   what="the highlight moved")
+        self.pointer_press(*self.page_point(100, 100))
+        self.assert_matches_native("Space Enter Space Down Down Down Down Enter",
+                                   what="the game started")
+        # A secondary click is Esc: back to the list.
+        self.pointer_press(*self.page_point(160, 100), button=2)
+        self.assert_matches_native("Space Enter Space Down Down Down Down Enter Esc",
+                                   what="the settings left by a secondary click")
+
+    def test_05d_no_mouse_from_the_address(self):
+        self.assertEqual(self.open_test_page(keys="click=5,5", clock="10:00:00", mouse="off"),
+                         "script-done")
+        self.assert_matches_native("wait=0", what="the title, the click passed over")
 
     def test_06_the_leave_question_is_answered_and_the_end_is_shown(self):
         self.start_with_keys("3 6 y 2")
