@@ -141,6 +141,8 @@ class SdlHost final : public pc::Host {
   bool mouse_ = true;
   bool pointer_shown_ = true;
   std::uint64_t pointer_moved_at_ = 0;
+  bool pointer_in_window_ = false;
+  int pointer_wx_ = 0, pointer_wy_ = 0;  // where it last was, in window units
   std::vector<pc::PointerTarget> targets_;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
@@ -277,6 +279,9 @@ void SdlHost::show_title() {
 
 void SdlHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {
   targets_ = targets;
+  // The screen may have changed its mode (and with it its coordinates) since
+  // the pointer last moved.
+  if (mouse_ && pointer_in_window_) pc::pointer_moved(screen_point(pointer_wx_, pointer_wy_));
   update_pointer_shape();
 }
 
@@ -385,7 +390,10 @@ void SdlHost::handle(const SDL_Event& e) {
       pc::halt(0);
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) pc::halt(0);
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE && mouse_) pc::pointer_moved(std::nullopt);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && mouse_) {
+        pointer_in_window_ = false;
+        pc::pointer_moved(std::nullopt);
+      }
       if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         remember_place();
       dirty_ = true;
@@ -498,6 +506,9 @@ void SdlHost::mouse_motion(const SDL_MouseMotionEvent& e) {
     pointer_moved_at_ = SDL_GetTicks64();
     show_pointer(true);
   }
+  pointer_in_window_ = true;
+  pointer_wx_ = e.x;
+  pointer_wy_ = e.y;
   if (mouse_) pc::pointer_moved(screen_point(e.x, e.y));
   update_pointer_shape();
 }

@@ -88,6 +88,13 @@ void WebHost::set_activity(std::string_view utf8) {
 
 void WebHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {
   targets_ = targets;
+  // The screen may have changed its mode (and with it its coordinates) since
+  // the pointer last moved.
+  if (!pointer_at_.empty()) {
+    std::vector<std::string> again = pointer_at_;
+    again[1] = "move";
+    pointer_event(again);
+  }
   update_cursor();
 }
 
@@ -97,7 +104,9 @@ void WebHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets)
 // secondary one) or left, at (X, Y) of the page's screen area of W x H, in
 // the page's CSS pixels; the area is out_w_ x out_h_ device pixels.
 void WebHost::pointer_event(const std::vector<std::string>& f) {
+  pointer_at_ = f;
   if (f[1] == "leave") {
+    pointer_at_.clear();
     pc::pointer_moved(std::nullopt);
     update_cursor();
     return;

@@ -65,8 +65,9 @@ class WebHost final : public pc::Host {
   std::string folder_;
   bool mouse_ = true;
   std::vector<pc::PointerTarget> targets_;
-  bool hand_ = false;          // the page shows a hand over the picture
-  int out_w_ = 0, out_h_ = 0;  // the page's drawing area in device pixels
+  bool hand_ = false;                    // the page shows a hand over the picture
+  std::vector<std::string> pointer_at_;  // the page's last pointer event (none: empty)
+  int out_w_ = 0, out_h_ = 0;            // the page's drawing area in device pixels
   bool dirty_ = true;
   double start_ms_ = 0;
   Frame frame_;
