@@ -53,7 +53,8 @@ TEST(Options, ValuesReachTheirFields) {
   auto r = parse({"--headless",   "--dir",      "/g",     "--drive",  "a=/fd",   "--drive=B=/fd2",
                   "--start",      "A:\\",       "--keys", "--dir",    "--clock", "23:59:59",
                   "--dump",       "out.json",   "--snap", "out.png",  "--scale", "3",
-                  "--fullscreen", "--keyboard", "system", "--volume", "0",       "--mute"},
+                  "--fullscreen", "--keyboard", "system", "--volume", "0",       "--mute",
+                  "--renderer",   "software"},
                  o);
   ASSERT_EQ(r.action, Action::kRun) << r.message;
   EXPECT_TRUE(o.headless);
@@ -71,6 +72,7 @@ TEST(Options, ValuesReachTheirFields) {
   EXPECT_EQ(o.keyboard, "system");
   EXPECT_EQ(o.volume, 0);
   EXPECT_TRUE(o.mute);
+  EXPECT_EQ(o.renderer, "software");
   EXPECT_TRUE(o.program_args.empty());
 }
 
@@ -86,6 +88,8 @@ TEST(Options, BadOptionsExitWithStatus2AndSayWhy) {
       {{"--scale", "x"}, "--scale"},
       {{"--volume", "101"}, "--volume"},
       {{"--keyboard", "de"}, "--keyboard"},
+      {{"--renderer", "opengl"}, "--renderer"},
+      {{"--renderer", ""}, "--renderer"},
       {{"--drive", "A"}, "--drive"},
       {{"--drive", "1=/x"}, "--drive"},
       {{"--drive", "A=/x", "--drive", "a=/y"}, "A:"},

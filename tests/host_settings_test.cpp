@@ -62,7 +62,7 @@ TEST(Settings, EveryKeyReachesItsOption) {
   write(file, "games = \"" + (dir / "games").string() +
                   "\"\n"
                   "keyboard = \"system\"\nvolume = 20\nmute = true\nscale = 2\nfullscreen = true\n"
-                  "mouse = false\n[drives]\na = \"" +
+                  "mouse = false\nrenderer = \"gpu\"\n[drives]\na = \"" +
                   (dir / "floppy").string() + "\"\nD = \"" + (dir / "more").string() + "\"\n");
   host::Options o;
   std::vector<std::string> messages;
@@ -75,6 +75,7 @@ TEST(Settings, EveryKeyReachesItsOption) {
   EXPECT_EQ(o.scale, 2);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_FALSE(o.mouse);
+  EXPECT_EQ(o.renderer, "gpu");
   std::sort(o.drives.begin(), o.drives.end());
   ASSERT_EQ(o.drives.size(), 2u);
   EXPECT_EQ(o.drives[0], (std::pair<char, std::string>{'A', (dir / "floppy").string()}));
@@ -116,6 +117,7 @@ TEST(Settings, AFaultNamesFileAndLineAndNothingOfTheFileIsUsed) {
       {"volume = 20\nmute = 1\n", 2, "mute wants true or false"},
       {"volume = 20\nfullscreen = \"yes\"\n", 2, "fullscreen"},
       {"volume = 20\nkeyboard = \"de\"\n", 2, "keyboard wants one of \"us\" \"system\""},
+      {"volume = 20\nrenderer = \"fast\"\n", 2, "renderer wants one of"},
       {"volume = 20\ngames = \"relative/games\"\n", 2, "games wants a whole path"},
       {"volume = 20\ngames = 5\n", 2, "games wants a folder"},
       {"volume = 20\n[drives]\nC = \"/tmp\"\n", 3, "drive C: is games"},

@@ -13,9 +13,9 @@ namespace host {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kValueOptions = {
-    "--dir",  "--drive", "--start", "--keys",     "--keys-file", "--clock",
-    "--dump", "--snap",  "--scale", "--keyboard", "--volume",    "--settings"};
+constexpr std::array<std::string_view, 13> kValueOptions = {
+    "--dir",  "--drive", "--start",    "--keys",   "--keys-file", "--clock",   "--dump",
+    "--snap", "--scale", "--keyboard", "--volume", "--settings",  "--renderer"};
 
 // The only options with one dash; every other such argument is the program's.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kShortOptions = {
@@ -118,6 +118,9 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   app.add_flag("--mute", options.mute, "No sound");
   bool no_mouse = false;
   app.add_flag("--no-mouse", no_mouse, "Mouse, touch and pen do nothing; play by keys");
+  app.add_option("--renderer", options.renderer,
+                 "How the window draws: auto (the GPU where there is one), software or gpu")
+      ->check(CLI::IsMember({"auto", "software", "gpu"}));
 
   std::reverse(host_args.begin(), host_args.end());
   try {

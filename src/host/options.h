@@ -33,7 +33,8 @@ struct Options {
   std::string keyboard = "us";  // --keyboard us|system
   int volume = 50;              // --volume 0..100
   bool mute = false;
-  bool mouse = true;  // --no-mouse: the pointer does nothing (keys alone)
+  bool mouse = true;              // --no-mouse: the pointer does nothing (keys alone)
+  std::string renderer = "auto";  // --renderer auto|software|gpu (see render_path.h)
   // Everything that is not a host option.
   std::vector<std::string> program_args;
 };

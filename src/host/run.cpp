@@ -213,6 +213,7 @@ int run_window(const Program& program, const Options& options) {
   settings.volume = options.volume;
   settings.mute = options.mute;
   settings.mouse = options.mouse;
+  settings.renderer = parse_renderer(options.renderer).value_or(RendererChoice::kAuto);
   settings.place = before.window;
   WindowMemory memory{before.window, before.last_folder};
   std::unique_ptr<pc::Host> host = make_sdl_host(settings, memory);

@@ -107,6 +107,7 @@ class SdlHost final : public pc::Host {
 
   std::uint64_t elapsed_ms() const;
   PhaseState current_phase() const;
+  void create_renderer(RendererChoice choice);
   int ms_to_next_poll() const;
   int ms_to_next_phase() const;
   int idle_timeout(int limit_ms) const;
@@ -215,8 +216,7 @@ bool SdlHost::open(const WindowSettings& settings) {
   set_window_icon(window_);
   remember_place();
   SDL_SetWindowMinimumSize(window_, window_width(1), window_height(1));
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  create_renderer(settings.renderer);
   if (!renderer_) {
     std::fprintf(stderr, "vorur: cannot draw in the window (%s)\n", SDL_GetError());
     return false;
@@ -236,10 +236,60 @@ bool SdlHost::open(const WindowSettings& settings) {
   start_ticks_ = SDL_GetTicks64();
   const char* report = std::getenv("VORUR_REPORT_FIRST_FRAME");
   report_ = report != nullptr && *report != '\0' && std::strcmp(report, "0") != 0;
+  SDL_RendererInfo info{};
+  if (report_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    std::fprintf(stderr, "vorur: renderer %s\n", info.name);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
   return true;
+}
+
+namespace {
+
+// The GL_RENDERER of the current GL context, empty when there is none.
+std::string gl_renderer_name() {
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get != nullptr ? get(kGlRenderer) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* software_renderer(SDL_Window* window) {
+  // The software renderer draws on the window's own framebuffer, not on one
+  // SDL would make of a GL context.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+void SdlHost::create_renderer(RendererChoice choice) {
+  const RenderRequest request = render_request(choice, probe_render_environment());
+  switch (request) {
+    case RenderRequest::kSoftware:
+      renderer_ = software_renderer(window_);
+      break;
+    case RenderRequest::kAccelerated:
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      break;
+    case RenderRequest::kSdlChooses:
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      break;
+  }
+  SDL_RendererInfo info{};
+  if (renderer_ != nullptr && choice == RendererChoice::kAuto &&
+      request == RenderRequest::kAccelerated && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      std::strncmp(info.name, "opengl", 6) == 0 && is_software_gl(gl_renderer_name())) {
+    // A GPU device, but GL draws in software here (a virtual X server, say).
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = software_renderer(window_);
+  }
+  // What was asked for cannot be had: the other way.
+  if (renderer_ == nullptr)
+    renderer_ = request == RenderRequest::kSoftware ? SDL_CreateRenderer(window_, -1, 0)
+                                                    : software_renderer(window_);
 }
 
 std::uint32_t SdlHost::time_of_day_ms() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/render_path.h"
 #include "host/window_size.h"
 #include "pc/host.h"
 
@@ -21,6 +22,7 @@ struct WindowSettings {
   int volume = 50;               // 0..100
   bool mute = false;
   bool mouse = true;  // mouse, touch and pen reach the program
+  RendererChoice renderer = RendererChoice::kAuto;
   WindowPlace place;  // where the window was at the end of the last run
 };
 

@@ -188,6 +188,10 @@ constexpr Key kKeys[] = {
      [](const toml::node& v, Options& o, std::string& e) { return yes_no(v, o.fullscreen, e); }},
     {"mouse",
      [](const toml::node& v, Options& o, std::string& e) { return yes_no(v, o.mouse, e); }},
+    {"renderer",
+     [](const toml::node& v, Options& o, std::string& e) {
+       return one_of(v, {"auto", "software", "gpu"}, o.renderer, e);
+     }},
 };
 
 std::string where(const fs::path& file, std::size_t line) {
