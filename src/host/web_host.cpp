@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "host/bell.h"
 #include "host/browser_keys.h"
+#include "host/frame_change.h"
 #include "host/phases.h"
 #include "host/pointer_map.h"
 #include "host/restart.h"
@@ -177,7 +177,7 @@ void WebHost::handle_event(const std::string& event) {
   } else if (kind == "size" && f.size() == 3) {
     out_w_ = to_int(f[1]);
     out_h_ = to_int(f[2]);
-    dirty_ = true;
+    forget_picture(shown_);  // drawn again at the new size
   } else if (kind == "keyboard" && f.size() == 2) {
     system_keys_ = f[1] == "system";
   } else if (kind == "open" && f.size() == 2) {
@@ -290,7 +290,7 @@ void WebHost::present_if_changed(bool force) {
   // The test mode's pictures are those of a snapshot: text shown, cursor on.
   const PhaseState phase =
       script_ ? PhaseState{} : phase_state(phases_shown(d), frame_number(elapsed_ms()));
-  if (!picture_changed(d, phase) && !dirty_ && !force) return;
+  if (!picture_changed(shown_, d, phase) && !force) return;
   render_frame(d, frame_, phase.blink_on, phase.cursor_on);
   rgba_.resize(frame_.rgb.size() * 4);
   for (std::size_t i = 0; i < frame_.rgb.size(); ++i) {
@@ -304,33 +304,6 @@ void WebHost::present_if_changed(bool force) {
   ViewScaling sc = picture_scaling(frame_.width, frame_.height, view.w, view.h);
   page::present(rgba_.data(), frame_.width, frame_.height, sc.fx, sc.fy, view.x, view.y, view.w,
                 view.h);
-  remember_picture(d, phase);
-  dirty_ = false;
-}
-
-// The changed-picture test: what the shown picture was made of, against the
-// display now.
-bool WebHost::picture_changed(const pc::Display& d, const PhaseState& phase) const {
-  return !shown_.valid || d.mode != shown_.mode || d.colour_select != shown_.colour_select ||
-         d.mode_control != shown_.mode_control || d.cursor_start != shown_.cursor_start ||
-         d.cursor_end != shown_.cursor_end || d.cursor_column != shown_.cursor_column ||
-         d.cursor_row != shown_.cursor_row || phase.blink_on != shown_.blink_on ||
-         phase.cursor_on != shown_.cursor_on ||
-         std::memcmp(shown_.video.data(), d.video.data(), pc::kVideoBytes) != 0;
-}
-
-void WebHost::remember_picture(const pc::Display& d, const PhaseState& phase) {
-  shown_.valid = true;
-  std::memcpy(shown_.video.data(), d.video.data(), pc::kVideoBytes);
-  shown_.mode = d.mode;
-  shown_.colour_select = d.colour_select;
-  shown_.mode_control = d.mode_control;
-  shown_.cursor_start = d.cursor_start;
-  shown_.cursor_end = d.cursor_end;
-  shown_.cursor_column = d.cursor_column;
-  shown_.cursor_row = d.cursor_row;
-  shown_.blink_on = phase.blink_on;
-  shown_.cursor_on = phase.cursor_on;
 }
 
 }  // namespace host

@@ -5,13 +5,13 @@
 // clock instead, exactly as a headless run.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/frame_change.h"
 #include "host/phases.h"
 #include "host/render.h"
 #include "host/script_player.h"
@@ -55,8 +55,6 @@ class WebHost final : public pc::Host {
   std::uint64_t elapsed_ms() const;
   int ms_to_next_phase() const;
   void present_if_changed(bool force = false);
-  bool picture_changed(const pc::Display& d, const PhaseState& phase) const;
-  void remember_picture(const pc::Display& d, const PhaseState& phase);
 
   std::unique_ptr<ScriptPlayer> script_;
   bool system_keys_;
@@ -68,18 +66,10 @@ class WebHost final : public pc::Host {
   bool hand_ = false;                    // the page shows a hand over the picture
   std::vector<std::string> pointer_at_;  // the page's last pointer event (none: empty)
   int out_w_ = 0, out_h_ = 0;            // the page's drawing area in device pixels
-  bool dirty_ = true;
   double start_ms_ = 0;
   Frame frame_;
   std::vector<std::uint8_t> rgba_;
-  // What the shown picture was made of.
-  struct Shown {
-    bool valid = false;
-    std::array<std::uint8_t, pc::kVideoBytes> video{};
-    std::uint8_t mode = 0, colour_select = 0, mode_control = 0, cursor_start = 0, cursor_end = 0;
-    int cursor_column = 0, cursor_row = 0;
-    bool blink_on = true, cursor_on = true;
-  } shown_;
+  ShownPicture shown_;  // what the picture on the canvas was made of
   std::vector<std::int16_t> bell_;
   int bell_rate_ = 0;
 };
