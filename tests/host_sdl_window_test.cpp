@@ -213,7 +213,8 @@ class Window : public testing::Test {
 
   // Starts vorur with `argv` and `options`: the desktop's folders (settings,
   // state, pictures) all under the test's own folder.
-  std::string launch(std::vector<std::string> argv, const std::vector<std::string>& options) {
+  std::string launch(std::vector<std::string> argv, const std::vector<std::string>& options,
+                     const std::vector<std::string>& more_env = {}) {
     argv.insert(argv.begin(), VORUR_BIN);
     argv.insert(argv.end(), options.begin(), options.end());
     // The desktop's libraries (D-Bus, the GL driver) keep a little memory
@@ -228,6 +229,7 @@ class Window : public testing::Test {
       std::string e = v;
       env.push_back(e.substr(0, e.find('=') + 1) + (work_ / e.substr(e.find('=') + 1)).string());
     }
+    env.insert(env.end(), more_env.begin(), more_env.end());
     if (!vorur_.start(argv, env, work_, work_ / "vorur.log")) return {};
     std::string id =
         capture(x("timeout 15 xdotool search --sync --onlyvisible --name '^Vorur' 2>/dev/null"));
@@ -629,6 +631,19 @@ TEST_F(Desktop, TheUsersSettingsOverTheSchoolsAndTheCommandLineOverBoth) {
   EXPECT_NE(log().find((work_ / "config/vorur/settings.toml").string() + ":2: scale"),
             std::string::npos)
       << log();
+}
+
+TEST_F(Desktop, NoSoundDeviceIsOneLineAndNothingOfTheSoundLibraries) {
+  // ALSA without a sound card writes its own complaints to standard error.
+  if (fs::exists("/dev/snd")) GTEST_SKIP() << "this machine has sound devices";
+  std::string id = launch({"--dir", games_.string()}, {}, {"SDL_AUDIODRIVER=alsa"});
+  ASSERT_FALSE(id.empty()) << log();
+  // Through the title, the menu, the splash, the list and the settings into
+  // the first game; there the fifth Enter in a row and every further one beeps.
+  keys("Return Return Return Return Return Return Return Return Return Return Return Return");
+  for (int tries = 0; tries < 50 && log().empty(); ++tries) std::this_thread::sleep_for(100ms);
+  end_window();
+  EXPECT_EQ(log(), "vorur: no sound device: playing silently\n");
 }
 
 }  // namespace

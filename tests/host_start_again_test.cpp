@@ -96,11 +96,19 @@ TEST(StartAgain, TheOtherDrivesStay) {
   EXPECT_EQ(activity(work / "d.json"), "delta") << r.err;
 }
 
-TEST(StartFolder, ALoneFolderArgumentIsPlayedAsDir) {
+TEST(StartFolder, ALoneFolderArgumentIsPlayedAsDirAndALoneFileIsSaid) {
   auto a = games_folder("lone", "alpha");
   auto work = vt::temp_dir("lone_work");
   vt::Run r = vt::run_vorur({a.string()}, play_first_game(work / "a.json"), work);
   EXPECT_EQ(activity(work / "a.json"), "alpha") << r.err;
+  EXPECT_EQ(r.err, "");
+  // What a file manager passes when a game file is opened with Vorur.
+  const std::string file = (a / "HBNAM.DAT").string();
+  vt::Run f = vt::run_vorur({file}, "", work);
+  EXPECT_EQ(f.status, 3);
+  EXPECT_NE(f.err.find("vorur: " + file + " is a file, not a folder: give a folder of games"),
+            std::string::npos)
+      << f.err;
 }
 
 TEST(StartFolder, SettingsGivenWithSettingsOnlyAndTheCommandLineWins) {

@@ -275,6 +275,13 @@ int run(int argc, char** argv, const Program& program) {
     (parsed.status == 0 ? std::cout : std::cerr) << parsed.message;
     return parsed.status;
   }
+  // A lone argument that is a file (a file manager opening a game file with
+  // Vorur) is not what the program takes: say what it wants, and go on.
+  if (options.program_args.size() == 1) {
+    std::error_code ec;
+    if (fs::is_regular_file(options.program_args[0], ec))
+      std::cerr << "vorur: " << games_folder_fault(options.program_args[0]) << '\n';
+  }
   return options.headless ? run_headless(program, options) : run_window(program, options);
 }
 
