@@ -23,13 +23,20 @@ constexpr int kListRows = 20;
 // own description comes last, for anyone who knows TOML.
 std::string syntax_message(std::string_view description, const std::string& line_text) {
   auto has = [&](const char* s) { return description.find(s) != std::string_view::npos; };
-  for (const char* curly : {"\u201C", "\u201D", "\u201E", "\u2018", "\u2019"}) {
-    if (line_text.find(curly) != std::string::npos)
-      return fill(tr("the line uses the curly quote {1}: a text goes between straight quotes "
-                     "\"...\" (word processors turn them curly; write the file in a text "
-                     "editor)"),
-                  {curly});
+  std::size_t first = std::string::npos;
+  std::string curly;
+  for (const char* q : {"\u201C", "\u201D", "\u201E", "\u2018", "\u2019"}) {
+    const auto at = line_text.find(q);
+    if (at < first) {
+      first = at;
+      curly = q;
+    }
   }
+  if (!curly.empty())
+    return fill(tr("the line uses the curly quote {1}: a text goes between straight quotes "
+                   "\"...\" (word processors turn them curly; write the file in a text "
+                   "editor)"),
+                {curly});
   if (has("parsing string") && has("control characters"))
     return tr("the text is not closed: a quote is missing");
   if (has("literal string") && has("control characters"))
