@@ -60,11 +60,7 @@ void HeadlessHost::poll_keys(bool wait) {
       case ScriptToken::Kind::kDrop: {
         // A folder begins the program again (this does not return); what
         // cannot be played is said, and the script goes on.
-        const std::string fault = games_folder_fault(token.file);
-        if (fault.empty()) {
-          activity_.clear();
-          start_again_on(token.file);
-        }
+        const std::string fault = start_again_on(token.file);
         std::cerr << "vorur: " << token.text << ": " << fault << '\n';
         return false;
       }

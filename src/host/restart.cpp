@@ -50,6 +50,7 @@ int run_program(const Program& program, pc::Host& host, const std::vector<std::s
     } catch (const pc::Halt& h) {
       return h.status;
     } catch (const StartAgain& again) {
+      host.set_activity({});  // nothing is played now
       pc::reset_machine(&host);
       if (program.reset) program.reset();
       map_games_folder(again.folder, other);
