@@ -123,6 +123,7 @@ TEST(StartFolder, SettingsGivenWithSettingsOnlyAndTheCommandLineWins) {
   std::ofstream(work / "config/vorur/settings.toml") << "games = \"" << c.string() << "\"\n";
   ::setenv("XDG_CONFIG_HOME", (work / "config").string().c_str(), 1);
   ::setenv("XDG_CONFIG_DIRS", (work / "config").string().c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (work / "state").string().c_str(), 1);
 
   vt::Run s =
       vt::run_vorur({"--settings", settings.string()}, play_first_game(work / "s.json"), work);
@@ -137,8 +138,11 @@ TEST(StartFolder, SettingsGivenWithSettingsOnlyAndTheCommandLineWins) {
   // No --settings: the user's file is not read, the sample library is played.
   vt::Run none = vt::run_vorur({}, play_first_game(work / "none.json"), work);
   EXPECT_NE(activity(work / "none.json"), "gamma") << none.err;
+  // A headless run remembers nothing.
+  EXPECT_FALSE(fs::exists(work / "state"));
   ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("XDG_CONFIG_DIRS");
+  ::unsetenv("XDG_STATE_HOME");
 }
 
 TEST(StartFolder, ABadSettingsFileIsNamedWithItsLineAndTheDefaultsAreUsed) {
