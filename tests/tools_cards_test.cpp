@@ -39,8 +39,11 @@ std::string library_toml() {
   std::string t = "[[game]]\nnumber = 1\nname = \"חיות הבית\"\nposition = 1\npairs = [\n";
   for (std::size_t i = 0; i < kAnswers.size(); ++i)
     t += "[" + toml_string("מַה זֶּה " + kQuestionWords[i]) + ", " + toml_string(kAnswers[i]) + "],\n";
-  t += "]\n\n[[game]]\nnumber = 2\nname = \"כולם שווים\"\nposition = 2\npairs = [\n";
-  for (int i = 0; i < 9; ++i) t += "[" + toml_string("שְאֵלָה " + kQuestionWords[i]) + ", \"שָוֶה\"],\n";
+  // Game 2: eight answers alike and one other, so only nine cards differ.
+  t += "]\n\n[[game]]\nnumber = 2\nname = \"כמעט שווים\"\nposition = 2\npairs = [\n";
+  for (int i = 0; i < 9; ++i)
+    t += "[" + toml_string("שְאֵלָה " + kQuestionWords[i]) + ", " +
+         toml_string(i == 4 ? "אַחֵר" : "שָוֶה") + "],\n";
   t += "]\n\n[[game]]\nnumber = 3\nname = \"תמונות\"\nposition = 3\nquestions = [";
   for (int i = 0; i < 9; ++i) t += toml_string("תְּמוּנָה " + kQuestionWords[i]) + ", ";
   t += "]\n\n[game.slide]\npicture = \"tiles.png\"\nname = \"TILES.SLG\"\n";
@@ -223,6 +226,24 @@ TEST(ToolsCards, SmallerCardsDrawFromThePoolAndLeaveTheCentreFree) {
   EXPECT_EQ(std::set<std::string>(called.begin(), called.end()), pool);
 }
 
+TEST(ToolsCards, AsManyCardsAsDifferMakeEveryArrangementOnce) {
+  // Nine squares, eight alike: a card is where the other answer lies.
+  const auto answers = shown_texts(2, true);
+  const std::set<std::string> pool(answers.begin(), answers.begin() + 9);
+  ASSERT_EQ(pool.size(), 2u);
+  const fs::path pdf = vt::temp_dir("cards-all") / "all.pdf";
+  const auto r = vt::run_make(
+      {"cards", library().dir.string(), "2", "-o", pdf.string(), "--cards", "9", "--seed", "2"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  std::set<std::vector<std::string>> arrangements;
+  for (int page = 1; page <= 9; ++page) {
+    const auto squares = pool_words(page_text(pdf, page), pool);
+    EXPECT_EQ(squares.size(), 9u);
+    arrangements.insert(squares);
+  }
+  EXPECT_EQ(arrangements.size(), 9u);
+}
+
 TEST(ToolsCards, TheSameSeedMakesTheSameSet) {
   const fs::path dir = vt::temp_dir("cards-seed");
   auto make = [&](const std::string& name, const std::string& seed) {
@@ -350,7 +371,12 @@ TEST(ToolsCards, BadRequestsWriteNothing) {
   const std::vector<std::pair<fs::path, BadCase>> cases = {
       {lib, {"size larger than the board", {"2", "--size", "4"}, 2, "3 x 3"}},
       {lib, {"no cards", {"1", "--cards", "0"}, 2, "--cards 0"}},
-      {lib, {"more cards than arrangements", {"2", "--cards", "2"}, 2, "only 1 different"}},
+      {lib, {"more cards than arrangements", {"2", "--cards", "10"}, 2, "only 9 different"}},
+      {lib,
+       {"more cards than arrangements, free centre",
+        {"2", "--cards", "10", "--free-centre"},
+        2,
+        "only 9 different"}},
       {lib, {"free centre on an even board", {"1", "--size", "4", "--free-centre"}, 2, "odd"}},
       {lib, {"a seed below 0", {"1", "--seed", "-1"}, 2, "--seed"}},
       {lib, {"no such game", {"7"}, 1, "7"}},
