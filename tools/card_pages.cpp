@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "messages.h"
+
 namespace tools {
 
 namespace {
@@ -240,10 +242,12 @@ void draw_caller_sheet(const DrawTarget& t, TextPainter& text, const TileImages&
   y += 30;
   text.draw(cr, kSheetHeading, {area.x, y, area.width, 20}, {13, 8, false, TextAlign::centre});
   y += 20;
+  // The seed as the command line takes it, to print the same set again.
+  const auto count = static_cast<unsigned long>(set.cards.size());
   std::string about = "--seed " + std::to_string(set.seed) + "   " +
-                      std::to_string(set.cards.size()) + " cards, " +
-                      std::to_string(set.spec.size) + " x " + std::to_string(set.spec.size);
-  if (set.spec.free_centre) about += ", free centre";
+                      fill(trn("{1} card of {2} x {2}", "{1} cards of {2} x {2}", count),
+                           {std::to_string(count), std::to_string(set.spec.size)});
+  if (set.spec.free_centre) about += tr(", the centre free");
   set_grey(cr, 0.3);
   text.draw(cr, about, {area.x, y, area.width, 16}, {9, 6, false, TextAlign::centre});
   y += 16 + 10;

@@ -233,7 +233,9 @@ int run_cards(const CardsOptions& o) {
     const LibraryWriteResult written = write_library(o.out, change);
     if (!written.written()) return input_fault(written.message);
   }
-  std::printf("%s\n", fill(tr("wrote {1}: {2} cards of {3} x {3} and the caller's sheet, seed {4}"),
+  std::printf("%s\n", fill(trn("wrote {1}: {2} card of {3} x {3} and the caller's sheet, seed {4}",
+                               "wrote {1}: {2} cards of {3} x {3} and the caller's sheet, seed {4}",
+                               static_cast<unsigned long>(o.cards)),
                            {o.out.string(), std::to_string(o.cards), std::to_string(set.spec.size),
                             std::to_string(set.seed)})
                           .c_str());

@@ -26,6 +26,30 @@ void add_source_options(CLI::App* app, tools::CsvGameOptions& csv, bool& strict)
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VORUR_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORUR_LEAK_CHECK 1
+#endif
+#endif
+#ifdef VORUR_LEAK_CHECK
+// The sanitizer build's leak check: fontconfig, Pango, Cairo and GLib keep
+// caches for the life of the process and lose the pointers to some of them at
+// its end. Leaks only through these libraries are left out of the report;
+// the tool's own are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libpango-1.0.so\n"
+         "leak:libpangoft2-1.0.so\n"
+         "leak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\n"
+         "leak:libharfbuzz.so\n"
+         "leak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   tools::init_messages(argc > 0 ? argv[0] : nullptr);
   CLI::App app{tr("vorur-make: make game libraries for the Vorur player"), "vorur-make"};
