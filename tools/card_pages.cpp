@@ -18,7 +18,7 @@ constexpr double kFreeGrey = 0.88, kRuleGrey = 0.6;
 
 // Printed words (the cards are for Hebrew classes).
 constexpr const char* kNameLabel = "שם:";
-constexpr const char* kSheetHeading = "דף הקריאה";
+constexpr const char* kSheetHeading = "דף המקריא";
 
 void set_grey(cairo_t* cr, double g) {
   cairo_set_source_rgb(cr, g, g, g);
