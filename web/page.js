@@ -55,8 +55,11 @@
     m.hidden = !text;
   }
 
+  // What the page shows, for its tests and benchmarks: frames drawn, when the
+  // first one and the first that is not all black came (ms since the page
+  // began to load), and from a key press to the frame it changed.
   var state = { name: "loading", status: 0, message: "", snaps: {}, frames: 0, firstFrameMs: 0,
-                lastKeyMs: 0, latencies: [], disk: "" };
+                firstPictureMs: 0, lastKeyMs: 0, latencies: [], disk: "" };
   window.vorurState = state;
 
   function setState(name, status, message) {
@@ -121,6 +124,14 @@
     state.frames++;
     var now = performance.now();
     if (!state.firstFrameMs) state.firstFrameMs = now;
+    if (!state.firstPictureMs) {
+      for (var i = 0; i < rgba.length; i += 4) {
+        if (rgba[i] | rgba[i + 1] | rgba[i + 2]) {
+          state.firstPictureMs = now;
+          break;
+        }
+      }
+    }
     if (state.lastKeyMs) {
       state.latencies.push(now - state.lastKeyMs);
       state.lastKeyMs = 0;

@@ -23,8 +23,10 @@ namespace {
 
 constexpr int kWaitForever = -1;
 // What the program redraws while it polls (the time bar) changes once a
-// second at most: twenty looks a second show it in time.
-constexpr int kPollMs = 50;
+// second at most: ten looks a second show it in time, and a key or a click
+// wakes the program at once. Each look costs the browser's main thread a
+// stack unwound and rewound; fewer keep a waiting page near idle.
+constexpr int kPollMs = 100;
 constexpr int kBellVolume = 50;
 
 enum ModBits : int { kShift = 1, kCtrl = 2, kAlt = 4, kCapsLock = 8, kNumLock = 16 };
