@@ -13,6 +13,7 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kMargin = 36;  // half an inch
 constexpr double kGap = 36;     // between cards of a page, the cut line in its middle
 constexpr double kTileWidth = 64, kTileHeight = 36;
+constexpr double kPrinterDpi = 300;
 constexpr double kOuterLine = 1.6, kInnerLine = 0.8, kThinLine = 0.5;
 constexpr double kFreeGrey = 0.88, kRuleGrey = 0.6;
 
@@ -34,31 +35,28 @@ Box inset(const Box& b, double by) {
   return {b.x + by, b.y + by, std::max(0.0, b.width - 2 * by), std::max(0.0, b.height - 2 * by)};
 }
 
-// The tile in the box, as large as fits, centred. On a raster target the
-// scale is a whole number of device pixels per CGA pixel and the corner sits
-// on a device pixel, so every pixel of the picture is a crisp block.
+// The tile in the box, as large as fits, centred, every CGA pixel a whole
+// number of the target's dots with its corner on a dot: pixels of a picture,
+// or on paper dots of a 300 dpi printer (whole dots at 600 and 1200 dpi too).
+// Drawn without smoothing, each pixel of the picture is a crisp block.
 void draw_tile(const DrawTarget& t, cairo_surface_t* image, const Box& box) {
   if (image == nullptr) return;
   const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
   if (w <= 0 || h <= 0) return;
-  double scale = std::min(box.width / w, box.height / h);
-  double x = box.x + (box.width - scale * w) / 2, y = box.y + (box.height - scale * h) / 2;
   cairo_t* cr = t.cr;
   cairo_save(cr);
-  if (t.raster) {
-    double ux = 1, uy = 0;
-    cairo_user_to_device_distance(cr, &ux, &uy);
-    const double device = std::max(1e-6, std::abs(ux));  // device pixels per unit
-    const double whole = std::max(1.0, std::floor(scale * device + 1e-6));
-    scale = whole / device;
-    double dx = box.x + (box.width - scale * w) / 2, dy = box.y + (box.height - scale * h) / 2;
-    cairo_user_to_device(cr, &dx, &dy);
-    dx = std::round(dx);
-    dy = std::round(dy);
-    cairo_device_to_user(cr, &dx, &dy);
-    x = dx;
-    y = dy;
-  }
+  const double dot = t.raster ? 1.0 : 72.0 / kPrinterDpi;  // in device units
+  double ux = 1, uy = 0;
+  cairo_user_to_device_distance(cr, &ux, &uy);
+  const double device = std::max(1e-6, std::abs(ux));  // device units per user unit
+  const double fit = std::min(box.width / w, box.height / h);
+  const double dots = std::max(1.0, std::floor(fit * device / dot + 1e-6));
+  const double scale = dots * dot / device;
+  double x = box.x + (box.width - scale * w) / 2, y = box.y + (box.height - scale * h) / 2;
+  cairo_user_to_device(cr, &x, &y);
+  x = std::round(x / dot) * dot;
+  y = std::round(y / dot) * dot;
+  cairo_device_to_user(cr, &x, &y);
   cairo_translate(cr, x, y);
   cairo_scale(cr, scale, scale);
   cairo_set_source_surface(cr, image, 0, 0);
