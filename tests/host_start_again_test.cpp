@@ -83,6 +83,11 @@ TEST(StartAgain, WhatIsNotAFolderIsSaidAndTheRunGoesOn) {
       << r.err;
   EXPECT_NE(r.err.find("drop=" + nothing + ": no folder " + nothing), std::string::npos) << r.err;
   EXPECT_EQ(activity(work / "a.json"), "alpha");
+  // --dir says the same of the same file, and refuses it.
+  vt::Run dir = vt::run_vorur({"--dir", file}, "");
+  EXPECT_EQ(dir.status, 2);
+  EXPECT_NE(dir.err.find("--dir: " + file + " is a file, not a folder"), std::string::npos)
+      << dir.err;
 }
 
 TEST(StartAgain, TheOtherDrivesStay) {

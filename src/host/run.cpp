@@ -107,14 +107,16 @@ constexpr int kLongestStart = 3 + 64;
 
 int map_drives(const Options& options, const std::string& last_folder = {}) {
   if (!options.dir.empty()) {
-    if (!is_directory(options.dir)) return bad_option("--dir: no directory " + options.dir);
+    // The same check and words as for a folder dropped on the window.
+    if (std::string fault = games_folder_fault(options.dir); !fault.empty())
+      return bad_option("--dir: " + fault);
     pc::map_drive('C', fs::absolute(options.dir));
   } else {
     pc::map_drive('C', default_drive_c(options, last_folder));
   }
   for (const auto& [letter, path] : options.drives) {
-    if (!is_directory(path))
-      return bad_option(std::string("--drive ") + letter + ": no directory " + path);
+    if (std::string fault = games_folder_fault(path); !fault.empty())
+      return bad_option(std::string("--drive ") + letter + ": " + fault);
     pc::map_drive(letter, fs::absolute(path));
   }
   if (!options.start.empty()) {
