@@ -513,6 +513,9 @@ TEST_F(LargeScreen, TheWindowOpensAsLargeAsFitsComfortably) {
   Geometry g = geometry(id);
   EXPECT_EQ(g.width, 2560);
   EXPECT_EQ(g.height, 1920);
+  // The window carries Vorur's icon for the task bar.
+  EXPECT_NE(capture(x("xprop -id " + id + " _NET_WM_ICON")).find("Icon (64 x 64)"),
+            std::string::npos);
   end_window();
 }
 
