@@ -59,7 +59,7 @@
   // first one and the first that is not all black came (ms since the page
   // began to load), and from a key press to the frame it changed.
   var state = { name: "loading", status: 0, message: "", snaps: {}, frames: 0, firstFrameMs: 0,
-                firstPictureMs: 0, lastKeyMs: 0, latencies: [], disk: "" };
+                firstPictureMs: 0, lastKeyMs: 0, latencies: [], disk: "", beeps: 0, sounded: 0 };
   window.vorurState = state;
 
   function setState(name, status, message) {
@@ -149,8 +149,8 @@
   function screenshot() {
     var r = canvas.getBoundingClientRect();
     var dpr = window.devicePixelRatio || 1;
-    var w = Math.max(640, Math.round(r.width * dpr));
-    var h = Math.round(w * 3 / 4);
+    var w = Math.max(640, Math.ceil(r.width * dpr / 4) * 4);
+    var h = w * 3 / 4;
     var out = document.createElement("canvas");
     out.width = w;
     out.height = h;
@@ -190,7 +190,9 @@
   }
   function soundRate() { return audio ? audio.sampleRate : 48000; }
   function play(samples, rate) {
+    state.beeps++;
     if (muted || !audio) return;
+    state.sounded++;
     if (audio.state === "suspended") audio.resume();
     var buffer = audio.createBuffer(1, samples.length, rate);
     var data = buffer.getChannelData(0);

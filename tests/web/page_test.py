@@ -13,6 +13,7 @@ import base64
 import importlib.machinery
 import importlib.util
 import io
+import json
 import os
 import shutil
 import signal
@@ -83,6 +84,15 @@ def native_snap(keys, args=(), clock="10:00:00", disk=GAMES):
     with Image.open(png) as im:
         rgb = im.convert("RGB")
         return rgb.tobytes(), rgb.width, rgb.height
+
+
+def native_beeps(keys, args=(), clock="10:00:00", disk=GAMES):
+    """The bells the native headless player sounds for a script."""
+    dump = os.path.join(WORK, "native.json")
+    cmd = [VORUR, "--headless", "--dir", disk, "--clock", clock, "--keys", keys, "--dump", dump]
+    subprocess.run(cmd + list(args), cwd=WORK, check=False, capture_output=True)
+    with open(dump, encoding="utf-8") as f:
+        return json.load(f)["beeps"]
 
 
 def page_url(**params):
@@ -264,6 +274,49 @@ class PageTest(unittest.TestCase):
                          "script-done")
         self.assert_matches_native(self.bingo_keys, ["2", "6", "n", "1"], what="the bingo")
         self.assertEqual(driver.title, "Vorur - " + self.game_name(2))
+        self.assertEqual(driver.execute_script("return vorurState.beeps"),
+                         native_beeps(self.bingo_keys, ["2", "6", "n", "1"]))
+
+    def test_02_1_the_layouts_type_as_in_the_window(self):
+        # A Hebrew layout's keys: the US layout reads the key's place, the
+        # computer's own layout its character.
+        menu = "Space Down Down Down Enter"
+        presses = [("KeyT", "א"), ("KeyC", "ב"), ("Digit7", "7")]
+        for layout, typed in [("us", "t c 7"), ("system", "א ב 7")]:
+            with self.subTest(layout):
+                self.assertEqual(self.open_test_page(keys=menu, clock="10:00:00", then="keys",
+                                                     keyboard=layout), "keys")
+                settle()
+                for code, key in presses:
+                    before = frames()
+                    driver.execute_script(
+                        "window.dispatchEvent(new KeyboardEvent('keydown', "
+                        "{code: arguments[0], key: arguments[1], bubbles: true, cancelable: true}))",
+                        code, key)
+                    settle(before)
+                self.assert_matches_native(menu + " " + typed, what="typing with " + layout)
+
+    def test_02_2_the_screenshot_is_the_picture_at_4_3(self):
+        self.assertEqual(self.open_test_page(keys="Space", clock="10:00:00", then="keys"), "keys")
+        settle()
+        driver.execute_script("""
+            window.savedShot = null;
+            HTMLAnchorElement.prototype.click = function () {
+              var a = this;
+              fetch(a.href).then(function (r) { return r.blob(); }).then(function (b) {
+                var img = new Image();
+                img.onload = function () {
+                  window.savedShot = [a.download, b.type, img.width, img.height];
+                };
+                img.src = URL.createObjectURL(b);
+              });
+            };""")
+        driver.find_element(By.ID, "shot").click()
+        name, kind, w, h = wait_for("return window.savedShot", "the screenshot")
+        self.assertRegex(name, r"^vorur-\d{8}-\d{6}\.png$")
+        self.assertEqual(kind, "image/png")
+        self.assertGreaterEqual(w, 640)
+        self.assertEqual(w * 3, h * 4)
 
     def game_name(self, number):
         with open(os.path.join(ROOT, "data", "games.toml"), "rb") as f:
