@@ -155,6 +155,7 @@ class SdlHost final : public pc::Host {
   std::string note_;              // a passing note after it in the title
   std::uint64_t note_until_ = 0;  // SDL ticks when the note goes
   std::uint64_t start_ticks_ = 0;
+  bool report_frames_ = false;  // VORUR_REPORT_FRAMES: every frame and key, for bench/window.py
   bool report_ = false, reported_frame_ = false, reported_picture_ = false;
 };
 
@@ -234,8 +235,12 @@ bool SdlHost::open(const WindowSettings& settings) {
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   pointer_moved_at_ = SDL_GetTicks64();
   start_ticks_ = SDL_GetTicks64();
-  const char* report = std::getenv("VORUR_REPORT_FIRST_FRAME");
-  report_ = report != nullptr && *report != '\0' && std::strcmp(report, "0") != 0;
+  auto env_on = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+  };
+  report_frames_ = env_on("VORUR_REPORT_FRAMES");
+  report_ = report_frames_ || env_on("VORUR_REPORT_FIRST_FRAME");
   SDL_RendererInfo info{};
   if (report_ && SDL_GetRendererInfo(renderer_, &info) == 0)
     std::fprintf(stderr, "vorur: renderer %s\n", info.name);
@@ -483,6 +488,8 @@ void SdlHost::handle(const SDL_Event& e) {
 }
 
 void SdlHost::key_down(const SDL_KeyboardEvent& k) {
+  if (report_frames_)
+    std::fprintf(stderr, "vorur: key at %llu\n", static_cast<unsigned long long>(epoch_us()));
   SDL_Scancode sc = k.keysym.scancode;
   Uint16 mod = k.keysym.mod;
   KeyMods m;
@@ -702,8 +709,11 @@ void SdlHost::compose(const PhaseState& phase) {
 
 // With VORUR_REPORT_FIRST_FRAME set, standard error gets the wall-clock time
 // (microseconds since 1970) of the first frame shown and of the first one
-// that is not all black, for the start-up benchmark.
+// that is not all black, for the start-up benchmark; with VORUR_REPORT_FRAMES
+// also the time of every frame presented and of every key press.
 void SdlHost::report_frame() {
+  if (report_frames_)
+    std::fprintf(stderr, "vorur: frame at %llu\n", static_cast<unsigned long long>(epoch_us()));
   if (!report_ || reported_picture_) return;
   if (!reported_frame_) {
     reported_frame_ = true;
