@@ -258,6 +258,26 @@ TEST_F(PcScreen, StatusWaitsEndAndAreBounded) {
   pc::machine().status_reads = 0;
   pc::wait_status(0, true);  // no bit can ever be set
   EXPECT_EQ(pc::machine().status_reads, static_cast<std::uint32_t>(pc::kMaxStatusReads));
+  // Snow waits read the port as often as the waits written out read by read:
+  // done during a vertical retrace, else past a horizontal one to the next.
+  auto snow_wait_by_reads = [] {
+    if (pc::port_in(pc::kStatusPort) & pc::kStatusVerticalRetrace) return;
+    while (pc::port_in(pc::kStatusPort) & pc::kStatusHorizontalRetrace) {
+    }
+    while (!(pc::port_in(pc::kStatusPort) &
+             (pc::kStatusHorizontalRetrace | pc::kStatusVerticalRetrace))) {
+    }
+  };
+  for (std::uint32_t start = 0; start < 8; ++start) {
+    for (int times : {0, 1, 2, 3, 7, 40}) {
+      pc::machine().status_reads = start;
+      for (int i = 0; i < times; ++i) snow_wait_by_reads();
+      const std::uint32_t one_by_one = pc::machine().status_reads;
+      pc::machine().status_reads = start;
+      pc::wait_snow_free(times);
+      EXPECT_EQ(pc::machine().status_reads, one_by_one) << "from " << start << ", " << times;
+    }
+  }
 }
 
 // The table of modes agrees with what the BIOS reports of each mode.

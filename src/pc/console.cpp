@@ -61,11 +61,16 @@ void write_cell(int column, int row, const CellBytes& b) {
     video_write_span(text_offset(column, row), std::span(b).first(kTextCellBytes));
     return;
   }
+  // The cell's place in each of its lines: the line's start and the same
+  // bytes across.
+  const std::int64_t first = graphics_line_offset(column, row, 0);
+  if (first < 0) return;
+  const int top = (row - 1) * 8;
+  const std::int64_t across = first - line_offset(top);
   auto n = static_cast<std::size_t>(cell_line_bytes());
-  for (int line = 0; line < 8; ++line) {
-    std::int64_t o = graphics_line_offset(column, row, line);
-    if (o >= 0) video_write_span(o, std::span(b).subspan(static_cast<std::size_t>(line) * n, n));
-  }
+  for (int line = 0; line < 8; ++line)
+    video_write_span(line_offset(top + line) + across,
+                     std::span(b).subspan(static_cast<std::size_t>(line) * n, n));
 }
 
 // A blank cell: a space in the current attribute, or all pixels 0.

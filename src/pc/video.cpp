@@ -190,6 +190,7 @@ namespace {
 
 // What read number n of the status port gives: bit 0 on every second read,
 // bit 3 on two reads of every four.
+constexpr std::uint32_t kStatusPeriod = 4;
 constexpr std::uint8_t status_of_read(std::uint32_t n) {
   return static_cast<std::uint8_t>(((n & 1) ? kStatusHorizontalRetrace : 0) |
                                    ((n & 2) ? kStatusVerticalRetrace : 0));
@@ -238,11 +239,17 @@ void wait_status(std::uint8_t mask, bool set) {
 
 void wait_snow_free(int times) {
   std::uint32_t& reads_done = machine().status_reads;
-  for (int i = 0; i < times; ++i) {
-    if (status_of_read(reads_done++) & kStatusVerticalRetrace) continue;
+  auto one_wait = [&reads_done] {
+    if (status_of_read(reads_done++) & kStatusVerticalRetrace) return;
     wait_status_bits(reads_done, kStatusHorizontalRetrace, false);
     wait_status_bits(reads_done, kStatusHorizontalRetrace | kStatusVerticalRetrace, true);
-  }
+  };
+  // The status repeats every four reads, and a wait that starts at a read
+  // number divisible by four takes exactly four (nothing, the horizontal
+  // retrace, the vertical one, both): the waits after the first few are
+  // counted rather than made one read at a time.
+  for (; times > 0 && reads_done % kStatusPeriod != 0; --times) one_wait();
+  if (times > 0) reads_done += kStatusPeriod * static_cast<std::uint32_t>(times);
 }
 
 void put_pixel(int x, int y, std::uint8_t value) {

@@ -126,7 +126,7 @@ void put_cells(const pc::Text& text, long long start, std::uint8_t attr) {
   const int n = text.length();
   if (n == 0) return;
   if (pc::check_snow()) pc::wait_snow_free(n);
-  std::array<std::uint8_t, 2 * pc::Text::kMaxLength> cells{};
+  std::array<std::uint8_t, 2 * pc::Text::kMaxLength> cells;  // the first 2 n are used
   for (int i = 0; i < n; ++i) {
     cells[static_cast<std::size_t>(2 * i)] = text[i];
     cells[static_cast<std::size_t>(2 * i + 1)] = attr;

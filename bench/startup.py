@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Where the start of a process goes: vorur --version and a headless run that
+shows the title and ends, beside /bin/true and two empty C programs, one
+linked with nothing and one with SDL2 (built here with cc when it and SDL2's
+pkg-config are there), with what the dynamic linker reports (LD_DEBUG=statistics)
+and the number of shared objects loaded.
+
+    bench/startup.py [--build DIR] [--runs N] [--smoke]
+
+Wall time of each process, the fastest and the median of N runs. A
+measurement, not a test: it fails only when it cannot run.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+
+def wall_ms(cmd, runs):
+    values = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        values.append((time.perf_counter() - start) * 1000)
+    return min(values), statistics.median(values)
+
+
+def linker_statistics(cmd):
+    env = dict(os.environ, LD_DEBUG="statistics")
+    err = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env,
+                         text=True).stderr
+    def field(name):
+        m = re.search(rf"{name}:\s*(\d+)", err)
+        return int(m.group(1)) if m else 0
+    return field("number of relocations"), field("number of relative relocations")
+
+
+def objects_loaded(binary):
+    out = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
+    return sum(1 for line in out.splitlines() if "=>" in line or line.strip().startswith("/"))
+
+
+def main():
+    here = Path(__file__).resolve().parent.parent
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=str(here / "build" / "release"))
+    ap.add_argument("--runs", type=int, default=50)
+    ap.add_argument("--smoke", action="store_true", help="a few runs")
+    a = ap.parse_args()
+    if a.smoke:
+        a.runs = 3
+    build = Path(a.build)
+    vorur = next((p for p in (build / "src/host/vorur", build / "src/vorur") if p.exists()), None)
+    games = build / "data/games"
+    if vorur is None:
+        sys.exit(f"startup: no vorur in {build}")
+
+    with tempfile.TemporaryDirectory() as tmp:
+        rows = [("/bin/true", ["/bin/true"])]
+        cc = shutil.which("cc")
+        if cc:
+            src = Path(tmp) / "empty.c"
+            src.write_text("int main(void) { return 0; }\n")
+            subprocess.run([cc, "-O2", str(src), "-o", f"{tmp}/empty"], check=True)
+            rows.append(("empty C program", [f"{tmp}/empty"]))
+            sdl = subprocess.run(["pkg-config", "--libs", "sdl2"], capture_output=True, text=True)
+            if sdl.returncode == 0:
+                subprocess.run([cc, "-O2", str(src), "-o", f"{tmp}/empty-sdl", "-Wl,--no-as-needed"]
+                               + sdl.stdout.split(), check=True)
+                rows.append(("empty C program with SDL2", [f"{tmp}/empty-sdl"]))
+        rows.append(("vorur --version", [str(vorur), "--version"]))
+        if games.is_dir():
+            rows.append(("vorur: headless title, end",
+                         [str(vorur), "--headless", "--dir", str(games), "--keys", ""]))
+        print(f"wall time of {a.runs} runs each: fastest, median (ms); shared objects; "
+              "relocations (symbol, relative) done at start")
+        for name, cmd in rows:
+            fastest, median = wall_ms(cmd, a.runs)
+            symbol, relative = linker_statistics(cmd)
+            print(f"{name:<30} {fastest:7.2f} {median:7.2f}   {objects_loaded(cmd[0]):3d} objects"
+                  f"   {symbol:6d} {relative:6d}")
+
+
+if __name__ == "__main__":
+    main()
