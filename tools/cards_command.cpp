@@ -1,5 +1,6 @@
 // vorur-make cards: printed bingo cards and the caller's sheet of a game.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -167,6 +168,42 @@ std::string arrangement_count(std::uint64_t n) {
   return std::to_string(n);
 }
 
+// The pictures an earlier run of cards left in a folder: card-<digits>.png and
+// sheet.png. A new set replaces the whole earlier one, so that a teacher who
+// prints the folder never prints cards of another set.
+bool is_card_picture_name(const std::string& name) {
+  std::string n;
+  for (char c : name) n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  if (n == "sheet.png") return true;
+  const std::string head = "card-", tail = ".png";
+  if (n.size() <= head.size() + tail.size() || n.compare(0, head.size(), head) != 0 ||
+      n.compare(n.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  const std::string digits = n.substr(head.size(), n.size() - head.size() - tail.size());
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::vector<std::string> earlier_card_pictures(const std::filesystem::path& dir,
+                                               const std::vector<OutputFile>& written) {
+  std::vector<std::string> stale;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return stale;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || !is_card_picture_name(name)) continue;
+    const bool rewritten = std::any_of(written.begin(), written.end(), [&](const OutputFile& f) {
+      return is_card_picture_name(f.name) && f.name.size() == name.size() &&
+             std::equal(f.name.begin(), f.name.end(), name.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+             });
+    });
+    if (!rewritten) stale.push_back(name);
+  }
+  return stale;
+}
+
 bool wants_pdf(const std::filesystem::path& out) {
   return upper_ascii(out.extension().string()) == ".PDF";
 }
@@ -230,6 +267,7 @@ int run_cards(const CardsOptions& o) {
     for (const auto& f : change.write)
       if (f.bytes.empty())
         return input_fault(fill(tr("the picture {1} could not be made"), {f.name}));
+    change.remove = earlier_card_pictures(o.out, change.write);
     const LibraryWriteResult written = write_library(o.out, change);
     if (!written.written()) return input_fault(written.message);
   }
