@@ -38,11 +38,7 @@ int run_build(const BuildOptions& options) {
   Diagnostics d;
   LibrarySource lib = read_library_source(options.source, options.csv, d);
   // A CSV game without --number and --position is game 1, first in the list.
-  for (auto& g : lib.games) {
-    if (!g.from_csv) continue;
-    if (!options.csv.number) g.number = 1;
-    if (!options.csv.position) g.position = 1;
-  }
+  apply_csv_defaults(lib, options.csv);
   if (lib.games.empty() && !d.has_errors())
     d.error({options.source.string()}, tr("the source holds no game"));
   bool listed = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cga_picture.h"
 #include "csv_source.h"
@@ -35,6 +36,24 @@ struct RemoveOptions {
   std::string game;  // a number, @ and a list row, or a name
 };
 int run_remove(const RemoveOptions& options);
+
+struct PlayOptions {
+  std::filesystem::path source;
+  std::string game;  // empty: the game list
+  CsvGameOptions csv;
+  bool strict = false;
+  std::vector<std::string> player_options;  // given to the player before its arguments
+};
+int run_play(const PlayOptions& options);
+
+struct PreviewOptions {
+  std::filesystem::path source, out;
+  std::string game;
+  std::filesystem::path questions;  // a folder for one picture a question line, when given
+  CsvGameOptions csv;
+  bool strict = false;
+};
+int run_preview(const PreviewOptions& options);
 
 struct PictureOptions {
   std::filesystem::path in, out;

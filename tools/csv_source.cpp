@@ -198,6 +198,14 @@ GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions
   return g;
 }
 
+void apply_csv_defaults(LibrarySource& lib, const CsvGameOptions& options) {
+  for (auto& g : lib.games) {
+    if (!g.from_csv) continue;
+    if (!options.number) g.number = 1;
+    if (!options.position) g.position = 1;
+  }
+}
+
 std::string csv_of_game(const GameSource& game) {
   std::string out = "\xEF\xBB\xBF";
   out +=

@@ -27,6 +27,10 @@ struct CsvGameOptions {
 GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions& options,
                          Diagnostics& diags);
 
+// A CSV game that the command line gives no number or place is game 1,
+// first in the list (for build, preview and play; add finds its own).
+void apply_csv_defaults(LibrarySource& lib, const CsvGameOptions& options);
+
 // The pairs of a game as a CSV file: UTF-8 with a byte-order mark (so that
 // spreadsheet programs take it as UTF-8), comma separated, a header row.
 std::string csv_of_game(const GameSource& game);

@@ -123,6 +123,11 @@ int board_size_of(const CompiledGame& game) {
   return library::board_size_for(decode_stored_game(game.file.bytes).questions);
 }
 
+std::string board_argument(int board_size) {
+  constexpr int kSmallestBoard = 3;
+  return std::to_string(board_size - kSmallestBoard + 1);
+}
+
 CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& options,
                                 Diagnostics& d) {
   CompiledLibrary out;

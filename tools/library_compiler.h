@@ -46,4 +46,8 @@ std::string game_label(const GameSource& g);
 // The largest board the questions of a compiled game fill (3, 4 or 5).
 int board_size_of(const CompiledGame& game);
 
+// The player's direct-mode argument for a board size: "1" for 3 x 3, "2"
+// for 4 x 4, "3" for 5 x 5.
+std::string board_argument(int board_size);
+
 }  // namespace tools

@@ -2,6 +2,7 @@
 // source, turns pictures into screen images and back, dumps and checks
 // existing libraries.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 
 #include "card_pages.h"
@@ -96,6 +97,33 @@ int main(int argc, char** argv) {
                 tr("the game: its number, @ and its row in the game list, or its name"))
       ->required();
 
+  tools::PreviewOptions preview;
+  auto* v = app.add_subcommand(
+      "preview", tr("draw a game's board as the pupil first sees it, by the player itself, into a "
+                    "PNG at the monitor's 4:3 shape"));
+  v->add_option("SOURCE", preview.source,
+                tr("a TOML file, a folder of them, or a CSV file of one game"))
+      ->required();
+  v->add_option("GAME", preview.game,
+                tr("the game: its number, @ and its row in the game list, or its name"))
+      ->required();
+  v->add_option("-o,--out", preview.out, tr("the PNG file to write"))->required();
+  v->add_option("--questions", preview.questions,
+                tr("a folder to write one PNG a question line into, with its vowel points"));
+  add_source_options(v, preview.csv, preview.strict);
+
+  tools::PlayOptions play;
+  auto* y = app.add_subcommand(
+      "play", tr("build the source into a temporary folder and play it with vorur: the game list, "
+                 "or GAME at once with no time limit, flashing on and its largest board; "
+                 "options after -- go to vorur"));
+  y->add_option("SOURCE", play.source,
+                tr("a TOML file, a folder of them, or a CSV file of one game"))
+      ->required();
+  y->add_option("GAME", play.game,
+                tr("the game: its number, @ and its row in the game list, or its name"));
+  add_source_options(y, play.csv, play.strict);
+
   tools::PictureOptions pic;
   std::optional<int> palette, background;
   std::optional<bool> intensity;
@@ -173,8 +201,18 @@ int main(int argc, char** argv) {
   k->add_option("--paper", paper, "a4 or letter (default a4)")
       ->check(CLI::IsMember({"a4", "letter"}));
 
+  // play passes what follows a bare -- to the player.
+  std::vector<std::string> args(argv + 1, argv + argc), player_options;
+  if (!args.empty() && args.front() == "play") {
+    const auto dashes = std::find(args.begin(), args.end(), "--");
+    if (dashes != args.end()) {
+      player_options.assign(dashes + 1, args.end());
+      args.erase(dashes, args.end());
+    }
+  }
+  std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
   try {
-    app.parse(argc, argv);
+    app.parse(args);
   } catch (const CLI::ParseError& e) {
     // Help and version end well; every other fault of the command line is a
     // usage error, whatever the option library numbers it.
@@ -183,6 +221,11 @@ int main(int argc, char** argv) {
   try {
     if (b->parsed()) return tools::run_build(build);
     if (a->parsed()) return tools::run_add(add);
+    if (v->parsed()) return tools::run_preview(preview);
+    if (y->parsed()) {
+      play.player_options = player_options;
+      return tools::run_play(play);
+    }
     if (r->parsed()) return tools::run_remove(remove);
     if (p->parsed()) {
       pic.palette = {palette, intensity, background};

@@ -1,0 +1,43 @@
+#include "source_game.h"
+
+#include <cstdio>
+
+#include "game_choice.h"
+#include "messages.h"
+
+namespace tools {
+
+bool load_source(const std::filesystem::path& source, const CsvGameOptions& csv, bool strict,
+                 SourceGames& out) {
+  Diagnostics d;
+  out.lib = read_library_source(source, csv, d);
+  apply_csv_defaults(out.lib, csv);
+  if (out.lib.games.empty() && !d.has_errors())
+    d.error({source.string()}, tr("the source holds no game"));
+  CompileOptions co;
+  co.strict = strict;
+  co.quiet = true;
+  out.compiled = compile_library(out.lib, co, d);
+  d.print(stderr);
+  if (!d.has_errors()) return true;
+  const auto n = d.error_count();
+  std::fprintf(stderr, "%s\n",
+               fill(trn("{1} error; nothing was written", "{1} errors; nothing was written", n),
+                    {std::to_string(n)})
+                   .c_str());
+  return false;
+}
+
+const CompiledGame* choose_compiled(const SourceGames& games, std::string_view choice,
+                                    int& list_row, std::string& error) {
+  const auto entries = game_choices(games.lib);
+  const auto chosen = choose_game(choice, entries, error);
+  if (!chosen) return nullptr;
+  list_row = entries[*chosen].list_row;
+  for (const auto& g : games.compiled.games)
+    if (g.source == &games.lib.games[*chosen]) return &g;
+  error = fill(tr("{1} has faults and cannot be shown"), {game_label(games.lib.games[*chosen])});
+  return nullptr;
+}
+
+}  // namespace tools
