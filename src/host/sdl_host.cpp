@@ -468,6 +468,10 @@ void SdlHost::handle(const SDL_Event& e) {
       dropped(path);
       break;
     }
+    case SDL_DROPTEXT:  // text is no folder; SDL leaves its copy to be freed
+      SDL_free(e.drop.file);
+      note("drop a folder of games");
+      break;
     case SDL_RENDER_DEVICE_RESET:
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = nullptr;
