@@ -111,6 +111,44 @@ TEST(Options, BadOptionsExitWithStatus2AndSayWhy) {
   }
 }
 
+TEST(Options, AnEmptyValueBelongsToItsOwnOptionAndIsRefused) {
+  for (const char* option : {"--dir", "--drive", "--start", "--keys-file", "--clock", "--dump",
+                             "--snap", "--scale", "--keyboard", "--volume", "--settings"}) {
+    for (bool joined : {false, true}) {
+      SCOPED_TRACE(std::string(option) + (joined ? "=" : " ''"));
+      Args argv = {"--headless"};
+      if (joined) {
+        argv.push_back(std::string(option) + "=");
+      } else {
+        argv.push_back(option);
+        argv.push_back("");
+      }
+      for (const char* next : {"--dir", "other", "--mute"}) argv.push_back(next);
+      host::Options o;
+      auto r = parse(argv, o);
+      EXPECT_EQ(r.action, Action::kExit);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.message, std::string("vorur: ") + option + " needs a value, not an empty one\n");
+    }
+  }
+  // An empty key script is a script, in either spelling.
+  for (const Args& argv :
+       {Args{"--headless", "--keys", "", "--mute"}, Args{"--headless", "--keys=", "--mute"}}) {
+    host::Options o;
+    EXPECT_EQ(parse(argv, o).action, Action::kRun);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.keys, "");
+  }
+}
+
+TEST(Options, HelpListsTheExitStatuses) {
+  host::Options o;
+  auto r = parse({"--help"}, o);
+  EXPECT_NE(r.message.find("Exit status: 0 normal end; 2 a bad option; 3"), std::string::npos)
+      << r.message;
+  EXPECT_NE(r.message.find("5 no window can be opened"), std::string::npos) << r.message;
+}
+
 TEST(Options, HelpAndVersionExitWithStatus0) {
   host::Options o;
   auto help = parse({"--help"}, o);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "host/dump.h"
+#include "host/exit_status.h"
 #include "host/png.h"
 #include "host/restart.h"
 #include "pc/keyboard.h"
@@ -45,7 +46,10 @@ void HeadlessHost::write_file_token(const ScriptToken& token) {
   bool ok = token.kind == ScriptToken::Kind::kDump
                 ? write_dump(token.file, dump(), error)
                 : write_snapshot(token.file, pc::display(), error);
-  if (!ok) std::cerr << "vorur: " << token.text << ": " << error << '\n';
+  if (!ok) {
+    std::cerr << "vorur: " << token.text << ": " << error << '\n';
+    file_token_failed_ = true;
+  }
 }
 
 void HeadlessHost::poll_keys(bool wait) {
@@ -69,7 +73,7 @@ void HeadlessHost::poll_keys(bool wait) {
         return false;
     }
   });
-  if (!more) pc::halt(3);
+  if (!more) pc::halt(kExitScriptUsedUp);
 }
 
 }  // namespace host

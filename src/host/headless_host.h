@@ -42,6 +42,8 @@ class HeadlessHost final : public pc::Host {
   std::uint32_t clock_ms() const { return player_.clock_ms(); }
   const std::string& activity() const { return activity_; }
   bool script_used_up() const { return player_.used_up(); }
+  // Whether a dump= or snap= of the script could not be written.
+  bool file_token_failed() const { return file_token_failed_; }
   // The screen dump of the machine as it stands.
   nlohmann::json dump() const;
 
@@ -54,6 +56,7 @@ class HeadlessHost final : public pc::Host {
   bool pointer_enabled_ = true;
   std::vector<pc::PointerTarget> targets_;
   std::uint32_t target_reports_ = 0;
+  bool file_token_failed_ = false;
 };
 
 }  // namespace host

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "host/exit_status.h"
+
 namespace host {
 
 namespace {
@@ -45,7 +47,14 @@ bool takes_value(std::string_view arg) {
 }
 
 ParseResult bad(std::string message) {
-  return {ParseResult::Action::kExit, 2, "vorur: " + std::move(message) + "\n"};
+  return {ParseResult::Action::kExit, kExitBadOption, "vorur: " + std::move(message) + "\n"};
+}
+
+// The value option an argument "--name=value" gives, when it is one.
+std::string_view value_option_of(std::string_view arg) {
+  const auto eq = arg.find('=');
+  if (eq == std::string_view::npos || !takes_value(arg.substr(0, eq))) return {};
+  return arg.substr(0, eq);
 }
 
 }  // namespace
@@ -85,10 +94,15 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
       if (++scripts > 1) return bad("--keys is given more than once");
       continue;
     }
+    // A value belongs to its own option, even an empty one, which no option
+    // but --keys takes; the next argument is never taken in its place.
     if (takes_value(arg)) {
       if (i + 1 >= argc) return bad(arg + " needs a value");
+      if (argv[i + 1][0] == '\0') return bad(arg + " needs a value, not an empty one");
       arg += "=";
       arg += argv[++i];
+    } else if (auto name = value_option_of(arg); !name.empty() && arg.size() == name.size() + 1) {
+      return bad(std::string(name) + " needs a value, not an empty one");
     }
     host_args.push_back(arg);
   }
@@ -97,7 +111,11 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   app.formatter(std::make_shared<Usage>());
   app.set_help_flag("--help", "Show this help and exit (also -h)");
   app.set_version_flag("--version", "vorur " VORUR_VERSION, "Show the version and exit (also -V)");
-  app.footer("Arguments that do not start with -- (and all after a bare --) go to the program.");
+  app.footer(
+      "Arguments that do not start with -- (and all after a bare --) go to the program.\n\n"
+      "Exit status: 0 normal end; 2 a bad option; 3 a headless run's key script is used up; 4 a "
+      "--dump or --snap (or a dump= or snap= of the script) cannot be written, which wins over "
+      "3; 5 no window can be opened (no display).");
   std::vector<std::string> drive_specs;
   app.add_option("--dir", options.dir, "Host directory that is drive C: (start in C:\\)");
   app.add_option("--drive", drive_specs, "Map drive letter L to a host directory (L=PATH)");
@@ -128,8 +146,8 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     int code = app.exit(e, out, err);
-    if (code == 0) return {ParseResult::Action::kExit, 0, out.str() + err.str()};
-    return {ParseResult::Action::kExit, 2, "vorur: " + err.str() + out.str()};
+    if (code == 0) return {ParseResult::Action::kExit, kExitNormal, out.str() + err.str()};
+    return {ParseResult::Action::kExit, kExitBadOption, "vorur: " + err.str() + out.str()};
   }
 
   if (no_mouse) options.mouse = false;

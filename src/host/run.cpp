@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "host/dump.h"
+#include "host/exit_status.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/options.h"
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 
 int bad_option(const std::string& message) {
   std::cerr << "vorur: " << message << '\n';
-  return 2;
+  return kExitBadOption;
 }
 
 std::string upper(std::string s) {
@@ -167,12 +168,19 @@ bool read_script(const Options& options, std::string& script, std::string& error
   return !in.bad();
 }
 
-void write_results(const Options& options, const nlohmann::json& dump) {
+// Writes --dump and --snap; false when either could not be written.
+bool write_results(const Options& options, const nlohmann::json& dump) {
   std::string error;
-  if (!options.dump.empty() && !write_dump(options.dump, dump, error))
+  bool written = true;
+  if (!options.dump.empty() && !write_dump(options.dump, dump, error)) {
     std::cerr << "vorur: --dump: " << error << '\n';
-  if (!options.snap.empty() && !write_snapshot(options.snap, pc::display(), error))
+    written = false;
+  }
+  if (!options.snap.empty() && !write_snapshot(options.snap, pc::display(), error)) {
     std::cerr << "vorur: --snap: " << error << '\n';
+    written = false;
+  }
+  return written;
 }
 
 int run_headless(const Program& program, const Options& options) {
@@ -192,7 +200,7 @@ int run_headless(const Program& program, const Options& options) {
   pc::reset_machine(&host);
   if (int status = map_drives(options)) return status;
   int status = run_program(program, host, options.program_args, options.drives);
-  write_results(options, host.dump());
+  if (!write_results(options, host.dump()) || host.file_token_failed()) status = kExitNotWritten;
   pc::machine().host = nullptr;
   return status;
 }
@@ -219,14 +227,15 @@ int run_window(const Program& program, const Options& options) {
   settings.place = before.window;
   WindowMemory memory{before.window, before.last_folder};
   std::unique_ptr<pc::Host> host = make_sdl_host(settings, memory);
-  if (!host) return 1;
+  if (!host) return kExitNoWindow;
   pc::reset_machine(host.get());
   if (int status = map_drives(options, before.last_folder)) return status;
   int status = run_program(program, *host, options.program_args, options.drives);
-  write_results(options, screen_dump(pc::display(), DumpExtras{pc::machine().beeps,
-                                                               host->time_of_day_ms(),
-                                                               {},
-                                                               pc::pointer_position()}));
+  if (!write_results(options, screen_dump(pc::display(), DumpExtras{pc::machine().beeps,
+                                                                    host->time_of_day_ms(),
+                                                                    {},
+                                                                    pc::pointer_position()})))
+    status = kExitNotWritten;
   pc::machine().host = nullptr;
   host.reset();
   std::string error;
@@ -237,7 +246,7 @@ int run_window(const Program& program, const Options& options) {
   (void)program;
   (void)options;
   std::cerr << "vorur: this build has no window; use --headless\n";
-  return 2;
+  return kExitNoWindow;
 #endif
 }
 
@@ -249,7 +258,7 @@ bool apply_settings(int argc, char** argv, Options& options, ParseResult& parsed
   if (!options.settings.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(options.settings, ec)) {
-      parsed = {ParseResult::Action::kExit, 2,
+      parsed = {ParseResult::Action::kExit, kExitBadOption,
                 "vorur: --settings: no settings file " + options.settings + "\n"};
       return false;
     }

@@ -43,6 +43,37 @@ constexpr int kWaitForever = -1;
 // The pointer hides after this long without moving.
 constexpr std::uint64_t kPointerStillMs = 3000;
 
+// Video drivers that show no window. SDL falls back to them when no display
+// can be reached, which would leave the program running with nothing to see;
+// they are used only when SDL's own SDL_VIDEODRIVER asks for one.
+bool shows_no_window(const char* driver) {
+  for (const char* hidden : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, hidden) == 0) return true;
+  return false;
+}
+
+bool non_empty_env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+// The video subsystem on the first driver that shows a window.
+bool init_video() {
+  if (non_empty_env("SDL_VIDEODRIVER")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || shows_no_window(driver)) continue;
+    // Wayland without its folder cannot connect, and says so on its own.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (SDL_strcasecmp(driver, "wayland") == 0 && !non_empty_env("XDG_RUNTIME_DIR") &&
+        (wayland == nullptr || wayland[0] != '/'))
+      continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
+}
+
 // The key table reads SDL's scan codes as the USB key positions they are.
 constexpr bool same_key(usb::Key key, SDL_Scancode sc) {
   return static_cast<int>(key) == static_cast<int>(sc);
@@ -172,9 +203,10 @@ SdlHost::~SdlHost() {
 bool SdlHost::open(const WindowSettings& settings) {
   // A pupil who leaves the game alone for a long while gets the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "vorur: cannot open a window (%s); --headless runs without one\n",
-                 SDL_GetError());
+  if (!init_video()) {
+    std::fprintf(stderr,
+                 "vorur: cannot open a window: no display; use --headless to run without "
+                 "one\n");
     return false;
   }
   // The screens' usable areas; the window opens where it was last time when
@@ -211,7 +243,8 @@ bool SdlHost::open(const WindowSettings& settings) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Vorur", x, y, width, height, flags);
   if (!window_) {
-    std::fprintf(stderr, "vorur: cannot open a window (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "vorur: cannot open a window (%s); use --headless to run without one\n",
+                 SDL_GetError());
     return false;
   }
   set_window_icon(window_);

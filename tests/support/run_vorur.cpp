@@ -199,12 +199,18 @@ Run run_vorur(const std::vector<std::string>& options, const std::string& keys,
   return run;
 }
 
-Run run_vorur_plain(const std::vector<std::string>& args, const std::vector<EnvChange>& env) {
+Run run_command(const std::vector<std::string>& argv, const std::vector<EnvChange>& env,
+                const fs::path& work_dir) {
+  Run run;
+  run.status = spawn_and_wait(argv, work_dir, run.out, run.err, env);
+  return run;
+}
+
+Run run_vorur_plain(const std::vector<std::string>& args, const std::vector<EnvChange>& env,
+                    const fs::path& work_dir) {
   std::vector<std::string> argv = {VORUR_BIN};
   argv.insert(argv.end(), args.begin(), args.end());
-  Run run;
-  run.status = spawn_and_wait(argv, {}, run.out, run.err, env);
-  return run;
+  return run_command(argv, env, work_dir);
 }
 
 nlohmann::json read_dump(const fs::path& file) {

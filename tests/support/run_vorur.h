@@ -38,8 +38,12 @@ struct EnvChange {
   std::optional<std::string> value;
 };
 // Runs vorur with exactly these arguments (no --headless, no --dump), in
-// this process's environment with the changes.
-Run run_vorur_plain(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {});
+// this process's environment with the changes, in work_dir (empty: here).
+Run run_vorur_plain(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {},
+                    const std::filesystem::path& work_dir = {});
+// Runs a program (argv[0], a path) the same way.
+Run run_command(const std::vector<std::string>& argv, const std::vector<EnvChange>& env = {},
+                const std::filesystem::path& work_dir = {});
 
 // Reads a dump file written by a dump=FILE token.
 nlohmann::json read_dump(const std::filesystem::path& file);
