@@ -184,6 +184,13 @@ void draw_line(int x1, int y1, int x2, int y2, int c) {
   }
 }
 
+void draw_outline(int x1, int y1, int x2, int y2, int c) {
+  draw_line(x1, y1, x2, y1, c);
+  draw_line(x2, y1, x2, y2, c);
+  draw_line(x2, y2, x1, y2, c);
+  draw_line(x1, y2, x1, y1, c);
+}
+
 void fill_rectangle(int x1, int y1, int x2, int y2, int c) {
   if (!is_pixel_colour(c)) return;
   fill_clipped(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),

@@ -20,6 +20,8 @@ void fill_window(int c);
 void clear_window();
 void draw_line(int x1, int y1, int x2, int y2, int c);       // Bresenham, both ends
 void fill_rectangle(int x1, int y1, int x2, int y2, int c);  // corners in any order
+// The four sides of a rectangle, corners in any order, both included.
+void draw_outline(int x1, int y1, int x2, int y2, int c);
 
 // Image block: three 16-bit words (bits per pixel 2, width, height), then the
 // rows, bottom row first, (width + 3) div 4 bytes each, leftmost pixel in the

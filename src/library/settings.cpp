@@ -142,14 +142,14 @@ void choose_settings(bool& cancelled) {
   show_game_texts();
 
   draw_time_dialog(kTimeLeft, kTimeRight, pc::kBlack, kActiveFrame, kActiveItems);
-  ui::choose_item(kTimeLeft + kTimeText, 10, kTimeTitle.length(), 6, kActiveItems, kBarAttr,
-                  state.time_choice, kMenuStep);
+  ui::choose_item(kTimeLeft + kTimeText, 10, kTimeTitle.length(), shell::kTimeChoices, kActiveItems,
+                  kBarAttr, state.time_choice, kMenuStep);
   if (state.time_choice == 0) {
     cancelled = true;
     return;
   }
   draw_time_dialog(kTimeLeft, kTimeRight, pc::kBlue, kAnsweredFrame, kAnsweredItems);
-  state.bar_step_seconds = static_cast<std::int16_t>(state.time_choice * 180 / 60);
+  state.bar_step_seconds = shell::bar_step_seconds_for(state.time_choice);
 
   draw_flash_dialog(kFlashLeft, kFlashRight, pc::kBlack, kActiveFrame, kActiveItems);
   std::int16_t answer = 0;

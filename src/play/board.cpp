@@ -6,6 +6,7 @@
 #include "pc/console.h"
 #include "pc/random.h"
 #include "pc/video.h"
+#include "play/board_geometry.h"
 #include "play/vowels.h"
 #include "shell/program_state.h"
 
@@ -35,18 +36,6 @@ int board_n() {
   return shell::program_state().board_size;
 }
 
-// Index into a 1..25 table, kept inside it whatever the value.
-std::size_t slot(int k) {
-  if (k < 0) return 0;
-  if (k > 25) return 25;
-  return static_cast<std::size_t>(k);
-}
-
-// Index of question or answer q (1..25) in the game's 0-based tables.
-std::size_t entry(int q) {
-  return q < 1 ? 0 : (q > 25 ? 24 : static_cast<std::size_t>(q - 1));
-}
-
 }  // namespace
 
 BoardState& board_state() {
@@ -56,22 +45,23 @@ BoardState& board_state() {
 
 int square_at(int cursor_x, int cursor_y) {
   const int n = board_n();
-  return (cursor_y - 18) / 36 * n + (cursor_x - 32) / 64 + 1;
+  return (cursor_y - kCursorOriginY) / kSquareHeight * n +
+         (cursor_x - kCursorOriginX) / kSquareWidth + 1;
 }
 
 int square_left(int k) {
   const int n = board_n();
-  return shell::program_state().board_origin_x + 64 * ((k - 1) % n);
+  return shell::program_state().board_origin_x + kSquareWidth * ((k - 1) % n);
 }
 
 int square_top(int k) {
   const int n = board_n();
-  return shell::program_state().board_origin_y + 36 * ((k - 1) / n);
+  return shell::program_state().board_origin_y + kSquareHeight * ((k - 1) / n);
 }
 
 void reset_board() {
   BoardState& b = board_state();
-  for (int k = 1; k <= 25; ++k) {
+  for (int k = 1; k <= kSquares; ++k) {
     b.square_question[slot(k)] = 0;
     b.covered[slot(k)] = 0;
     b.answered[slot(k)] = 0;
@@ -100,9 +90,9 @@ void draw_text_board() {
   gfx::set_palette(2);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
-      const int left = ps.board_origin_x + 64 * (j - 1);
-      const int top = ps.board_origin_y + 36 * (i - 1);
-      draw_square_outline(left, top, left + 64, top + 36, ps.line_colour);
+      const int left = ps.board_origin_x + kSquareWidth * (j - 1);
+      const int top = ps.board_origin_y + kSquareHeight * (i - 1);
+      draw_square_outline(left, top, left + kSquareWidth, top + kSquareHeight, ps.line_colour);
 
       const int q = b.square_question[slot((i - 1) * n + j)];
       const pc::Text& answer = game.answers[entry(q)];
@@ -121,7 +111,8 @@ void draw_text_board() {
       if (game.has_vowel_codes) {
         draw_vowel_marks(column + 5, row, game.answer_vowels[entry(q)], 12, field);
       }
-      gfx::capture_block(b.answer_images[slot(q)], left, top, left + 64, top + 36);
+      gfx::capture_block(b.answer_images[slot(q)], left, top, left + kSquareWidth,
+                         top + kSquareHeight);
       pc::delay_ms(static_cast<std::uint32_t>(240 - 30 * n));
     }
   }
@@ -146,12 +137,13 @@ bool draw_slide_board() {
     pc::write_text(kNoSlide);
     return false;
   }
-  gfx::draw_line(319, 0, 319, 180, 0);
-  for (int r = 1; r <= 5; ++r) {
-    for (int c = 1; c <= 5; ++c) {
-      const int x = 64 * (c - 1);
-      const int y = 36 * (r - 1);
-      gfx::capture_block(b.answer_images[slot((r - 1) * 5 + c)], x, y, x + 64, y + 36);
+  gfx::draw_line(kBoardRightEdge, 0, kBoardRightEdge, kBoardBottomEdge, 0);
+  for (int r = 1; r <= kLargestBoard; ++r) {
+    for (int c = 1; c <= kLargestBoard; ++c) {
+      const int x = kSquareWidth * (c - 1);
+      const int y = kSquareHeight * (r - 1);
+      gfx::capture_block(b.answer_images[slot((r - 1) * kLargestBoard + c)], x, y, x + kSquareWidth,
+                         y + kSquareHeight);
     }
   }
   gfx::clear_window();
@@ -159,11 +151,12 @@ bool draw_slide_board() {
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
       const int q = b.square_question[slot((i - 1) * n + j)];
-      const int left = ps.board_origin_x + 64 * (j - 1);
-      const int top = ps.board_origin_y + 36 * (i - 1);
-      gfx::draw_block(b.answer_images[slot(q)], left, top + 36);
-      draw_square_outline(left, top, left + 64, top + 36, ps.line_colour);
-      gfx::capture_block(b.answer_images[slot(q)], left, top, left + 64, top + 36);
+      const int left = ps.board_origin_x + kSquareWidth * (j - 1);
+      const int top = ps.board_origin_y + kSquareHeight * (i - 1);
+      gfx::draw_block(b.answer_images[slot(q)], left, top + kSquareHeight);
+      draw_square_outline(left, top, left + kSquareWidth, top + kSquareHeight, ps.line_colour);
+      gfx::capture_block(b.answer_images[slot(q)], left, top, left + kSquareWidth,
+                         top + kSquareHeight);
       pc::delay_ms(static_cast<std::uint32_t>(200 - 30 * n));
     }
   }
@@ -171,25 +164,14 @@ bool draw_slide_board() {
 }
 
 void draw_square_outline(int x1, int y1, int x2, int y2, int colour) {
-  if (x2 == 320) x2 = 319;
-  gfx::draw_line(x1, y1, x2, y1, colour);
-  gfx::draw_line(x2, y1, x2, y2, colour);
-  gfx::draw_line(x2, y2, x1, y2, colour);
-  gfx::draw_line(x1, y2, x1, y1, colour);
+  // A square of the last column ends on the screen's last column.
+  if (x2 == kBoardRightEdge + 1) x2 = kBoardRightEdge;
+  gfx::draw_outline(x1, y1, x2, y2, colour);
 }
-
-namespace {
-// Top, left, bottom and right lines of a rectangle.
-void frame(int x1, int y1, int x2, int y2, int colour) {
-  gfx::draw_line(x1, y1, x2, y1, colour);
-  gfx::draw_line(x1, y1, x1, y2, colour);
-  gfx::draw_line(x1, y2, x2, y2, colour);
-  gfx::draw_line(x2, y1, x2, y2, colour);
-}
-}  // namespace
 
 void draw_cursor(int cx, int cy, int colour) {
-  for (int i = 1; i <= 2; ++i) frame(cx - 29 - i, cy - 15 - i, cx + 29 + i, cy + 15 + i, colour);
+  for (int i = 1; i <= 2; ++i)
+    gfx::draw_outline(cx - 29 - i, cy - 15 - i, cx + 29 + i, cy + 15 + i, colour);
 }
 
 void restore_square(int cursor_x, int cursor_y) {
@@ -201,9 +183,11 @@ void restore_square(int cursor_x, int cursor_y) {
   if (b.covered[slot(k)] == 1) {
     gfx::fill_rectangle(cx - 31, cy - 17, cx + 31, cy + 17, ps.fill_colour);
   } else {
-    gfx::draw_block(b.answer_images[slot(b.square_question[slot(k)])], cx - 32, cy + 18);
+    gfx::draw_block(b.answer_images[slot(b.square_question[slot(k)])], cx - kCursorOriginX,
+                    cy + kCursorOriginY);
   }
-  if (board_n() == 5 && cursor_x / 64 + 1 == 5) redraw_right_edge();
+  if (board_n() == kLargestBoard && cursor_x / kSquareWidth + 1 == kLargestBoard)
+    redraw_right_edge();
 }
 
 void cover_square(int cx, int cy) {
@@ -213,15 +197,17 @@ void cover_square(int cx, int cy) {
 void flash_square(int left, int top) {
   const shell::ProgramState& ps = shell::program_state();
   for (int colour = 3; colour >= 1; --colour) {
-    frame(left + 1, top + 1, left + 63, top + 35, colour);
-    frame(left + 2, top + 2, left + 62, top + 34, colour);
+    for (int i = 1; i <= 2; ++i)
+      gfx::draw_outline(left + i, top + i, left + kSquareWidth - i, top + kSquareHeight - i,
+                        colour);
     pc::delay_ms(static_cast<std::uint32_t>(ps.time_choice > 0 ? ps.time_choice * 160 : 0));
   }
-  if (board_n() == 5 && left / 64 + 1 == 5) redraw_right_edge();
+  if (board_n() == kLargestBoard && left / kSquareWidth + 1 == kLargestBoard) redraw_right_edge();
 }
 
 void redraw_right_edge() {
-  gfx::draw_line(319, 0, 319, 180, shell::program_state().line_colour);
+  gfx::draw_line(kBoardRightEdge, 0, kBoardRightEdge, kBoardBottomEdge,
+                 shell::program_state().line_colour);
 }
 
 }  // namespace play

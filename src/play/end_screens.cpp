@@ -8,6 +8,7 @@
 #include "pc/console.h"
 #include "pc/video.h"
 #include "play/board.h"
+#include "play/board_geometry.h"
 #include "play/game_clock.h"
 #include "play/play_state.h"
 #include "play/turn.h"
@@ -68,15 +69,15 @@ bool closes_panel(int key) {
 }  // namespace
 
 void add_footer_hints(ui::ClickTargets& targets) {
-  if (shell::program_state().board_size == 5) return;
+  if (shell::program_state().board_size == kLargestBoard) return;
   targets.add_cells(1, 1, kLeaveHintCells, ui::kEscapeHintTarget);
   targets.add_cells(1 + kFooter.length() - kHelpHintCells, 1, kHelpHintCells, ui::kHelpHintTarget);
 }
 
 void draw_play_footer() {
   const shell::ProgramState& ps = shell::program_state();
-  if (ps.time_choice < 6 && ps.board_size < 5) draw_time_bar_frame();
-  if (ps.board_size != 5) {
+  if (ps.time_choice < shell::kNoTimeLimit && ps.board_size < kLargestBoard) draw_time_bar_frame();
+  if (ps.board_size != kLargestBoard) {
     pc::goto_xy(1, 1);
     pc::text_colour(5);
     pc::write_text(kFooter);
@@ -112,10 +113,7 @@ ChoiceBox choice_box(int column, int row) {
 
 void draw_choice_box(int column, int row, int colour) {
   const auto [x1, y1, x2, y2] = choice_box(column, row);
-  gfx::draw_line(x1, y1, x2, y1, colour);
-  gfx::draw_line(x2, y1, x2, y2, colour);
-  gfx::draw_line(x2, y2, x1, y2, colour);
-  gfx::draw_line(x1, y2, x1, y1, colour);
+  gfx::draw_outline(x1, y1, x2, y2, colour);
 }
 
 bool confirm_leave_board() {
@@ -201,7 +199,7 @@ void show_game_end() {
   const shell::ProgramState& ps = shell::program_state();
   const PlayState& st = play_state();
 
-  if (ps.board_size != 5) {
+  if (ps.board_size != kLargestBoard) {
     gfx::set_window(0, 0, 210, 12);
     gfx::fill_window(0);
     gfx::set_window(0, 170, 320, 200);
@@ -214,7 +212,7 @@ void show_game_end() {
 
   // The messages take text colour 1, as the question line left it.
   pc::text_colour(1);
-  pc::goto_xy(1, ps.board_size == 5 ? 24 : 23);
+  pc::goto_xy(1, ps.board_size == kLargestBoard ? 24 : 23);
   if (st.bingo) {
     const std::int32_t t = time_used();
     pc::Text message = kMinutes;

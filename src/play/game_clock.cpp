@@ -2,14 +2,20 @@
 
 #include "gfx/graphics.h"
 #include "pc/dos.h"
+#include "play/board_geometry.h"
 #include "shell/program_state.h"
 
 namespace play {
 
 namespace {
 constexpr std::int32_t kSecondsPerDay = 86400;
+// The time bar at the top right: 61 pixels by 8 inside its frame.
 constexpr int kBarLeft = 249;
 constexpr int kBarRight = 309;
+constexpr int kBarTop = 2;
+constexpr int kBarBottom = 9;
+constexpr int kBarColour = 1;
+constexpr int kBarFrameColour = 3;
 }  // namespace
 
 GameClock& game_clock() {
@@ -42,12 +48,12 @@ void update_clock() {
   GameClock& gc = game_clock();
   const shell::ProgramState& ps = shell::program_state();
   gc.now_seconds = clock_seconds();
-  if (ps.time_choice == 6) return;  // no limit: the clock is read, nothing else
+  if (ps.time_choice == shell::kNoTimeLimit) return;  // the clock is read, nothing else
   const std::int32_t used = time_used();
-  if (used >= static_cast<std::int32_t>(ps.time_choice) * 180) gc.time_up = true;
-  if (ps.board_size >= 5) return;  // the squares reach the top: no bar
+  if (used >= ps.time_choice * shell::kSecondsPerTimeChoice) gc.time_up = true;
+  if (ps.board_size >= kLargestBoard) return;  // the squares reach the top: no bar
   if (gc.time_up) {
-    gfx::fill_rectangle(kBarLeft, 2, kBarRight, 9, 1);
+    gfx::fill_rectangle(kBarLeft, kBarTop, kBarRight, kBarBottom, kBarColour);
     return;
   }
   int e = kBarRight;
@@ -55,14 +61,11 @@ void update_clock() {
     const std::int32_t column = used / ps.bar_step_seconds + kBarLeft;
     if (column >= kBarLeft && column <= kBarRight) e = static_cast<int>(column);
   }
-  gfx::fill_rectangle(kBarLeft, 2, e, 9, 1);
+  gfx::fill_rectangle(kBarLeft, kBarTop, e, kBarBottom, kBarColour);
 }
 
 void draw_time_bar_frame() {
-  gfx::draw_line(248, 1, 310, 1, 3);
-  gfx::draw_line(310, 1, 310, 10, 3);
-  gfx::draw_line(310, 10, 248, 10, 3);
-  gfx::draw_line(248, 10, 248, 1, 3);
+  gfx::draw_outline(kBarLeft - 1, kBarTop - 1, kBarRight + 1, kBarBottom + 1, kBarFrameColour);
 }
 
 }  // namespace play

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "play/board_geometry.h"
+
 namespace play {
 
 struct PlayState {
-  std::int16_t cursor_x = 32;
-  std::int16_t cursor_y = 18;
+  std::int16_t cursor_x = kCursorOriginX;
+  std::int16_t cursor_y = kCursorOriginY;
   std::int16_t question = 0;
   std::int16_t enter_count = 0;
   bool bingo = false;

@@ -5,6 +5,7 @@
 #include "pc/console.h"
 #include "pc/random.h"
 #include "play/board.h"
+#include "play/board_geometry.h"
 #include "play/end_screens.h"
 #include "play/game_clock.h"
 #include "play/play_state.h"
@@ -20,26 +21,17 @@ namespace {
 
 constexpr std::uint8_t kFirstHebrewLetter = 0x80;  // alef
 constexpr std::uint8_t kLastHebrewLetter = 0x9A;   // tav
-constexpr int kSquareWidth = 64;
-constexpr int kSquareHeight = 36;
-
-std::size_t slot(int k) {
-  return k < 0 ? 0 : (k > 25 ? 25 : static_cast<std::size_t>(k));
-}
-std::size_t entry(int q) {
-  return q < 1 ? 0 : (q > 25 ? 24 : static_cast<std::size_t>(q - 1));
-}
 
 // The cursor's column and row index from its position.
 int cursor_column(const PlayState& st) {
-  return (st.cursor_x - 32) / 64;
+  return (st.cursor_x - kCursorOriginX) / kSquareWidth;
 }
 int cursor_row(const PlayState& st) {
-  return (st.cursor_y - 18) / 36;
+  return (st.cursor_y - kCursorOriginY) / kSquareHeight;
 }
 void place_cursor(PlayState& st, int c, int r) {
-  st.cursor_x = static_cast<std::int16_t>(32 + 64 * c);
-  st.cursor_y = static_cast<std::int16_t>(18 + 36 * r);
+  st.cursor_x = static_cast<std::int16_t>(kCursorOriginX + kSquareWidth * c);
+  st.cursor_y = static_cast<std::int16_t>(kCursorOriginY + kSquareHeight * r);
 }
 
 // Moves the cursor for a movement key (the value after negation); false for
@@ -261,7 +253,7 @@ void judge_choice(int q) {
     const int left = square_left(m);
     const int top = square_top(m);
     flash_square(left, top);
-    gfx::draw_block(b.answer_images[slot(q)], left, top + 36);
+    gfx::draw_block(b.answer_images[slot(q)], left, top + kSquareHeight);
     return;
   }
 }

@@ -9,6 +9,7 @@
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/random.h"
+#include "play/board_geometry.h"
 #include "play/play_state.h"
 #include "shell/data_dir.h"
 #include "shell/program_state.h"
@@ -75,9 +76,10 @@ DirectArguments parse_command_line(const std::vector<std::string>& args) {
   std::int16_t value = 0;
   direct.position = (argument_value(args[0], value) && value <= 20) ? value : std::int16_t{1};
 
-  state.time_choice =
-      (argument_value(args[1], value) && value >= 1 && value <= 6) ? value : std::int16_t{3};
-  state.bar_step_seconds = static_cast<std::int16_t>(state.time_choice * 180 / 60);
+  state.time_choice = (argument_value(args[1], value) && value >= 1 && value <= kTimeChoices)
+                          ? value
+                          : std::int16_t{3};
+  state.bar_step_seconds = bar_step_seconds_for(state.time_choice);
 
   state.flash_on_error = args[2] == "Y" || args[2] == "y";
 
@@ -89,22 +91,11 @@ DirectArguments parse_command_line(const std::vector<std::string>& args) {
 
 void set_board_origin() {
   ProgramState& state = program_state();
-  switch (state.board_size) {
-    case 3:
-      state.board_origin_x = 64;
-      state.board_origin_y = 36;
-      break;
-    case 4:
-      state.board_origin_x = 32;
-      state.board_origin_y = 18;
-      break;
-    case 5:
-      state.board_origin_x = 0;
-      state.board_origin_y = 0;
-      break;
-    default:
-      break;  // load_game and the settings give only 3, 4 or 5
-  }
+  // load_game and the settings give only 3, 4 or 5; any other size keeps
+  // the origin it had.
+  if (state.board_size < 3 || state.board_size > play::kLargestBoard) return;
+  state.board_origin_x = static_cast<std::int16_t>(play::board_origin_x(state.board_size));
+  state.board_origin_y = static_cast<std::int16_t>(play::board_origin_y(state.board_size));
 }
 
 void run_main_loop(const std::vector<std::string>& args) {

@@ -26,4 +26,14 @@ struct ProgramState {
 
 ProgramState& program_state();
 
+// Time choices 1 to 5 allow that many times three minutes; choice 6 has no
+// limit. The time bar shows the time used in 60 steps.
+inline constexpr std::int16_t kTimeChoices = 6;
+inline constexpr std::int16_t kNoTimeLimit = 6;
+inline constexpr std::int32_t kSecondsPerTimeChoice = 180;
+inline constexpr std::int32_t kTimeBarSteps = 60;
+constexpr std::int16_t bar_step_seconds_for(std::int16_t time_choice) {
+  return static_cast<std::int16_t>(time_choice * kSecondsPerTimeChoice / kTimeBarSteps);
+}
+
 }  // namespace shell
