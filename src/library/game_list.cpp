@@ -10,6 +10,7 @@
 #include "pc/console.h"
 #include "shell/program_state.h"
 #include "ui/file_errors.h"
+#include "ui/heading.h"
 #include "ui/keys.h"
 #include "ui/pointer_input.h"
 #include "ui/text_ops.h"
@@ -21,7 +22,6 @@ namespace {
 
 // Colours and attributes of the list screen.
 constexpr std::uint8_t kFrameAttr = 0x0E;
-constexpr std::uint8_t kTitleAttr = 0x71;
 constexpr std::uint8_t kRowAttr = 0x0F;
 constexpr std::uint8_t kBarAttr = 0x30;
 
@@ -42,8 +42,6 @@ constexpr int kNameWidth = 33;
 constexpr std::uint8_t kUpArrow = 24;
 constexpr std::uint8_t kDownArrow = 25;
 
-// BINGO, letters spaced.
-constexpr pc::Text kTitle = pc::cp862(" ו ג נ י ב ");
 // Esc to go back.
 constexpr pc::Text kEscHint = pc::cp862(" הרזחל ESC ");
 // To move between the games: the arrow keys (after a blank and the two arrows).
@@ -55,7 +53,7 @@ constexpr pc::Text kOneDormant = pc::cp862("דחא םודר קחשמ ףסונב 
 // In addition there are [number] dormant games.
 constexpr pc::Text kManyDormant = pc::cp862("םימודר םיקחשמ    ףסונב םימייק");
 
-static_assert(kTitle.length() == 11 && kHelpArrows.length() == 31);
+static_assert(kHelpArrows.length() == 31);
 static_assert(kOneDormant.length() == 24 && kManyDormant.length() == 29);
 
 Catalogue& list() {
@@ -118,13 +116,7 @@ void show_dormant_line() {
 }  // namespace
 
 void show_list_heading() {
-  pc::text_background(pc::kBlue);
-  pc::clear_screen();
-  ui::draw_frame(1, 1, 40, 25, kFrameAttr, false);
-  ui::put_text(kTitle, 38 - kTitle.length(), 1, kTitleAttr);
-  ui::put_text(kEscHint, 3, 1, kTitleAttr);
-  ui::set_escape_hint(3, 1, kEscHint.length());
-  pc::text_background(pc::kBlue);
+  ui::show_heading(kEscHint);
 }
 
 void choose_game(bool& cancelled) {

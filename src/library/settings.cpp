@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/text_ops.h"
 #include "ui/text_screen.h"
+#include "ui/texts.h"
 
 namespace library {
 
@@ -44,8 +45,6 @@ constexpr std::array<pc::Text, 3> kFlashLines = {
     pc::cp862("         בהבהי בשחמה"),
     pc::cp862(": הנוכנה הבושתה ביבס"),
 };
-constexpr pc::Text kYes = pc::cp862("ןכ");
-constexpr pc::Text kNo = pc::cp862("אל");
 
 // Size of the game board; a board of 9, 16, 25 squares.
 constexpr pc::Text kBoardTitle = pc::cp862(": קחשמה חול לדוג");
@@ -122,8 +121,8 @@ void draw_flash_dialog(int left, int right, int background, std::uint8_t frame_a
   draw_box(left, kFlashTop, right, kFlashBottom, background, frame_attribute);
   for (std::size_t k = 0; k < kFlashLines.size(); ++k)
     ui::put_text(kFlashLines[k], left + kFlashText, 11 + 2 * static_cast<int>(k), frame_attribute);
-  ui::put_text(kYes, left + kFlashItems, 17, item_attribute);
-  ui::put_text(kNo, left + kFlashItems, 19, item_attribute);
+  ui::put_text(ui::kYes, left + kFlashItems, 17, item_attribute);
+  ui::put_text(ui::kNo, left + kFlashItems, 19, item_attribute);
 }
 
 void draw_board_dialog(int left, int right, int background, std::uint8_t frame_attribute,

@@ -17,6 +17,7 @@
 #include "ui/keys.h"
 #include "ui/pointer_input.h"
 #include "ui/text_screen.h"
+#include "ui/texts.h"
 
 namespace play {
 
@@ -24,12 +25,9 @@ namespace {
 
 constexpr pc::Text kFooter = pc::cp862("םויסל -ESC  הרזעל -F1");
 constexpr pc::Text kLeaveQuestion = pc::cp862(" ? קחשמה חולמ תאצל ");
-constexpr pc::Text kNo = pc::cp862("אל");
-constexpr pc::Text kYes = pc::cp862("ןכ");
 constexpr pc::Text kMinutes = pc::cp862("   תוקד");
 constexpr pc::Text kBingoInTime = pc::cp862("ןמזב וגניב !דובכה לכ");
 constexpr pc::Text kTimeIsUp = pc::cp862("רבע םכנמז ,רעטצמ");
-constexpr pc::Text kAnyKey = pc::cp862("ךשמהל - שקמ לכ");
 
 // The footer's hints: "ESC- to end" in its first ten cells, "F1- for help"
 // in its last nine.
@@ -123,8 +121,8 @@ bool confirm_leave_board() {
   ui::draw_frame_console(8, 10, 33, 14, 3, false);
   pc::text_colour(2);
   write_at(12, 11, kLeaveQuestion);
-  write_at(kNoColumn, kChoiceRow, kNo);
-  write_at(kYesColumn, kChoiceRow, kYes);
+  write_at(kNoColumn, kChoiceRow, ui::kNo);
+  write_at(kYesColumn, kChoiceRow, ui::kYes);
 
   int choice = kNoColumn;
   draw_choice_box(choice, kChoiceRow, 1);
@@ -235,7 +233,7 @@ void show_game_end() {
     pc::write_char(7);
     pc::write_text(kTimeIsUp);
   }
-  write_at(2, 25, kAnyKey);
+  write_at(2, 25, ui::kAnyKey);
   ui::wait_for_key_or_click();
 }
 

@@ -10,6 +10,7 @@
 #include "shell/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/file_errors.h"
+#include "ui/heading.h"
 #include "ui/line_editor.h"
 #include "ui/pointer_input.h"
 #include "ui/text_ops.h"
@@ -20,7 +21,6 @@ namespace shell {
 namespace {
 
 constexpr std::uint8_t kFrameAttr = 0x0E;
-constexpr std::uint8_t kTopLineAttr = 0x71;
 constexpr std::uint8_t kItemAttr = 0x0F;
 constexpr std::uint8_t kBarAttr = 0x30;
 constexpr std::uint8_t kPanelTitleAttr = 0x1E;
@@ -31,7 +31,6 @@ constexpr int kMenuStep = 2;
 constexpr int kDirCapacity = 80;
 
 // BINGO, letters spaced; Esc to exit.
-constexpr pc::Text kTitle = pc::cp862(" ו ג נ י ב ");
 constexpr pc::Text kEscHint = pc::cp862(" האיציל ESC ");
 // Choose one of the options.
 constexpr pc::Text kMenuTitle = pc::cp862("תויורשפאהמ תחאב ורחב");
@@ -164,12 +163,7 @@ void choose_on_hard_disk() {
 
 void show_heading() {
   pc::text_mode(1);
-  pc::text_background(pc::kBlue);
-  pc::clear_screen();
-  ui::draw_frame(1, 1, 40, 25, kFrameAttr, false);
-  ui::put_text(kTitle, 38 - kTitle.length(), 1, kTopLineAttr);
-  ui::put_text(kEscHint, 3, 1, kTopLineAttr);
-  ui::set_escape_hint(3, 1, kEscHint.length());
+  ui::show_heading(kEscHint);
 }
 
 void confirm_quit(bool& quit) {

@@ -6,6 +6,7 @@
 #include "shell/program_state.h"
 #include "ui/keys.h"
 #include "ui/pointer_input.h"
+#include "ui/texts.h"
 
 namespace shell {
 
@@ -15,9 +16,6 @@ constexpr pc::Text kTitleFile = pc::cp862("Vorur.slg");
 constexpr pc::Text kSplashFile = pc::cp862("Vorur.slb");
 // Edition 2.5.
 constexpr pc::Text kEdition = pc::cp862(" 2.5 הרודהמ ");
-// Any key to continue.
-constexpr pc::Text kAnyKey = pc::cp862("ךשמהל - שקמ לכ");
-
 }  // namespace
 
 void show_title_screen() {
@@ -30,7 +28,7 @@ void show_title_screen() {
   pc::goto_xy(2, 25);
   pc::write_text(kEdition);
   pc::goto_xy(26, 25);
-  pc::write_text(kAnyKey);
+  pc::write_text(ui::kAnyKey);
   ui::wait_for_key_or_click();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/keys.h"
 #include "ui/pointer_input.h"
 #include "ui/text_screen.h"
+#include "ui/texts.h"
 
 namespace ui {
 
@@ -24,9 +25,6 @@ constexpr int kButtonWidth = 6;
 
 // Press any key (screen order).
 constexpr pc::Text kPressAnyKey = pc::cp862(" שקמ לכ שקה ");
-// No, Yes (screen order).
-constexpr pc::Text kNo = pc::cp862("אל");
-constexpr pc::Text kYes = pc::cp862("ןכ");
 
 // A saved area sized for the rectangle; an area that cannot exist gets an
 // empty block, which saves and restores nothing.
