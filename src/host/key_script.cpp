@@ -7,6 +7,7 @@
 
 #include "host/key_table.h"
 #include "pc/cp862.h"
+#include "pc/text.h"
 
 namespace host {
 
@@ -42,32 +43,9 @@ bool starts_with_ci(std::string_view token, std::string_view prefix) {
 // One UTF-8 code point filling the whole of s.
 std::optional<char32_t> single_code_point(std::string_view s) {
   if (s.empty()) return std::nullopt;
-  auto b = static_cast<unsigned char>(s[0]);
-  char32_t cp = 0;
-  std::size_t more = 0;
-  if (b < 0x80) {
-    cp = b;
-  } else if ((b & 0xE0) == 0xC0) {
-    cp = b & 0x1Fu;
-    more = 1;
-  } else if ((b & 0xF0) == 0xE0) {
-    cp = b & 0x0Fu;
-    more = 2;
-  } else if ((b & 0xF8) == 0xF0) {
-    cp = b & 0x07u;
-    more = 3;
-  } else {
-    return std::nullopt;
-  }
-  if (s.size() != more + 1) return std::nullopt;
-  for (std::size_t i = 1; i <= more; ++i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if ((c & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (c & 0x3Fu);
-  }
-  // Overlong forms and surrogates are not characters.
-  static constexpr std::array<char32_t, 4> kMin = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[more] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
+  std::size_t i = 0;
+  auto cp = pc::decode_utf8(s, i);
+  if (!cp || i != s.size()) return std::nullopt;
   return cp;
 }
 

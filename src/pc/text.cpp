@@ -4,8 +4,6 @@
 
 namespace pc {
 
-namespace {
-
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -23,8 +21,6 @@ void append_utf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-
-}  // namespace
 
 const std::array<char32_t, 256> kCp862Unicode = [] {
   std::array<char32_t, 256> t{};

@@ -92,7 +92,9 @@ constexpr Text cut(const Text& t, int n) {
   return r;
 }
 
-// Decodes the UTF-8 code point at s[i] and moves i past it. Malformed UTF-8
+// The one UTF-8 decoder of the program, the hosts and the tool. Decodes the
+// code point at s[i] and moves i past it. Malformed UTF-8 (a stray byte, a
+// sequence cut short, an overlong form, a surrogate, a value past U+10FFFF)
 // gives nullopt, with i moved past the lead byte (and the continuation bytes
 // that were good), so a caller can go on after it.
 constexpr std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
@@ -115,12 +117,21 @@ constexpr std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i
   } else {
     return std::nullopt;
   }
+  const int length = more;
   for (; more > 0; --more, ++i) {
     if (i >= s.size() || (at(i) & 0xC0) != 0x80) return std::nullopt;
     cp = (cp << 6) | (at(i) & 0x3F);
   }
+  // The smallest code point each length may carry: anything below is an
+  // overlong form of a shorter one.
+  constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+    return std::nullopt;
   return cp;
 }
+
+// The one UTF-8 encoder: appends code point cp (at most U+10FFFF) to out.
+void append_utf8(std::string& out, char32_t cp);
 
 // UTF-8 (screen characters as cp862_to_utf8 gives them) of a text.
 std::string to_utf8(const Text& t);
