@@ -384,7 +384,7 @@ std::string toml_string(std::string_view s) {
     } else if (*cp == '\\') {
       out += "\\\\";
     } else if (invisible) {
-      char buf[8];
+      char buf[16];
       std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(*cp));
       out += buf;
     } else {
