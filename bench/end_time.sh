@@ -56,7 +56,15 @@ start_at() {
   VORUR_REPORT_FIRST_FRAME=1 "$vorur" --dir "$games" --scale 2 --mute 2>"$work/vorur.log" &
   vorur_pid=$!
   for _ in $(seq 400); do grep -q "first picture" "$work/vorur.log" && break; sleep 0.01; done
-  window="$(xdotool search --sync --onlyvisible --name '^Vorur' | head -n1)"
+  # The window of this very process: a search by name alone may still find
+  # the window of the round before, which the X server has not yet let go.
+  window=""
+  for _ in $(seq 500); do
+    window="$(xdotool search --onlyvisible --pid "$vorur_pid" --name '^Vorur' 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.01
+  done
+  [ -n "$window" ] || { echo "end_time: vorur showed no window" >&2; exit 1; }
   case "$1" in
     title) ;;
     menu) xdotool key --window "$window" space ;;
@@ -77,9 +85,20 @@ end_by() {
     TERM | INT) kill -"$1" "$vorur_pid" ;;
     close) t0="$("$python" "$xclient" close "$window")" ;;
   esac
+  # Bounded: a program that has not ended after ten seconds is killed and
+  # reported, never waited for.
+  (sleep 10 && kill -KILL "$vorur_pid" 2>/dev/null && touch "$work/hung") &
+  local watchdog=$!
   local status=0
   wait "$vorur_pid" 2>/dev/null || status=$?
   t1="$(now_ns)"
+  kill "$watchdog" 2>/dev/null || true
+  wait "$watchdog" 2>/dev/null || true
+  if [ -e "$work/hung" ]; then
+    echo "end_time: vorur did not end within ten seconds of $1 on the $screen" >&2
+    vorur_pid=""
+    exit 1
+  fi
   # Ended by the signal's default action, it would have written nothing.
   [ "$status" -eq 0 ] || echo "end_time: vorur ended with status $status" >&2
   vorur_pid=""
