@@ -156,7 +156,7 @@ def main():
     a = ap.parse_args()
     if a.smoke:
         a.runs, a.games = 1, 3
-    build = Path(a.build)
+    build = Path(a.build).resolve()
     vorur = next((p for p in (build / "src/host/vorur", build / "src/vorur") if p.exists()), None)
     make = build / "tools/vorur-make"
     samples = build / "data/games"

@@ -56,7 +56,7 @@ def main():
     a = ap.parse_args()
     if a.smoke:
         a.runs = 3
-    build = Path(a.build)
+    build = Path(a.build).resolve()
     vorur = next((p for p in (build / "src/host/vorur", build / "src/vorur") if p.exists()), None)
     games = build / "data/games"
     if vorur is None:

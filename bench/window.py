@@ -191,7 +191,7 @@ def main():
     a = ap.parse_args()
     if a.smoke:
         a.runs, a.seconds = 1, 1
-    build = Path(a.build)
+    build = Path(a.build).resolve()
     vorur = next((p for p in (build / "src/host/vorur", build / "src/vorur") if p.exists()), None)
     games = Path(a.games) if a.games else build / "data/games"
     for tool in ("Xvfb", "xdotool"):
