@@ -71,11 +71,11 @@ bool looks_like_png(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
 }
 
-bool read_png(const std::filesystem::path& file, RgbImage& image, std::string& error) {
+bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, file.c_str())) {
+  if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) {
     error = std::string("cannot read the PNG: ") + png.message;
     return false;
   }

@@ -31,7 +31,7 @@ struct RgbImage {
 };
 
 // Reads a PNG (any colour type; transparency is laid over black).
-bool read_png(const std::filesystem::path& file, RgbImage& image, std::string& error);
+bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error);
 // A PNG file starts with its signature.
 bool looks_like_png(const std::vector<std::uint8_t>& bytes);
 

@@ -158,9 +158,10 @@ GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions
   }
   if (options.position) g.position = list_place_of(*options.position, whole, d);
 
-  const auto bytes = read_file(file);
+  std::string error;
+  const auto bytes = read_file(file, error);
   if (!bytes) {
-    d.error(whole, tr("cannot read the file"));
+    d.error(whole, error);
     return g;
   }
   const std::string text = file_text(*bytes, whole, d);

@@ -1,7 +1,13 @@
 #include "files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace tools {
 
@@ -11,12 +17,72 @@ std::string upper_ascii(std::string s) {
   return s;
 }
 
+namespace {
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file,
+                                                   std::string& error, std::uintmax_t limit) {
+  // Opened without waiting, so that a FIFO cannot hold the tool; what it is
+  // is asked of the opened file, so that it is the file that is read.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = file.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = file.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = file.string() + " is " + kind_of(st.st_mode) + ", not a file that can be read";
+    return std::nullopt;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    error = file.string() + " is " + std::to_string(st.st_size) + " bytes; at most " +
+            std::to_string(limit) + " are read of it";
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) {
+      error = file.string() + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+      error = file.string() + " grew past " + std::to_string(limit) + " bytes while it was read";
+      return std::nullopt;
+    }
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  return bytes;
+}
+
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string error;
+  auto bytes = read_file(file, error);
+  std::error_code ec;
+  if (!bytes && std::filesystem::exists(file, ec))
+    std::fprintf(stderr, "vorur-make: %s\n", error.c_str());
   return bytes;
 }
 

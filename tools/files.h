@@ -15,6 +15,17 @@ struct OutputFile {
   std::vector<std::uint8_t> bytes;
 };
 
+// The largest file the tool reads: what the player reads of one file at most,
+// far more than any library file, source or picture needs.
+inline constexpr std::uintmax_t kLargestInputBytes = 16u * 1024u * 1024u;
+
+// Reads a whole regular file of at most limit bytes. What is not a regular
+// file (a FIFO, a device, a folder) and a larger file are refused before
+// anything is read: nullopt, with error naming the file and why.
+std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file,
+                                                   std::string& error,
+                                                   std::uintmax_t limit = kLargestInputBytes);
+// The same; a file that is there but refused is named on the standard error.
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file);
 
 // The entry of dir whose name equals name without regard to case.

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "csv_source.h"
+#include "files.h"
 #include "messages.h"
 #include "pc/text.h"
 
@@ -70,8 +70,8 @@ std::string syntax_message(std::string_view description, const std::string& line
   return fill(tr("the file is not valid TOML ({1})"), {std::string(description)});
 }
 
-std::string line_of(const std::filesystem::path& file, int line) {
-  std::ifstream in(file, std::ios::binary);
+std::string line_of(const std::string& source, int line) {
+  std::istringstream in(source);
   std::string text;
   for (int i = 1; i <= line && std::getline(in, text); ++i) {
   }
@@ -318,11 +318,18 @@ struct Reader {
 
   void read(LibrarySource& lib) {
     toml::table root;
+    std::string error;
+    const auto bytes = read_file(file, error);
+    if (!bytes) {
+      diags.error({file.string(), 0}, error);
+      return;
+    }
+    const std::string text(bytes->begin(), bytes->end());
     try {
-      root = toml::parse_file(file.string());
+      root = toml::parse(text, file.string());
     } catch (const toml::parse_error& e) {
       const int line = static_cast<int>(e.source().begin.line);
-      diags.error({file.string(), line}, syntax_message(e.description(), line_of(file, line)));
+      diags.error({file.string(), line}, syntax_message(e.description(), line_of(text, line)));
       return;
     }
     unknown_keys(root, {"title", "splash", "game"}, tr("the library"));

@@ -68,8 +68,9 @@ void report_merges(const RgbImage& img, const Mode4Picture& pic, bool dither) {
 }  // namespace
 
 int run_picture(const PictureOptions& o) {
-  auto bytes = read_file(o.in);
-  if (!bytes) return fault(fill(tr("cannot read {1}"), {o.in.string()}), kStatusInputFaults);
+  std::string read_error;
+  auto bytes = read_file(o.in, read_error);
+  if (!bytes) return fault(read_error, kStatusInputFaults);
   // A missing output folder is a mistake in the name, never made here.
   std::error_code ec;
   const auto folder = o.out.has_parent_path() ? o.out.parent_path() : std::filesystem::path(".");
@@ -86,7 +87,8 @@ int run_picture(const PictureOptions& o) {
                         {o.in.string(), o.out.string(), o.out.stem().string() + ".SLG"}),
                    kStatusUsage);
     RgbImage img;
-    if (!read_png(o.in, img, error)) return fault(o.in.string() + ": " + error, kStatusInputFaults);
+    if (!read_png(*bytes, img, error))
+      return fault(o.in.string() + ": " + error, kStatusInputFaults);
     if (img.width != kScreenWidth || (img.height != kScreenHeight && img.height != 180)) {
       if (!o.fit)
         return fault(fill(tr("{1} is {2} x {3} pixels; it must be 320 x 200 (or 320 x 180 for a "

@@ -9,9 +9,10 @@ namespace tools {
 std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource& p, bool slide,
                                                              Diagnostics& d) {
   if (!p.image.empty()) {
-    auto bytes = read_file(p.image);
+    std::string error;
+    auto bytes = read_file(p.image, error, gfx::kLargestScreenImageBytes);
     if (!bytes) {
-      d.error(p.where, fill(tr("cannot read the screen image {1}"), {p.image.string()}));
+      d.error(p.where, error);
       return std::nullopt;
     }
     gfx::ScreenImageHeader h;
@@ -32,9 +33,9 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource
   }
   RgbImage img;
   std::string error;
-  const auto bytes = read_file(p.png);
+  const auto bytes = read_file(p.png, error);
   if (!bytes) {
-    d.error(p.where, fill(tr("cannot read the picture {1}"), {p.png.string()}));
+    d.error(p.where, error);
     return std::nullopt;
   }
   const std::string kind = picture_file_kind(*bytes);
@@ -45,7 +46,7 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource
                                 {p.png.string(), kind}));
     return std::nullopt;
   }
-  if (!read_png(p.png, img, error)) {
+  if (!read_png(*bytes, img, error)) {
     d.error(p.where, p.png.string() + ": " + error);
     return std::nullopt;
   }
