@@ -24,9 +24,13 @@
 // never opened for writing, whatever DOS open mode the program asks for.
 #include "pc/dos.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -130,6 +134,7 @@ struct Resolved {
   int error = 0;  // 0, 2, 3 or 152
   char drive = 'C';
   fs::path host;                   // the host path it names
+  fs::path canonical_root;         // the drive's directory, links followed
   std::vector<std::string> names;  // its real component names from the drive's root
   bool is_directory = false;
   bool names_nothing = false;  // the path is empty
@@ -180,6 +185,7 @@ Resolved resolve(std::string_view dos) {
     return r;
   }
 
+  r.canonical_root = canonical_root;
   fs::path here = root;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
@@ -209,6 +215,41 @@ std::string dos_directory(const std::vector<std::string>& names) {
     s += upper_ascii(std::string(from_utf8(n).bytes()));
   }
   return s.empty() ? std::string("\\") : s;
+}
+
+struct HostFile {
+  int fd = -1;
+  ~HostFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads the whole file at host, which resolve() found inside the drive. What
+// is checked is the file that is read: it is opened first (without waiting,
+// so that a FIFO cannot hold the machine), and then the file its path leads
+// to now, links followed, must lie inside the drive and be the very file
+// opened. A link swapped in meanwhile to a file outside the drive fails the
+// check whatever the timing. Returns 0 or the DOS error.
+int read_inside(const fs::path& host, const fs::path& canonical_root,
+                std::vector<std::uint8_t>& bytes) {
+  HostFile in{::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  if (in.fd < 0) return kErrAccessDenied;
+  struct stat opened {};
+  if (::fstat(in.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return kErrAccessDenied;
+  struct stat there {};
+  if (!inside(host, canonical_root) || ::stat(host.c_str(), &there) != 0 ||
+      there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
+    return kErrFileNotFound;
+  if (static_cast<std::uintmax_t>(opened.st_size) > kMaxFileBytes) return kErrInsufficientMemory;
+  bytes.resize(static_cast<std::size_t>(opened.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(in.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return kErrAccessDenied;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
 OpenFile* open_file(const File& f) {
@@ -303,27 +344,10 @@ void file_open(File& f, const Text& dos_path, std::uint16_t record_size) {
     dos_error(kErrAccessDenied);
     return;
   }
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(r.host, ec);
-  if (ec) {
-    dos_error(kErrAccessDenied);
-    return;
-  }
-  if (size > kMaxFileBytes) {
-    dos_error(kErrInsufficientMemory);
-    return;
-  }
   OpenFile file;
   file.record_size = f.record_size;
-  file.bytes.resize(static_cast<std::size_t>(size));
-  std::ifstream in(r.host, std::ios::binary);
-  if (!in) {
-    dos_error(kErrAccessDenied);
-    return;
-  }
-  in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-    dos_error(kErrAccessDenied);
+  if (int error = read_inside(r.host, r.canonical_root, file.bytes)) {
+    dos_error(error);
     return;
   }
   f.handle = m.next_handle++;
