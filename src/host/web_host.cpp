@@ -217,6 +217,7 @@ void WebHost::delay(std::uint32_t ms) {
 
 void WebHost::poll_keys(bool wait) {
   if (!page_keys_) {
+    take_events();  // the page's size and disks; its keys wait for the script's end
     bool more = script_->poll(wait, [this](const ScriptToken& token) {
       if (is_pointer_token(token)) {
         if (!mouse_) return false;
