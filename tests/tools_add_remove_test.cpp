@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game_choice.h"
 #include "library/catalogue_format.h"
+#include "stored_library.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"
 
@@ -300,6 +302,53 @@ TEST(ToolsBuild, AFolderWithOtherGamesIsNotReplacedWithoutForce) {
   EXPECT_EQ(vt::read_folder(disk.dir), disk.files);
   r = vt::run_make({"build", src.string(), "-o", disk.dir.string(), "--force", "-q"});
   EXPECT_EQ(r.status, 0) << r.all();
+}
+
+// The games of the list by row, "number name".
+std::vector<std::string> list_rows(const fs::path& dir) {
+  std::vector<std::pair<int, std::string>> rows;
+  for (const auto& g : tools::game_choices(tools::read_stored_catalogue(dir)))
+    if (g.list_row > 0) rows.emplace_back(g.list_row, std::to_string(g.number) + " " + g.name);
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::string> out;
+  for (const auto& [row, text] : rows) out.push_back(text);
+  return out;
+}
+
+TEST(ToolsRename, AGameGetsANewNameOrAnotherRowAndNothingElseChanges) {
+  const OldDisk disk = old_disk("rename-old");
+  using Rows = std::vector<std::string>;
+  EXPECT_EQ(list_rows(disk.dir), (Rows{"1 אבג", "7 SEDILS", "2 דה"}));
+  vt::ToolRun r = vt::run_make({"move", disk.dir.string(), "2", "1"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_NE(r.out.find("game 2 \"דה\" is at row 1 of the game list"), std::string::npos) << r.out;
+  EXPECT_EQ(list_rows(disk.dir), (Rows{"2 דה", "1 אבג", "7 SEDILS"}));
+  r = vt::run_make({"move", disk.dir.string(), "SEDILS", "0"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_EQ(list_rows(disk.dir), (Rows{"2 דה", "1 אבג"}));
+  r = vt::run_make({"move", disk.dir.string(), "7", "9"});  // past the end: the last row
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_EQ(list_rows(disk.dir), (Rows{"2 דה", "1 אבג", "7 SEDILS"}));
+  EXPECT_EQ(vt::run_make({"move", disk.dir.string(), "7", "21"}).status, 2);
+
+  r = vt::run_make({"rename", disk.dir.string(), "@2", "שִׁירִים", "--description", "מילים"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_NE(r.err.find("the shin dot is not shown"), std::string::npos) << r.err;
+  EXPECT_EQ(list_rows(disk.dir), (Rows{"2 דה", "1 שירים", "7 SEDILS"}));
+  const auto e = tools::read_stored_catalogue(disk.dir).entry(1);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(pc::to_utf8(e->description), "מילים");
+  EXPECT_EQ(vt::run_make({"rename", disk.dir.string(), "1", std::string(36, 'x')}).status, 1);
+  // The game files and the slide stay as they were; the names file's other
+  // records too.
+  const auto now = vt::read_folder(disk.dir);
+  for (const auto& [file, bytes] : disk.files)
+    if (file != "HBNAM.DAT" && file != "HBINDX.DAT") {
+      EXPECT_EQ(now.at(file), bytes) << file;
+    }
+  const auto& names = now.at("HBNAM.DAT");
+  const auto& old_names = disk.files.at("HBNAM.DAT");
+  for (std::size_t i = kNames; i < names.size(); ++i) EXPECT_EQ(names[i], old_names[i]) << i;
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ TEST(ToolsCsv, ASpreadsheetExportedWithSemicolonsAndABomIsOneGame) {
   // Listed first, as game 1.
   const auto cat = tools::read_stored_catalogue(lib);
   EXPECT_EQ(cat.listed[1], 1);
+  // The same source builds the same bytes again.
+  const fs::path again = dir / "again";
+  ASSERT_EQ(vt::run_make({"build", (dir / "חגים.csv").string(), "-o", again.string(), "-q"}).status,
+            0);
+  EXPECT_EQ(vt::read_folder(again), vt::read_folder(lib));
 }
 
 TEST(ToolsCsv, TabsCommasOtherEncodingsAndTheCommandLinesNumberAndPlace) {

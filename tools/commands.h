@@ -37,6 +37,20 @@ struct RemoveOptions {
 };
 int run_remove(const RemoveOptions& options);
 
+struct RenameOptions {
+  std::filesystem::path disk;
+  std::string game, name;
+  std::optional<std::string> description;
+};
+int run_rename(const RenameOptions& options);
+
+struct MoveOptions {
+  std::filesystem::path disk;
+  std::string game;
+  int row = 0;  // 1..20, 0 out of the list
+};
+int run_move(const MoveOptions& options);
+
 struct PlayOptions {
   std::filesystem::path source;
   std::string game;  // empty: the game list

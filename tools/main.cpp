@@ -97,6 +97,25 @@ int main(int argc, char** argv) {
                 tr("the game: its number, @ and its row in the game list, or its name"))
       ->required();
 
+  tools::RenameOptions rename;
+  auto* n = app.add_subcommand("rename", tr("give a game of a library folder another name"));
+  n->add_option("DISK", rename.disk, tr("the library folder"))->required();
+  n->add_option("GAME", rename.game,
+                tr("the game: its number, @ and its row in the game list, or its name"))
+      ->required();
+  n->add_option("NAME", rename.name, tr("its new name, up to 35 characters"))->required();
+  n->add_option("--description", rename.description, tr("its new description, up to 35"));
+
+  tools::MoveOptions move;
+  auto* m = app.add_subcommand(
+      "move", tr("put a game of a library folder at another row of the game list (0: out of it); "
+                 "the games below move down"));
+  m->add_option("DISK", move.disk, tr("the library folder"))->required();
+  m->add_option("GAME", move.game,
+                tr("the game: its number, @ and its row in the game list, or its name"))
+      ->required();
+  m->add_option("ROW", move.row, tr("its new row, 1 to 20, or 0"))->required();
+
   tools::PreviewOptions preview;
   auto* v = app.add_subcommand(
       "preview", tr("draw a game's board as the pupil first sees it, by the player itself, into a "
@@ -221,6 +240,8 @@ int main(int argc, char** argv) {
   try {
     if (b->parsed()) return tools::run_build(build);
     if (a->parsed()) return tools::run_add(add);
+    if (n->parsed()) return tools::run_rename(rename);
+    if (m->parsed()) return tools::run_move(move);
     if (v->parsed()) return tools::run_preview(preview);
     if (y->parsed()) {
       play.player_options = player_options;
