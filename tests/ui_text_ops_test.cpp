@@ -70,10 +70,12 @@ TEST(PadText, Cases) {
       {' ', -4, true, "ab", "ab"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ui::pad_text(static_cast<std::uint8_t>(c.c), c.width, c.on_left, t(c.in)), t(c.out))
+    EXPECT_EQ(ui::pad_text(static_cast<std::uint8_t>(c.c), c.width,
+                           c.on_left ? ui::PadSide::kLeft : ui::PadSide::kRight, t(c.in)),
+              t(c.out))
         << c.in << " " << c.width;
   // A width beyond the longest text stops at 255 and keeps the text whole.
-  pc::Text wide = ui::pad_text('.', 300, true, t("ab"));
+  pc::Text wide = ui::pad_text('.', 300, ui::PadSide::kLeft, t("ab"));
   EXPECT_EQ(wide.length(), 255);
   EXPECT_EQ(wide[253], 'a');
   EXPECT_EQ(wide[254], 'b');
@@ -82,7 +84,7 @@ TEST(PadText, Cases) {
 TEST(PadText, RightAlignedHebrewField) {
   // A field of width 6 from a text in typing order: its first letter in the last cell.
   const pc::Text typed = pc::cp862("שלום");
-  EXPECT_EQ(ui::pad_text(' ', 6, true, ui::reverse_text(typed)), pc::cp862("  םולש"));
+  EXPECT_EQ(ui::pad_text(' ', 6, ui::PadSide::kLeft, ui::reverse_text(typed)), pc::cp862("  םולש"));
 }
 
 TEST(TextToInt, ValidAndInvalidForms) {

@@ -233,7 +233,8 @@ TEST(TextScreenFrame, PiecesOfBothStyles) {
     for (const Case& c : cases) {
       TextScreen s;
       for (std::uint32_t i = 0; i < pc::kVideoBytes; ++i) pc::video_write(i, 0);
-      ui::draw_frame(c.rect[0], c.rect[1], c.rect[2], c.rect[3], 0x0E, double_line);
+      ui::draw_frame(c.rect[0], c.rect[1], c.rect[2], c.rect[3], 0x0E,
+                     double_line ? ui::FrameLine::kDouble : ui::FrameLine::kSingle);
       EXPECT_EQ(frame_rows(s, c.rect[0], c.rect[1], c.rect[2], c.rect[3]), c.rows);
       EXPECT_EQ(s.ch(c.rect[0], c.rect[1]), double_line ? 201 : 218);
       EXPECT_EQ(s.ch(c.rect[2], c.rect[3]), double_line ? 188 : 217);
@@ -254,7 +255,7 @@ TEST(TextScreenFrame, AppliesTheTextColourRuleToTheConsoleAttribute) {
                  Case{0x35, 0x30, 0xB0}}) {
     TextScreen s;
     pc::set_text_attr(c.before);
-    ui::draw_frame(1, 23, 40, 25, c.attr, true);
+    ui::draw_frame(1, 23, 40, 25, c.attr, ui::FrameLine::kDouble);
     EXPECT_EQ(pc::text_attr(), c.after) << int{c.attr};
     EXPECT_EQ(s.attr(1, 23), c.attr);  // the cells get the attribute itself
   }
@@ -263,7 +264,7 @@ TEST(TextScreenFrame, AppliesTheTextColourRuleToTheConsoleAttribute) {
 TEST(TextScreenFrame, ConsoleFrameTakesTheConsoleAttributeAndEndsAfterTheLastPiece) {
   TextScreen s(1);
   pc::set_text_attr(0x17);
-  ui::draw_frame_console(5, 3, 12, 6, 14, false);
+  ui::draw_frame_console(5, 3, 12, 6, 14, ui::FrameLine::kSingle);
   EXPECT_EQ(frame_rows(s, 5, 3, 12, 6),
             (std::vector<std::string>{"A------C", "|??????|", "|??????|", "B------D"}));
   EXPECT_EQ(s.attr(5, 3), 0x1E);
@@ -277,7 +278,7 @@ TEST(TextScreenFrame, ConsoleFrameTakesTheConsoleAttributeAndEndsAfterTheLastPie
 TEST(TextScreenFrame, ConsoleFrameDrawsGlyphsOnTheGraphicsScreen) {
   vt::InProcess pc;
   pc::bios_set_mode(4);
-  ui::draw_frame_console(2, 1, 4, 3, 15, true);
+  ui::draw_frame_console(2, 1, 4, 3, 15, ui::FrameLine::kDouble);
   // Each piece is its glyph in pixel value 3 (colour 15); the inside stays 0.
   const int codes[3][3] = {{201, 205, 187}, {186, 0, 186}, {200, 205, 188}};
   for (int row = 0; row < 3; ++row) {
@@ -371,7 +372,7 @@ TEST(TextScreenArea, SaveAndRestoreAtTheSameCornerLeavesTheScreenAsItWas) {
         static_cast<std::size_t>(ui::area_bytes(c.rect[0], c.rect[1], c.rect[2], c.rect[3])));
     ui::save_area(c.rect[0], c.rect[1], c.rect[2], c.rect[3], block);
     ui::fill_area(c.rect[0], c.rect[1], c.rect[2], c.rect[3], 4);
-    ui::draw_frame(c.rect[0], c.rect[1], c.rect[2], c.rect[3], 0x4E, true);
+    ui::draw_frame(c.rect[0], c.rect[1], c.rect[2], c.rect[3], 0x4E, ui::FrameLine::kDouble);
     EXPECT_NE(s.video(), before);
     ui::restore_area(block, c.rect[0], c.rect[1]);
     EXPECT_EQ(s.video(), before) << "mode " << int{c.mode} << " at " << c.rect[0] << ","
@@ -478,7 +479,7 @@ TEST(TextScreenLimits, HugeCountsAndFarCoordinatesStayInVideoMemory) {
       ASSERT_EQ(s.video()[i], i % 2 == 1 ? 0xF0 : ' ') << i;
     const Video filled = s.video();
     ui::fill_area(kMin, 1, kMax, 25, 1);  // starts far before the screen
-    ui::draw_frame(kMin, 1, kMax, 25, 0x0E, true);
+    ui::draw_frame(kMin, 1, kMax, 25, 0x0E, ui::FrameLine::kDouble);
     EXPECT_EQ(s.video(), filled);
     // Column kMax of a row far before the screen is a cell on it: one blank
     // on each row there, at the byte (row - 1) x 160 + (column - 1) x 2 names.
@@ -494,7 +495,7 @@ TEST(TextScreenLimits, HugeCountsAndFarCoordinatesStayInVideoMemory) {
     TextScreen s;
     s.scribble();
     const Video before = s.video();
-    ui::draw_frame(1, kMin, 80, kMax, 0x0E, true);
+    ui::draw_frame(1, kMin, 80, kMax, 0x0E, ui::FrameLine::kDouble);
     for (std::size_t cell = 0; cell < pc::kVideoBytes / 2; ++cell) {
       const std::size_t column = cell % 80 + 1;
       const bool side = column == 1 || column == 80;
@@ -507,7 +508,7 @@ TEST(TextScreenLimits, HugeCountsAndFarCoordinatesStayInVideoMemory) {
     // written anywhere else; the sides on the 25 rows are.
     TextScreen s(1);
     for (std::uint32_t i = 0; i < pc::kVideoBytes; ++i) pc::video_write(i, 0);
-    ui::draw_frame_console(1, kMin, 10, kMax, 14, false);
+    ui::draw_frame_console(1, kMin, 10, kMax, 14, ui::FrameLine::kSingle);
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 40; ++c) {
         const bool side = c == 1 || c == 10;
@@ -516,8 +517,9 @@ TEST(TextScreenLimits, HugeCountsAndFarCoordinatesStayInVideoMemory) {
     }
     for (std::uint32_t i = 2000; i < pc::kVideoBytes; ++i) ASSERT_EQ(pc::video_read(i), 0) << i;
     for (std::uint32_t i = 0; i < pc::kVideoBytes; ++i) pc::video_write(i, 0);
-    ui::draw_frame_console(kMin, 3, kMax, 5, 14, true);  // no piece on the screen at all
-    ui::draw_frame_console(50, 3, 60, 5, 14, true);      // right of the 40 columns
+    ui::draw_frame_console(kMin, 3, kMax, 5, 14,
+                           ui::FrameLine::kDouble);  // no piece on the screen at all
+    ui::draw_frame_console(50, 3, 60, 5, 14, ui::FrameLine::kDouble);  // right of the 40 columns
     for (std::uint32_t i = 0; i < pc::kVideoBytes; ++i) ASSERT_EQ(pc::video_read(i), 0) << i;
   }
 }

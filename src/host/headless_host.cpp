@@ -5,6 +5,7 @@
 #include "host/dump.h"
 #include "host/exit_status.h"
 #include "host/png.h"
+#include "host/report.h"
 #include "host/restart.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -47,7 +48,7 @@ void HeadlessHost::write_file_token(const ScriptToken& token) {
                 ? write_dump(token.file, dump(), error)
                 : write_snapshot(token.file, pc::display(), error);
   if (!ok) {
-    std::cerr << "vorur: " << token.text << ": " << error << '\n';
+    report(token.text + ": " + error);
     file_token_failed_ = true;
   }
 }
@@ -65,7 +66,7 @@ void HeadlessHost::poll_keys(bool wait) {
         // A folder begins the program again (this does not return); what
         // cannot be played is said, and the script goes on.
         const std::string fault = start_again_on(token.file);
-        std::cerr << "vorur: " << token.text << ": " << fault << '\n';
+        report(token.text + ": " + fault);
         return false;
       }
       default:

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/exit_status.h"
+#include "host/report.h"
 
 namespace host {
 
@@ -47,7 +48,7 @@ bool takes_value(std::string_view arg) {
 }
 
 ParseResult bad(std::string message) {
-  return {ParseResult::Action::kExit, kExitBadOption, "vorur: " + std::move(message) + "\n"};
+  return {ParseResult::Action::kExit, kExitBadOption, report_line(message)};
 }
 
 // The value option an argument "--name=value" gives, when it is one.
@@ -147,7 +148,10 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
     std::ostringstream out, err;
     int code = app.exit(e, out, err);
     if (code == 0) return {ParseResult::Action::kExit, kExitNormal, out.str() + err.str()};
-    return {ParseResult::Action::kExit, kExitBadOption, "vorur: " + err.str() + out.str()};
+    // The parser's own text ends in its newline.
+    std::string said = report_line(err.str() + out.str());
+    said.pop_back();
+    return {ParseResult::Action::kExit, kExitBadOption, said};
   }
 
   if (no_mouse) options.mouse = false;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "host/report.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
@@ -56,7 +57,7 @@ int run_program(const Program& program, pc::Host& host, const std::vector<std::s
       map_games_folder(again.folder, other);
       now.clear();
     } catch (const std::exception& e) {
-      std::cerr << "vorur: internal error: " << e.what() << '\n';
+      report(std::string("internal error: ") + e.what());
       return 1;
     }
   }

@@ -13,6 +13,7 @@
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/png.h"
+#include "host/report.h"
 #include "host/restart.h"
 #include "host/settings.h"
 #include "pc/cp862.h"
@@ -31,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int bad_option(const std::string& message) {
-  std::cerr << "vorur: " << message << '\n';
+  report(message);
   return kExitBadOption;
 }
 
@@ -173,11 +174,11 @@ bool write_results(const Options& options, const nlohmann::json& dump) {
   std::string error;
   bool written = true;
   if (!options.dump.empty() && !write_dump(options.dump, dump, error)) {
-    std::cerr << "vorur: --dump: " << error << '\n';
+    report("--dump: " + error);
     written = false;
   }
   if (!options.snap.empty() && !write_snapshot(options.snap, pc::display(), error)) {
-    std::cerr << "vorur: --snap: " << error << '\n';
+    report("--snap: " + error);
     written = false;
   }
   return written;
@@ -206,7 +207,7 @@ int run_headless(const Program& program, const Options& options) {
 }
 
 void say(const std::vector<std::string>& messages) {
-  for (const std::string& m : messages) std::cerr << "vorur: " << m << '\n';
+  for (const std::string& m : messages) report(m);
 }
 
 int run_window(const Program& program, const Options& options) {
@@ -239,13 +240,12 @@ int run_window(const Program& program, const Options& options) {
   pc::machine().host = nullptr;
   host.reset();
   std::string error;
-  if (!write_state(remembered, State{memory.last_folder, memory.place}, error))
-    std::cerr << "vorur: " << error << '\n';
+  if (!write_state(remembered, State{memory.last_folder, memory.place}, error)) report(error);
   return status;
 #else
   (void)program;
   (void)options;
-  std::cerr << "vorur: this build has no window; use --headless\n";
+  report("this build has no window; use --headless");
   return kExitNoWindow;
 #endif
 }
@@ -259,7 +259,7 @@ bool apply_settings(int argc, char** argv, Options& options, ParseResult& parsed
     std::error_code ec;
     if (!fs::is_regular_file(options.settings, ec)) {
       parsed = {ParseResult::Action::kExit, kExitBadOption,
-                "vorur: --settings: no settings file " + options.settings + "\n"};
+                report_line("--settings: no settings file " + options.settings)};
       return false;
     }
     files.push_back(options.settings);
@@ -291,7 +291,7 @@ int run(int argc, char** argv, const Program& program) {
   if (options.program_args.size() == 1) {
     std::error_code ec;
     if (fs::is_regular_file(options.program_args[0], ec))
-      std::cerr << "vorur: " << games_folder_fault(options.program_args[0]) << '\n';
+      report(games_folder_fault(options.program_args[0]));
   }
   return options.headless ? run_headless(program, options) : run_window(program, options);
 }

@@ -20,6 +20,7 @@
 #include "host/png.h"
 #include "host/pointer_map.h"
 #include "host/render.h"
+#include "host/report.h"
 #include "host/restart.h"
 #include "host/screenshot_files.h"
 #include "host/sdl_sound.h"
@@ -204,9 +205,7 @@ bool SdlHost::open(const WindowSettings& settings) {
   // A pupil who leaves the game alone for a long while gets the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!init_video()) {
-    std::fprintf(stderr,
-                 "vorur: cannot open a window: no display; use --headless to run without "
-                 "one\n");
+    report("cannot open a window: no display; use --headless to run without one");
     return false;
   }
   // The screens' usable areas; the window opens where it was last time when
@@ -230,10 +229,9 @@ bool SdlHost::open(const WindowSettings& settings) {
     bool cut = false;
     const int scale = opening_scale(settings.scale, screens[0], cut);
     if (cut) {
-      std::fprintf(stderr,
-                   "vorur: scale %d does not fit on this screen (%d x %d): the window opens at "
-                   "scale %d\n",
-                   settings.scale, screens[0].w, screens[0].h, scale);
+      report("scale " + std::to_string(settings.scale) + " does not fit on this screen (" +
+             std::to_string(screens[0].w) + " x " + std::to_string(screens[0].h) +
+             "): the window opens at scale " + std::to_string(scale));
     }
     width = window_width(scale);
     height = window_height(scale);
@@ -243,8 +241,8 @@ bool SdlHost::open(const WindowSettings& settings) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Vorur", x, y, width, height, flags);
   if (!window_) {
-    std::fprintf(stderr, "vorur: cannot open a window (%s); use --headless to run without one\n",
-                 SDL_GetError());
+    report(std::string("cannot open a window (") + SDL_GetError() +
+           "); use --headless to run without one");
     return false;
   }
   set_window_icon(window_);
@@ -252,7 +250,7 @@ bool SdlHost::open(const WindowSettings& settings) {
   SDL_SetWindowMinimumSize(window_, window_width(1), window_height(1));
   create_renderer(settings.renderer);
   if (!renderer_) {
-    std::fprintf(stderr, "vorur: cannot draw in the window (%s)\n", SDL_GetError());
+    report(std::string("cannot draw in the window (") + SDL_GetError() + ")");
     return false;
   }
   system_keys_ = settings.system_keyboard;
@@ -276,7 +274,7 @@ bool SdlHost::open(const WindowSettings& settings) {
   report_ = report_frames_ || env_on("VORUR_REPORT_FIRST_FRAME");
   SDL_RendererInfo info{};
   if (report_ && SDL_GetRendererInfo(renderer_, &info) == 0)
-    std::fprintf(stderr, "vorur: renderer %s\n", info.name);
+    report(std::string("renderer ") + info.name);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
@@ -406,7 +404,7 @@ void SdlHost::remember_place() {
 // anything else is refused with a word in the title bar.
 void SdlHost::dropped(const std::string& path) {
   const std::string fault = start_again_on(path);  // returns only when it cannot be played
-  std::fprintf(stderr, "vorur: dropped: %s\n", fault.c_str());
+  report("dropped: " + fault);
   note("drop a folder of games");
 }
 
@@ -525,8 +523,7 @@ void SdlHost::handle(const SDL_Event& e) {
 }
 
 void SdlHost::key_down(const SDL_KeyboardEvent& k) {
-  if (report_frames_)
-    std::fprintf(stderr, "vorur: key at %llu\n", static_cast<unsigned long long>(epoch_us()));
+  if (report_frames_) report("key at " + std::to_string(epoch_us()));
   SDL_Scancode sc = k.keysym.scancode;
   Uint16 mod = k.keysym.mod;
   KeyMods m;
@@ -749,19 +746,16 @@ void SdlHost::compose(const PhaseState& phase) {
 // that is not all black, for the start-up benchmark; with VORUR_REPORT_FRAMES
 // also the time of every frame presented and of every key press.
 void SdlHost::report_frame() {
-  if (report_frames_)
-    std::fprintf(stderr, "vorur: frame at %llu\n", static_cast<unsigned long long>(epoch_us()));
+  if (report_frames_) report("frame at " + std::to_string(epoch_us()));
   if (!report_ || reported_picture_) return;
   if (!reported_frame_) {
     reported_frame_ = true;
-    std::fprintf(stderr, "vorur: first frame at %llu\n",
-                 static_cast<unsigned long long>(epoch_us()));
+    report("first frame at " + std::to_string(epoch_us()));
   }
   for (std::uint32_t px : frame_.rgb) {
     if (px != 0) {
       reported_picture_ = true;
-      std::fprintf(stderr, "vorur: first picture at %llu\n",
-                   static_cast<unsigned long long>(epoch_us()));
+      report("first picture at " + std::to_string(epoch_us()));
       break;
     }
   }
@@ -790,8 +784,8 @@ void SdlHost::screenshot() {
   const fs::path folder = screenshot_folder();
   std::error_code ec;
   if (folder.empty() || (fs::create_directories(folder, ec), !fs::is_directory(folder, ec))) {
-    std::fprintf(stderr, "vorur: screenshot: no pictures folder to write into (%s)\n",
-                 folder.empty() ? "HOME is not set" : folder.c_str());
+    report(std::string("screenshot: no pictures folder to write into (") +
+           (folder.empty() ? std::string("HOME is not set") : folder.string()) + ")");
     note("screenshot failed");
     return;
   }
@@ -819,10 +813,10 @@ void SdlHost::screenshot() {
                  : write_png(shown_file, frame_, error, PngShape::kDisplay);
   ok = ok && write_png(native_file, frame_, error);
   if (ok) {
-    std::fprintf(stderr, "vorur: screenshot %s and %s\n", shown_file.c_str(), native_file.c_str());
+    report("screenshot " + shown_file.string() + " and " + native_file.string());
     note("screenshot " + shown_file.filename().string());
   } else {
-    std::fprintf(stderr, "vorur: screenshot: %s\n", error.c_str());
+    report("screenshot: " + error);
     note("screenshot failed");
   }
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/report.h"
+
 namespace host {
 
 namespace {
@@ -62,7 +64,7 @@ bool try_open_device(SdlSound& s) {
 
 bool open_device(SdlSound& s) {
   if (try_open_device(s)) return true;
-  std::fprintf(stderr, "vorur: no sound device: playing silently\n");
+  report("no sound device: playing silently");
   return false;
 }
 

@@ -14,9 +14,6 @@ namespace {
 pc::File g_names_file;
 pc::File g_index_file;
 
-// Read-only, other programs denied write access.
-constexpr std::uint8_t kOpenReadDenyWrite = 0x20;
-
 pc::Text in_data_dir(const char* name) {
   pc::Text path = shell::program_state().data_dir;
   path.append(pc::Text(name));
@@ -53,7 +50,7 @@ void reset_catalogue() {
 
 void open_catalogue(bool& failed) {
   failed = false;
-  pc::set_file_mode(kOpenReadDenyWrite);
+  pc::set_file_mode(pc::kOpenReadDenyWrite);
 
   pc::file_open(g_names_file, in_data_dir(kNamesFileName), kNamesRecordBytes);
   int error = ui::io_check();

@@ -109,7 +109,7 @@ void show_dormant_line() {
     const int column = (40 - kManyDormant.length()) / 2;
     ui::put_text(kManyDormant, column, 25, kFrameAttr);
     pc::goto_xy(column + 13, 25);
-    pc::write_text(ui::pad_text(' ', 3, true, pc::number_text(dormant)));
+    pc::write_text(ui::pad_text(' ', 3, ui::PadSide::kLeft, pc::number_text(dormant)));
   }
 }
 
@@ -125,7 +125,7 @@ void choose_game(bool& cancelled) {
   show_list_heading();
   show_help_lines();
 
-  ui::draw_frame(2, 7, 39, 22, kFrameAttr, false);
+  ui::draw_frame(2, 7, 39, 22, kFrameAttr, ui::FrameLine::kSingle);
   pc::text_background(pc::kBlack);
   pc::text_colour(pc::kYellow);
   show_dormant_line();
@@ -299,9 +299,9 @@ void draw_list_row(int i) {
     for (int k = shown.length() - kNameWidth; k < shown.length(); ++k) tail.push_back(shown[k]);
     shown = tail;
   }
-  pc::Text row = ui::pad_text(' ', kNameWidth, true, shown);
+  pc::Text row = ui::pad_text(' ', kNameWidth, ui::PadSide::kLeft, shown);
   row.push_back('.');
-  row.append(ui::pad_text(' ', 2, true, pc::number_text(i)));
+  row.append(ui::pad_text(' ', 2, ui::PadSide::kLeft, pc::number_text(i)));
   pc::write_text(row);
 }
 

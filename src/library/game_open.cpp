@@ -13,8 +13,6 @@ namespace {
 
 pc::File g_game_file;
 
-// Read-only, other programs denied write access.
-constexpr std::uint8_t kOpenReadDenyWrite = 0x20;
 constexpr std::size_t kRecordBytes = kGameRecordBytes;
 
 // The file does not exist!
@@ -29,7 +27,7 @@ pc::File& game_file() {
 int open_game_file(int game_number) {
   pc::Text path = shell::program_state().data_dir;
   path.append(game_file_name(game_number));
-  pc::set_file_mode(kOpenReadDenyWrite);
+  pc::set_file_mode(pc::kOpenReadDenyWrite);
   pc::file_open(g_game_file, path, static_cast<std::uint16_t>(kRecordBytes));
   return ui::io_check();
 }

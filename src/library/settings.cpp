@@ -73,7 +73,7 @@ constexpr int kBoardLeft = 8, kBoardRight = 33;
 // The box: its background, its frame on the edge.
 void draw_box(int left, int top, int right, int bottom, int background, std::uint8_t frame) {
   ui::fill_area(left, top, right, bottom, background);
-  ui::draw_frame(left, top, right, bottom, frame, false);
+  ui::draw_frame(left, top, right, bottom, frame, ui::FrameLine::kSingle);
 }
 
 // A text from typing order laid out from column 2 of a row through the

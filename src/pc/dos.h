@@ -17,8 +17,16 @@ enum : int {
   kErrPathNotFound = 3,
   kErrAccessDenied = 5,
   kErrInvalidDrive = 15,
-  kErrReadPastEnd = 100,
-  kErrDriveNotReady = 152,  // 150 + critical error 2
+  kErrSharingViolation = 32,
+  kErrLockViolation = 33,
+  kErrReadPastEnd = 100,  // disk read error: a read past the end, or a failed read
+  kErrDiskWrite = 101,
+  kErrWriteProtected = 150,  // 150 + critical error 0
+  kErrDriveNotReady = 152,   // 150 + critical error 2
+  kErrCrc = 154,             // 150 + critical error 4: data error
+  kErrSeek = 156,            // 150 + critical error 6
+  kErrSectorNotFound = 158,  // 150 + critical error 8
+  kErrHardware = 162,        // 150 + critical error 12: general failure
 };
 
 // Maps a drive letter to a host directory. A: and B: without a mapping are
@@ -36,7 +44,9 @@ Text get_current_dir();
 // "X:\DIR", "\DIR", "DIR", ".." change the directory (3 when missing).
 void change_dir(const Text& path);
 
-// The open mode of following opens (0x20: read-only, deny write).
+// Open modes: read-only, other programs denied write access.
+inline constexpr std::uint8_t kOpenReadDenyWrite = 0x20;
+// The open mode of following opens.
 void set_file_mode(std::uint8_t mode);
 std::uint8_t file_mode();
 

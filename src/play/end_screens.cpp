@@ -118,7 +118,7 @@ bool confirm_leave_board() {
   std::array<std::uint8_t, kPanelBytes> saved{};
   gfx::capture_block(saved, 55, 70, 265, 112);
   gfx::fill_rectangle(55, 70, 265, 112, 0);
-  ui::draw_frame_console(8, 10, 33, 14, 3, false);
+  ui::draw_frame_console(8, 10, 33, 14, 3, ui::FrameLine::kSingle);
   pc::text_colour(2);
   write_at(12, 11, kLeaveQuestion);
   write_at(kNoColumn, kChoiceRow, ui::kNo);

@@ -149,7 +149,7 @@ void show_question(int q) {
   pc::Text line;
   if (has_hebrew_letter(question)) {
     // Right-aligned: the first typed character in column 40.
-    line = ui::pad_text(' ', 40, true, ui::reverse_text(question));
+    line = ui::pad_text(' ', 40, ui::PadSide::kLeft, ui::reverse_text(question));
   } else if (game.has_slide) {
     line = ui::reverse_text(question);
     if (line.length() > 0 && line[0] == ' ') {

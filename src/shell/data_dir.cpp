@@ -61,7 +61,7 @@ constexpr pc::Text kNoActiveGames = pc::cp862(" *** םיליעפ םיקחשמ ן
 constexpr pc::Text kQuitQuestion = pc::cp862("? קחשל םתמייס םאה");
 
 void draw_diskette_menu() {
-  ui::draw_frame(8, 4, 32, 12, kFrameAttr, false);
+  ui::draw_frame(8, 4, 32, 12, kFrameAttr, ui::FrameLine::kSingle);
   ui::fill_area(9, 5, 31, 11, pc::kBlack);
   ui::put_text(kMenuTitle, 10, 6, kFrameAttr);
   for (std::size_t k = 0; k < kDisketteItems.size(); ++k)
@@ -70,7 +70,7 @@ void draw_diskette_menu() {
 }
 
 void draw_hard_disk_menu(int fill, std::uint8_t title_attr, std::uint8_t item_attr) {
-  ui::draw_frame(8, 4, 32, 16, kFrameAttr, false);
+  ui::draw_frame(8, 4, 32, 16, kFrameAttr, ui::FrameLine::kSingle);
   ui::fill_area(9, 5, 31, 15, fill);
   ui::put_text(kMenuTitle, 10, 6, title_attr);
   for (std::size_t k = 0; k < kHardDiskItems.size(); ++k)
@@ -81,7 +81,7 @@ void draw_hard_disk_menu(int fill, std::uint8_t title_attr, std::uint8_t item_at
 void draw_typing_panel() {
   show_heading();
   draw_hard_disk_menu(pc::kBlue, kPanelTitleAttr, kPanelItemAttr);
-  ui::draw_frame(3, 18, 37, 21, kFrameAttr, false);
+  ui::draw_frame(3, 18, 37, 21, kFrameAttr, ui::FrameLine::kSingle);
   ui::fill_area(4, 19, 36, 20, pc::kBlack);
   ui::put_text(kTypePrompt, 9, 19, kItemAttr);
 }
@@ -167,7 +167,7 @@ void show_heading() {
 }
 
 void confirm_quit(bool& quit) {
-  quit = ui::ask_yes_no(kQuitQuestion, pc::Text(), 10, 10, 30, 1) == 2;
+  quit = ui::ask_yes_no(kQuitQuestion, pc::Text(), 10, 10, 30, ui::kAnswerNo) == ui::kAnswerYes;
   pc::text_background(pc::kBlack);
 }
 

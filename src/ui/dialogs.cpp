@@ -51,7 +51,7 @@ void message_box(const pc::Text& text) {
   const int w = pc::console_mode() == 1 ? 40 : 80;
   std::vector<std::uint8_t> block = save_rectangle(1, 23, w, 25);
   fill_area(1, 23, w, 25, kDialogColour);
-  draw_frame(1, 23, w, 25, kDialogAttr, true);
+  draw_frame(1, 23, w, 25, kDialogAttr, FrameLine::kDouble);
   put_text(line, (w - line.length()) / 2 + 1, 24, kDialogAttr);
   put_text(kPressAnyKey, 3, 25, kPromptAttr);
   hide_cursor();
@@ -145,7 +145,7 @@ int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int
   const int y2 = y1 + 5;
   std::vector<std::uint8_t> block = save_rectangle(x1, y1, x2, y2);
   fill_area(x1, y1, x2, y2, kDialogColour);
-  draw_frame(x1, y1, x2, y2, kDialogAttr, true);
+  draw_frame(x1, y1, x2, y2, kDialogAttr, FrameLine::kDouble);
   const pc::Text l1 = pc::cut(line1, kMaxLine);
   const pc::Text l2 = pc::cut(line2, kMaxLine);
   put_text(l1, x1 + (x2 - x1 - l1.length()) / 2, y1 + 1, kDialogAttr);
@@ -157,13 +157,13 @@ int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int
   put_text(kYes, right + 2, y1 + 3, kDialogAttr);
 
   hide_cursor();
-  int sel = default_button == 1 ? left : right;
+  int sel = default_button == kAnswerNo ? left : right;
   paint_attr(sel, y1 + 3, kButtonWidth, kSelectedButtonAttr);
   int answer = 0;
   // A click on a button answers with it.
   ClickTargets targets;
-  targets.add_cells(left, y1 + 3, kButtonWidth, 1);
-  targets.add_cells(right, y1 + 3, kButtonWidth, 2);
+  targets.add_cells(left, y1 + 3, kButtonWidth, kAnswerNo);
+  targets.add_cells(right, y1 + 3, kButtonWidth, kAnswerYes);
   targets.add_escape_hint();
   targets.secondary = true;
   while (answer == 0) {
@@ -171,7 +171,7 @@ int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int
     paint_attr(sel, y1 + 3, kButtonWidth, kDialogAttr);
     std::int16_t key = in.key;
     if (in.kind == Input::Kind::click && in.target != kEscapeHintTarget) {
-      sel = in.target == 1 ? left : right;
+      sel = in.target == kAnswerNo ? left : right;
       key = kKeyEnter;
     } else if (in.kind != Input::Kind::key) {
       key = kKeyEsc;
@@ -184,16 +184,16 @@ int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int
         sel = sel == left ? right : left;
         break;
       case kKeyEnter:
-        answer = sel == left ? 1 : 2;
+        answer = sel == left ? kAnswerNo : kAnswerYes;
         break;
       case kKeyEsc:
       case 'k':
       case 'K':
-        answer = 1;
+        answer = kAnswerNo;
         break;
       case 'f':
       case 'F':
-        answer = 2;
+        answer = kAnswerYes;
         break;
       default:
         break;

@@ -48,25 +48,25 @@ int io_check() {
 
 pc::Text file_error_text(int number) {
   switch (number) {
-    case 2:
+    case pc::kErrFileNotFound:
       return kGamesNotFound;
-    case 5:
-    case 32:
-    case 33:
+    case pc::kErrAccessDenied:
+    case pc::kErrSharingViolation:
+    case pc::kErrLockViolation:
       return kAccessProblem;
-    case 100:
+    case pc::kErrReadPastEnd:
       return kReadProblem;
-    case 101:
+    case pc::kErrDiskWrite:
       return kWriteProblem;
-    case 150:
+    case pc::kErrWriteProtected:
       return kWriteProtected;
-    case 152:
+    case pc::kErrDriveNotReady:
       return kNotReady;
-    case 154:
-    case 156:
-    case 158:
+    case pc::kErrCrc:
+    case pc::kErrSeek:
+    case pc::kErrSectorNotFound:
       return kDamaged;
-    case 162:
+    case pc::kErrHardware:
       return kHardware;
     default: {
       pc::Text t = pc::number_text(number);

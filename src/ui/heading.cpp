@@ -20,7 +20,7 @@ constexpr int kHintColumn = 3;
 void show_heading(const pc::Text& esc_hint) {
   pc::text_background(pc::kBlue);
   pc::clear_screen();
-  draw_frame(1, 1, 40, 25, kFrameAttr, false);
+  draw_frame(1, 1, 40, 25, kFrameAttr, FrameLine::kSingle);
   put_text(kProgramTitle, kTitleEnd - kProgramTitle.length(), 1, kTopLineAttr);
   put_text(esc_hint, kHintColumn, 1, kTopLineAttr);
   set_escape_hint(kHintColumn, 1, esc_hint.length());

@@ -110,10 +110,10 @@ void redraw(Editor& e) {
   }
 
   if (e.direction == Direction::right_to_left) {
-    pc::Text display = pad_text(kSpace, e.max_length, true, reverse_text(text));
+    pc::Text display = pad_text(kSpace, e.max_length, PadSide::kLeft, reverse_text(text));
     put_text_clipped(display, e.x - e.max_length + 1, e.y, e.attr);
   } else {
-    pc::Text display = pad_text(kSpace, e.max_length, false, text);
+    pc::Text display = pad_text(kSpace, e.max_length, PadSide::kRight, text);
     place_cursor(e.x, e.y);
     pc::text_colour(e.attr);
     pc::write_text(display);

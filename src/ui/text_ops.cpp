@@ -48,13 +48,13 @@ pc::Text reverse_text(const pc::Text& s) {
   return r;
 }
 
-pc::Text pad_text(std::uint8_t c, int width, bool on_left, const pc::Text& s) {
+pc::Text pad_text(std::uint8_t c, int width, PadSide side, const pc::Text& s) {
   // A text holds at most 255 characters, so no width beyond that is reached.
   const int target = std::min(width, pc::Text::kMaxLength);
   if (s.length() >= target) return s;
   pc::Text fill;
   fill.resize(target - s.length(), c);
-  if (!on_left) {
+  if (side == PadSide::kRight) {
     pc::Text r = s;
     r.append(fill);
     return r;

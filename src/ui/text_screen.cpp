@@ -161,7 +161,8 @@ void paint_attr(int column, int row, int count, std::uint8_t attr) {
   }
 }
 
-void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t attr, bool double_line) {
+void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t attr, FrameLine line) {
+  const bool double_line = line == FrameLine::kDouble;
   const FrameStyle& f = double_line ? kDoubleFrame : kSingleFrame;
   const long long stride = console_stride();
   auto at = [stride](long long column, long long row) { return cell_offset(column, row, stride); };
@@ -184,7 +185,8 @@ void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t attr, bool double_l
   put_cells(h, at(static_cast<long long>(x1) + 1, y2), attr);
 }
 
-void draw_frame_console(int x1, int y1, int x2, int y2, int colour, bool double_line) {
+void draw_frame_console(int x1, int y1, int x2, int y2, int colour, FrameLine line) {
+  const bool double_line = line == FrameLine::kDouble;
   const FrameStyle& f = double_line ? kConsoleDoubleFrame : kConsoleSingleFrame;
   pc::text_colour(colour);
   // A piece goes to its cell through the console cursor. A cell the cursor

@@ -23,8 +23,10 @@ void ensure_text_screen();
 
 void put_text(const pc::Text& text, int column, int row, std::uint8_t attr);
 void paint_attr(int column, int row, int count, std::uint8_t attr);
-void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t attr, bool double_line);
-void draw_frame_console(int x1, int y1, int x2, int y2, int colour, bool double_line);
+// A frame's lines: single or double box-drawing characters.
+enum class FrameLine { kSingle, kDouble };
+void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t attr, FrameLine line);
+void draw_frame_console(int x1, int y1, int x2, int y2, int colour, FrameLine line);
 void fill_area(int x1, int y1, int x2, int y2, int colour);
 
 // Saved area: u16 width, u16 height, then the cells row by row.
