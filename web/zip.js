@@ -49,12 +49,28 @@ var VorurZip = (function () {
     return s;
   }
 
-  async function inflate(data) {
+  // Unpacks a deflated entry that says it holds `size` bytes; null when it
+  // holds more: the unpacking stops there, so that a small archive that
+  // unpacks to far more than it says cannot fill the memory.
+  async function inflate(data, size) {
     if (typeof DecompressionStream !== "function") {
       throw fail("this browser cannot unpack a .zip; open the folder instead");
     }
     var stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    var reader = stream.getReader();
+    var out = new Uint8Array(size);
+    var got = 0;
+    for (;;) {
+      var step = await reader.read();
+      if (step.done) break;
+      if (got + step.value.length > size) {
+        reader.cancel().catch(function () {});
+        return null;
+      }
+      out.set(step.value, got);
+      got += step.value.length;
+    }
+    return got === size ? out : null;
   }
 
   // limits: {maxFiles, maxBytes} for the unpacked contents.
@@ -107,13 +123,15 @@ var VorurZip = (function () {
         out = data.slice();
       } else {
         try {
-          out = await inflate(data);
+          out = await inflate(data, size);
         } catch (e) {
           if (e.message && e.message.indexOf("cannot unpack") >= 0) throw e;
           throw fail("this .zip is damaged at " + name);
         }
       }
-      if (out.length !== size || crc32(out) !== crc) throw fail("this .zip is damaged at " + name);
+      if (!out || out.length !== size || crc32(out) !== crc) {
+        throw fail("this .zip is damaged at " + name);
+      }
       files.push({ path: name, bytes: out });
     }
     return files;

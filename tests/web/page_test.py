@@ -18,6 +18,7 @@ import os
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -27,6 +28,7 @@ import unittest
 import urllib.parse
 import warnings
 import zipfile
+import zlib
 
 from PIL import Image
 from selenium import webdriver
@@ -169,6 +171,26 @@ def canvas_rgb(w, h):
 def differences(a, b, w):
     diffs = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]]
     return len(diffs), [(p % w, p // w) for p in diffs[:5]]
+
+
+def zip_larger_than_it_says(path, name, said, real_mb):
+    """A .zip of one deflated entry that says it holds `said` bytes and
+    unpacks to real_mb MB of zeros (a few KB of archive: the same flushed
+    deflate block again and again)."""
+    mb = bytes(1 << 20)
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    first = c.compress(mb) + c.flush(zlib.Z_FULL_FLUSH)
+    again = c.compress(mb) + c.flush(zlib.Z_FULL_FLUSH)
+    packed = first + again * (real_mb - 1) + c.flush()
+    crc = zlib.crc32(bytes(said))
+    name = name.encode()
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0, crc, len(packed), said,
+                        len(name), 0) + name
+    central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 8, 0, 0, crc, len(packed),
+                          said, len(name), 0, 0, 0, 0, 0, 0) + name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(local) + len(packed), 0)
+    with open(path, "wb") as f:
+        f.write(local + packed + central + end)
 
 
 def start_server():
@@ -510,6 +532,16 @@ class PageTest(unittest.TestCase):
     def give_zip(self, path):
         driver.find_element(By.ID, "open-zip").send_keys(path)
 
+    def drop(self, path):
+        """Drops a file or a folder of this machine onto the picture, as the
+        browser does from a file manager."""
+        r = driver.execute_script(
+            "return document.getElementById('canvas').getBoundingClientRect().toJSON()")
+        at = {"x": r["left"] + r["width"] / 2, "y": r["top"] + r["height"] / 2}
+        data = {"items": [], "files": [path], "dragOperationsMask": 1}
+        for kind in ["dragEnter", "dragOver", "drop"]:
+            driver.execute_cdp_cmd("Input.dispatchDragEvent", dict(at, type=kind, data=data))
+
     def plain_page(self):
         driver.get(base_url)
         wait_state("running")
@@ -519,9 +551,9 @@ class PageTest(unittest.TestCase):
         return wait_for("var m = document.getElementById('message');"
                         "return !m.hidden && m.textContent", "a message")
 
-    def test_07_a_folder_given_to_the_page_is_played_and_kept(self):
-        # A library of one game made by the tool, so that its list differs
-        # from the sample library's.
+    def teacher_disk(self):
+        """A library of one game made by the tool, so that its list differs
+        from the sample library's."""
         source = os.path.join(WORK, "one.toml")
         with open(source, "w", encoding="utf-8") as f:
             f.write('[[game]]\nnumber = 7\nname = "משחק המורה"\nposition = 1\n'
@@ -532,6 +564,10 @@ class PageTest(unittest.TestCase):
         disk = os.path.join(WORK, "TEACHER")
         shutil.rmtree(disk, ignore_errors=True)
         subprocess.run([VORUR_MAKE, "build", source, "-o", disk, "--quiet"], check=True)
+        return disk
+
+    def test_07_a_folder_given_to_the_page_is_played_and_kept(self):
+        disk = self.teacher_disk()
         self.plain_page()
         before = frames()
         self.give_folder(disk)
@@ -590,10 +626,16 @@ class PageTest(unittest.TestCase):
         huge = os.path.join(WORK, "huge.zip")
         with open(huge, "wb") as f:
             f.truncate(40 * 1024 * 1024)
+        # An archive of 16 KB whose index unpacks to 1 GB, not the 200 bytes it says.
+        bomb = os.path.join(WORK, "bomb.zip")
+        zip_larger_than_it_says(bomb, "HBINDX.DAT", 200, 1024)
         self.plain_page()
         for path, give, said in [(not_zip, self.give_zip, "not a .zip"),
                                  (empty, self.give_folder, "no game catalogue"),
-                                 (huge, self.give_zip, "too large")]:
+                                 (huge, self.give_zip, "too large"),
+                                 (bomb, self.give_zip, "damaged at HBINDX.DAT"),
+                                 (not_zip, self.drop, "not a .zip"),
+                                 (empty, self.drop, "no game catalogue")]:
             with self.subTest(os.path.basename(path)):
                 driver.execute_script("document.getElementById('message').hidden = true")
                 give(path)
@@ -610,6 +652,26 @@ class PageTest(unittest.TestCase):
         for keys in ["Space", "Enter", "Space"]:
             self.press(keys)
         self.assert_matches_native("Space Enter Space", disk=disk, what="the zipped disk's list")
+
+    def test_09b_a_folder_or_a_zip_dropped_on_the_page_is_played(self):
+        teacher = self.teacher_disk()
+        disk = self.make_disk("DROPPED")
+        archive = os.path.join(WORK, "dropped.zip")
+        with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+            for f in sorted(os.listdir(disk)):
+                z.write(os.path.join(disk, f), f)
+        self.plain_page()
+        for path, shown in [(teacher, "TEACHER"), (archive, "dropped.zip")]:
+            with self.subTest(shown):
+                driver.execute_script("document.getElementById('message').hidden = true")
+                before = frames()
+                self.drop(path)
+                self.assertIn(shown, self.message())
+                settle(before)
+                for keys in ["Space", "Enter", "Space"]:
+                    self.press(keys)
+                self.assert_matches_native("Space Enter Space", disk=teacher if path == teacher
+                                           else disk, what="the list of the dropped " + shown)
 
     # --- the single file and offline ---------------------------------------------------
 
