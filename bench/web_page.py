@@ -81,6 +81,19 @@ def wait(driver, script, timeout=20):
     raise SystemExit("timed out: " + script)
 
 
+def quiet(driver, seconds, timeout=20):
+    deadline = time.time() + timeout
+    last, since = -1, time.time()
+    while time.time() < deadline:
+        now = driver.execute_script("return vorurState.frames")
+        if now != last:
+            last, since = now, time.time()
+        elif time.time() - since >= seconds:
+            return
+        time.sleep(0.02)
+    raise SystemExit("the page did not settle")
+
+
 def show(name, values, unit, fmt="%.1f"):
     values = list(values)
     print("%-22s %s %s   (%s)" % (name, fmt % statistics.median(values), unit,
@@ -127,6 +140,10 @@ def main():
         for key in (" ", " "):
             ActionChains(driver).send_keys(key).perform()
             time.sleep(0.5)
+        # The board is dealt square by square (90 ms each on 5 x 5), and keys
+        # wait meanwhile: the moves begin once the page has drawn nothing new
+        # for half a second.
+        quiet(driver, 0.5)
         latencies = []
         for i in range(args.runs * 4):
             driver.execute_script("vorurState.latencies = []")
