@@ -340,6 +340,48 @@ class PageTest(unittest.TestCase):
         self.assertGreaterEqual(w, 640)
         self.assertEqual(w * 3, h * 4)
 
+    def test_02_3_the_browsers_keys_the_sound_and_full_screen(self):
+        self.start_with_keys("2 6 n 1")
+        # The fifth Enter in a row beeps: muted it is counted, not sounded.
+        mute = driver.find_element(By.ID, "mute")
+        mute.click()
+        self.assertEqual(mute.get_attribute("aria-pressed"), "true")
+        for _ in range(5):
+            self.press("Enter")
+        beeps, sounded = driver.execute_script("return [vorurState.beeps, vorurState.sounded]")
+        self.assertGreaterEqual(beeps, 1)
+        self.assertEqual(sounded, 0)
+        mute.click()
+        self.press("Enter")
+        self.assertEqual(driver.execute_script("return [vorurState.beeps, vorurState.sounded]"),
+                         [beeps + 1, 1])
+        # Full screen by the button, with Esc kept for the game where the
+        # browser can; F11 leaves it.
+        driver.execute_script("""
+            window.locked = null;
+            if (navigator.keyboard) navigator.keyboard.lock = function (keys) {
+              window.locked = keys; return Promise.resolve(); };""")
+        driver.find_element(By.ID, "full").click()
+        wait_for("return !!document.fullscreenElement", "full screen")
+        wait_for("return window.locked", "the keys kept in full screen")
+        self.assertIn("Escape", driver.execute_script("return window.locked"))
+        self.assertIn("hold Esc", driver.find_element(By.ID, "help").get_attribute("textContent"))
+        ActionChains(driver).send_keys(Keys.F11).perform()
+        wait_for("return !document.fullscreenElement", "full screen left")
+        self.assertEqual(driver.execute_script("return vorurState.name"), "keys")
+        # The browser's own actions for the game's keys are stopped (the keys
+        # reach the game, last here since they leave the board); the page's
+        # own (Ctrl and a letter) are left to the browser.
+        prevented = driver.execute_script("""
+            return arguments[0].map(function (k) {
+              var e = new KeyboardEvent('keydown', {code: k[0], key: k[1], ctrlKey: k[2],
+                                                    bubbles: true, cancelable: true});
+              return !document.body.dispatchEvent(e);
+            });""", [["F1", "F1", False], ["Tab", "Tab", False], ["Backspace", "Backspace", False],
+                     ["ArrowDown", "ArrowDown", False], ["Escape", "Escape", False],
+                     ["KeyR", "r", True]])
+        self.assertEqual(prevented, [True, True, True, True, True, False])
+
     def game_name(self, number):
         with open(os.path.join(ROOT, "data", "games.toml"), "rb") as f:
             source = tomllib.load(f)
