@@ -42,6 +42,7 @@ from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "ci")
@@ -304,11 +305,20 @@ class PageTest(unittest.TestCase):
         # computer's own layout its character.
         menu = "Space Down Down Down Enter"
         presses = [("KeyT", "א"), ("KeyC", "ב"), ("Digit7", "7")]
-        for layout, typed in [("us", "t c 7"), ("system", "א ב 7")]:
-            with self.subTest(layout):
+        # The layout from the address, then from the page's control (which
+        # the page keeps for the next visit).
+        for layout, typed, by_control in [("us", "t c 7", False), ("system", "א ב 7", False),
+                                          ("system", "א ב 7", True), ("us", "t c 7", True)]:
+            with self.subTest(layout, by_control=by_control):
+                params = {} if by_control else {"keyboard": layout}
                 self.assertEqual(self.open_test_page(keys=menu, clock="10:00:00", then="keys",
-                                                     keyboard=layout), "keys")
+                                                     **params), "keys")
                 settle()
+                control = Select(driver.find_element(By.ID, "keyboard"))
+                if by_control:
+                    self.assertNotEqual(control.first_selected_option.get_attribute("value"), layout)
+                    control.select_by_value(layout)
+                self.assertEqual(control.first_selected_option.get_attribute("value"), layout)
                 for code, key in presses:
                     before = frames()
                     driver.execute_script(
@@ -428,17 +438,37 @@ class PageTest(unittest.TestCase):
         virtual time."""
         return " ".join(["Space", "Space"] + self.winning_moves())
 
+    def tap(self, element):
+        """A finger's tap on the middle of an element."""
+        r = element.rect
+        builder = ActionBuilder(driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        builder.pointer_action.move_to_location(int(r["x"] + r["width"] / 2),
+                                                int(r["y"] + r["height"] / 2))
+        builder.pointer_action.pointer_down()
+        builder.pointer_action.pointer_up()
+        builder.perform()
+
     def test_05_the_on_screen_keys_play_a_game_to_a_bingo(self):
-        self.start_with_keys("2 6 n 1", keybar="1")
-        bar = driver.find_element(By.ID, "keybar")
-        self.assertTrue(bar.is_displayed())
-        codes = {"Down": "ArrowDown", "Right": "ArrowRight", "Enter": "Enter"}
-        for key in self.winning_moves():
-            before = frames()
-            bar.find_element(By.CSS_SELECTOR, "button[data-code=%s]" % codes[key]).click()
-            settle(before)
-        self.assert_matches_native(self.live_bingo_keys(), ["2", "6", "n", "1"],
-                                   what="bingo by taps")
+        # A tablet: a touch screen and no mouse. The key bar shows by itself.
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": True, "maxTouchPoints": 5})
+        try:
+            self.start_with_keys("2 6 n 1")
+            self.assertTrue(driver.execute_script("return matchMedia('(pointer: coarse)').matches"))
+            bar = driver.find_element(By.ID, "keybar")
+            self.assertTrue(bar.is_displayed())
+            codes = {"Down": "ArrowDown", "Right": "ArrowRight", "Enter": "Enter"}
+            for key in self.winning_moves():
+                before = frames()
+                self.tap(bar.find_element(By.CSS_SELECTOR, "button[data-code=%s]" % codes[key]))
+                settle(before)
+            self.assert_matches_native(self.live_bingo_keys(), ["2", "6", "n", "1"],
+                                       what="bingo by taps")
+        finally:
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        # With a mouse the bar is hidden until asked for.
+        self.start_with_keys("2 6 n 1")
+        self.assertFalse(driver.find_element(By.ID, "keybar").is_displayed())
 
     # --- the pointer -----------------------------------------------------------------
 
