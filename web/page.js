@@ -416,6 +416,7 @@
   // Writes a disk into the player's memory and starts again on it. Returns
   // an error text, or "" when the disk was opened.
   function openDisk(name, files, keep) {
+    if (!Module.FS) return "The player is still loading: open " + name + " again in a moment";
     var list = [];
     var total = 0;
     for (var i = 0; i < files.length; i++) {

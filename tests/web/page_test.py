@@ -315,10 +315,11 @@ class PageTest(unittest.TestCase):
                                                      **params), "keys")
                 settle()
                 control = Select(driver.find_element(By.ID, "keyboard"))
+                shown = lambda: control.first_selected_option.get_attribute("value")
                 if by_control:
-                    self.assertNotEqual(control.first_selected_option.get_attribute("value"), layout)
+                    self.assertNotEqual(shown(), layout)
                     control.select_by_value(layout)
-                self.assertEqual(control.first_selected_option.get_attribute("value"), layout)
+                self.assertEqual(shown(), layout)
                 for code, key in presses:
                     before = frames()
                     driver.execute_script(
