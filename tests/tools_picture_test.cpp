@@ -184,4 +184,39 @@ TEST(ToolsPicture, SaysWhichColoursWereMergedAndFitsOtherSizes) {
   EXPECT_NE(back.at(280, 100), 0xFFFF55u);
 }
 
+// An old disk's picture of another mode comes back as the player shows it:
+// mode 5 in its own cyan, red and grey, mode 6 in two colours at 640 x 200.
+TEST(ToolsPicture, AScreenImageOfAnotherModeComesBackAsThePlayerShowsIt) {
+  const fs::path dir = vt::temp_dir("picture-modes");
+  std::vector<std::uint8_t> video(16384, 0);
+  video[0] = 0x1B;  // the first four pixels: values 0, 1, 2, 3
+  struct Case {
+    std::uint16_t mode, palette_code, background;
+    int width;
+    std::vector<std::uint32_t> first;  // the first pixels of the top row
+  };
+  const Case cases[] = {
+      {5, 0, 0, 320, {0x000000, 0x00AAAA, 0xAA0000, 0xAAAAAA}},
+      {5, 1, 1, 320, {0x0000AA, 0x55FFFF, 0xFF5555, 0xFFFFFF}},
+      {6, 0, 14, 640, {0x000000, 0x000000, 0x000000, 0xFFFF55, 0xFFFF55, 0x000000, 0xFFFF55}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("video mode " + std::to_string(c.mode));
+    gfx::ScreenImageHeader h;
+    h.video_mode = c.mode;
+    h.palette_code = c.palette_code;
+    h.background = c.background;
+    vt::write_bytes(dir / "OLD.SLG", gfx::encode_screen_image(h, video));
+    const vt::ToolRun r =
+        vt::run_make({"picture", (dir / "OLD.SLG").string(), (dir / "old.png").string()});
+    ASSERT_EQ(r.status, 0) << r.all();
+    EXPECT_NE(r.out.find("video mode " + std::to_string(c.mode)), std::string::npos) << r.out;
+    const vt::Picture back = vt::read_picture(dir / "old.png");
+    ASSERT_EQ(back.width, c.width);
+    ASSERT_EQ(back.height, 200);
+    for (std::size_t x = 0; x < c.first.size(); ++x)
+      EXPECT_EQ(back.at(static_cast<int>(x), 0), c.first[x]) << "pixel " << x;
+  }
+}
+
 }  // namespace

@@ -241,7 +241,9 @@ host::Frame render_screen_image(const gfx::ScreenImageHeader& header,
   d.mode = mode;
   d.colour_select = static_cast<std::uint8_t>(((header.palette_code & 2) << 4) |
                                               ((header.palette_code & 1) << 4) | (bg & 0x1F));
-  d.mode_control = mode == 4 ? pc::video_mode(4).mode_control : pc::video_mode(3).mode_control;
+  // What the BIOS writes when it sets the mode: mode 5's turns the colour
+  // burst off, which gives it the cyan, red and grey palette.
+  d.mode_control = pc::video_mode(mode).mode_control;
   d.cursor_start = pc::kCursorOff;
   host::Frame f;
   host::render_frame(d, f);

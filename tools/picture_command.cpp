@@ -122,10 +122,6 @@ int run_picture(const PictureOptions& o) {
     return fault(
         fill(tr("{1} is neither a PNG nor a screen-image file of the player"), {o.in.string()}),
         kStatusInputFaults);
-  if (h.video_mode != 4)
-    return fault(fill(tr("{1} is a screen image of video mode {2}, not a mode-4 picture"),
-                      {o.in.string(), std::to_string(h.video_mode)}),
-                 kStatusInputFaults);
   if (!ends_in_png(o.out))
     return fault(fill(tr("{1} is a screen image, so {2} would be a PNG, but its name does not end "
                          "in .png"),
@@ -133,6 +129,12 @@ int run_picture(const PictureOptions& o) {
                  kStatusUsage);
   if (o.fit) std::printf("%s\n", tr("--fit applies to a PNG picture; the screen image is whole"));
   const host::Frame frame = render_screen_image(h, video);
+  if (h.video_mode != 4)
+    std::printf("%s\n", fill(tr("{1} is a screen image of video mode {2}: the PNG shows it as the "
+                                "player does, {3} x {4} pixels"),
+                             {o.in.string(), std::to_string(h.video_mode),
+                              std::to_string(frame.width), std::to_string(frame.height)})
+                            .c_str());
   if (!write_whole_file(
           o.out,
           [&](const std::filesystem::path& temp, std::string& e) {
