@@ -46,7 +46,8 @@ struct OldDisk {
 // A disk as the old tool wrote it: games 1, 2 and 7 (listed at places 1, 3
 // and 2), an orphaned ZUdud3.dat the catalogue does not use, stale place
 // bytes on the free numbers 3 and 4, a slide, names records with junk after their
-// texts and a names file longer than its games.
+// texts, a names file longer than its games and an index file that ends in two
+// DOS end-of-file marks after the record the player reads.
 OldDisk old_disk(const std::string& name) {
   OldDisk d{vt::temp_dir(name), {}};
   Bytes names;
@@ -65,6 +66,7 @@ OldDisk old_disk(const std::string& name) {
   index[6] = 2;  // game 7 at place 2
   index[3] = 4;  // game 4 is free but its place byte says 4
   for (int n : {1, 2, 7}) index[static_cast<std::size_t>(254 + n)] = 1;
+  index.insert(index.end(), {0x1A, 0x1A});
   d.files["HBNAM.DAT"] = names;
   d.files["HBINDX.DAT"] = index;
   auto game = [](const std::vector<std::pair<std::string, std::string>>& pairs,
@@ -160,7 +162,8 @@ TEST(ToolsAdd, AnOldDiskKeepsEveryByteAndTheNewGameTakesAFreeNumberAndTheNextPla
   // The index: the new game's bytes only (its place, in use).
   const Bytes& index = now.at("HBINDX.DAT");
   const Bytes& old_index = disk.files.at("HBINDX.DAT");
-  for (std::size_t i = 0; i < kIndex; ++i) {
+  ASSERT_EQ(index.size(), old_index.size());
+  for (std::size_t i = 0; i < index.size(); ++i) {
     std::uint8_t want = old_index[i];
     if (i == 3) want = 4;        // game 4 at the next place
     if (i == 254 + 4) want = 1;  // and in use

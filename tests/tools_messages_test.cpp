@@ -64,6 +64,13 @@ TEST(ToolMessages, TomlMistakesInPlainWordsAtTheirLine) {
        "this key was given before in the same table", 4},
       {"table header", "[[game]\nnumber = 1\n",
        "a table header such as [[game]] is not closed: a ] is missing", 1},
+      {"mistyped key", head + "nmae = \"א\"\n", "unknown key \"nmae\" in a game; is it \"name\"?",
+       3},
+      {"number in quotes", "[[game]]\nnumber = \"7\"\nname = \"א\"\n",
+       "number must be a whole number, written without quotes: number = 7", 2},
+      // A game whose number is missing is named by its name, never "game 0".
+      {"no number", "[[game]]\nname = \"אב\"\npairs = [[\"א\", \"ב\"]]\n",
+       "the game \"אב\" has 1 pair", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

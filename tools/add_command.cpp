@@ -67,14 +67,12 @@ int run_add(const AddOptions& options) {
   std::fflush(stdout);
 
   std::vector<std::uint8_t> index = *cat.index;
-  index.resize(library::kIndexRecordBytes);
   std::vector<std::uint8_t> names = *cat.names;
   auto in_use = [&](int n) { return index[static_cast<std::size_t>(254 + n)] != 0; };
   auto position_byte = [&](int n) -> std::uint8_t& {
     return index[static_cast<std::size_t>(n - 1)];
   };
-  const library::ActiveList before = library::active_list(
-      std::span<const std::uint8_t, library::kIndexRecordBytes>(index.data(), index.size()));
+  const library::ActiveList before = library::active_list(index_record(index));
 
   // A number is free when the catalogue does not use it and no file of its
   // name lies on the disk (a game left there by an old tool stays as it is).
@@ -213,8 +211,7 @@ int run_add(const AddOptions& options) {
                                       ? kStatusUsage
                                       : kStatusInputFaults);
   for (const auto& r : report) say(r);
-  const library::ActiveList after = library::active_list(
-      std::span<const std::uint8_t, library::kIndexRecordBytes>(index.data(), index.size()));
+  const library::ActiveList after = library::active_list(index_record(index));
   for (const CompiledGame* g : order) {
     const std::string name = logical_text(library::decode_names_record(g->names_record).name);
     int row = 0, rows = 0;

@@ -115,6 +115,7 @@ int run_dump(const DumpOptions& o) {
     const std::string label = fill(tr("game {1}"), {std::to_string(n)});
     GameSource g;
     g.number = n;
+    g.number_written = std::to_string(n);
     g.position = cat.position_of(n);
     if (auto e = cat.entry(n)) {
       g.name.utf8 = source_form(e->name, {}, false).utf8;

@@ -114,9 +114,11 @@ std::string plural_pairs(std::size_t count, bool slide) {
 }  // namespace
 
 std::string game_label(const GameSource& g) {
-  if (g.from_csv && g.number_written.empty()) return fill(tr("the game \"{1}\""), {g.name.utf8});
-  return fill(tr("game {1}"),
-              {g.number_written.empty() ? std::to_string(g.number) : g.number_written});
+  // A game without a number (a CSV file's, or a faulty source's) by its name.
+  if (g.number_written.empty())
+    return g.name.utf8.empty() ? std::string(tr("the game"))
+                               : fill(tr("the game \"{1}\""), {g.name.utf8});
+  return fill(tr("game {1}"), {g.number_written});
 }
 
 int board_size_of(const CompiledGame& game) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "csv_source.h"
 #include "files.h"
@@ -18,6 +20,35 @@ namespace {
 
 constexpr int kHighestGame = 255;
 constexpr int kListRows = 20;
+
+// The known key a mistyped one was meant to be: one at most two edits away
+// (case not counted), else none.
+std::optional<std::string_view> meant_key(std::string_view key,
+                                          std::initializer_list<std::string_view> known) {
+  constexpr std::size_t kMostEdits = 2;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  std::optional<std::string_view> best;
+  std::size_t best_edits = kMostEdits + 1;
+  for (const std::string_view k : known) {
+    std::vector<std::size_t> row(k.size() + 1);
+    for (std::size_t j = 0; j <= k.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= key.size(); ++i) {
+      std::size_t diagonal = row[0];
+      row[0] = i;
+      for (std::size_t j = 1; j <= k.size(); ++j) {
+        const std::size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                           diagonal + (lower(key[i - 1]) == lower(k[j - 1]) ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    if (row[k.size()] < best_edits && row[k.size()] < k.size()) {
+      best_edits = row[k.size()];
+      best = k;
+    }
+  }
+  return best;
+}
 
 // A teacher's words for what the TOML parser could not read. The parser's
 // own description comes last, for anyone who knows TOML.
@@ -90,7 +121,11 @@ struct Reader {
   void unknown_keys(const toml::table& t, std::initializer_list<std::string_view> known,
                     const std::string& what) {
     for (const auto& [k, v] : t) {
-      if (std::find(known.begin(), known.end(), k.str()) == known.end())
+      if (std::find(known.begin(), known.end(), k.str()) != known.end()) continue;
+      if (const auto meant = meant_key(k.str(), known))
+        diags.error(where(v), fill(tr("unknown key \"{1}\" in {2}; is it \"{3}\"?"),
+                                   {k.str(), what, std::string(*meant)}));
+      else
         diags.error(where(v), fill(tr("unknown key \"{1}\" in {2}"), {k.str(), what}));
     }
   }
@@ -104,8 +139,24 @@ struct Reader {
   // A whole number, with the digits as written for messages.
   std::optional<long long> integer_of(const toml::node& n, const std::string& what) {
     if (n.is_integer()) return n.as_integer()->get();
-    diags.error(where(n), fill(tr("{1} must be a whole number"), {what}));
+    const auto* text = n.as_string();
+    if (text && !text->get().empty() &&
+        std::all_of(text->get().begin(), text->get().end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+      diags.error(where(n),
+                  fill(tr("{1} must be a whole number, written without quotes: {1} = {2}"),
+                       {what, text->get()}));
+    else
+      diags.error(where(n), fill(tr("{1} must be a whole number"), {what}));
     return std::nullopt;
+  }
+
+  // A value as the teacher wrote it, for the messages that name it.
+  static std::string written_value(const toml::node& n) {
+    if (const auto* s = n.as_string()) return "\"" + s->get() + "\"";
+    std::ostringstream os;
+    n.visit([&](const auto& v) { os << v; });
+    return os.str();
   }
 
   std::optional<bool> bool_of(const toml::node& n, const std::string& what) {
@@ -222,6 +273,8 @@ struct Reader {
       if (auto i = integer_of(*n, "number")) {
         g.number_written = std::to_string(*i);
         g.number = game_number_of(g.number_written, where(*n), diags);
+      } else {
+        g.number_written = written_value(*n);
       }
     } else {
       diags.error(g.where, tr("a game needs its number = 1 to 255"));

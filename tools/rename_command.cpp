@@ -98,8 +98,7 @@ int run_move(const MoveOptions& options) {
   if (const int status = open_game(options.disk, options.game, cat, game); status != kStatusDone)
     return status;
   std::vector<std::uint8_t> index = *cat.index;
-  const library::ActiveList list = library::active_list(
-      std::span<const std::uint8_t, library::kIndexRecordBytes>(index.data(), index.size()));
+  const library::ActiveList list = library::active_list(index_record(index));
   std::vector<int> rows;  // game numbers in list order
   for (int n : list.game_at)
     if (n != 0) rows.push_back(n);

@@ -31,9 +31,7 @@ StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir) {
   if (auto p = find_no_case(dir, library::kNamesFileName)) c.names = read_file(*p);
   if (auto p = find_no_case(dir, library::kIndexFileName)) c.index = read_file(*p);
   if (!c.index || c.index->size() < library::kIndexRecordBytes) return c;
-  const library::ActiveList list =
-      library::active_list(std::span<const std::uint8_t, library::kIndexRecordBytes>(
-          c.index->data(), library::kIndexRecordBytes));
+  const library::ActiveList list = library::active_list(index_record(*c.index));
   for (int k = 1; k <= library::kListPlaces; ++k)
     c.listed[static_cast<std::size_t>(k)] = list.game_at[static_cast<std::size_t>(k - 1)];
   return c;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ struct StoredCatalogue {
 };
 
 StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir);
+
+// The record the player reads from an index file of at least that size; the
+// bytes after it stay the file's own.
+inline std::span<const std::uint8_t, library::kIndexRecordBytes> index_record(
+    const std::vector<std::uint8_t>& index) {
+  return std::span<const std::uint8_t, library::kIndexRecordBytes>(index.data(),
+                                                                   library::kIndexRecordBytes);
+}
 
 struct StoredGame {
   std::vector<std::uint8_t> bytes;
