@@ -145,6 +145,11 @@ TEST(HebrewText, MarksThePlayerCannotShowAreDroppedWithOneWarningOrAreErrorsWhen
             std::string::npos)
       << all_errors(s);
   EXPECT_EQ(encode_text("שָׁנָה שְׁנֵי שָׁעוֹת", strict).errors.size(), 3u);
+  // Cantillation marks by their names too.
+  const std::string accent = all_errors(encode_text("בָּרָ\u0591א", strict));
+  EXPECT_NE(accent.find("the cantillation mark etnahta (U+0591) on the letter resh (ר)"),
+            std::string::npos)
+      << accent;
 
   // Names and descriptions have no codes: their points are dropped too.
   EncodeOptions name;

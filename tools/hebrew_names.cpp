@@ -24,6 +24,22 @@ const char* const kLetterNames[] = {
     tr_later("resh"),  tr_later("shin"),        tr_later("tav"),
 };
 
+// The cantillation marks, U+0591 to U+05AE.
+constexpr char32_t kFirstCantillation = 0x0591;
+constexpr char32_t kLastCantillation = 0x05AE;
+const char* const kCantillationNames[] = {
+    tr_later("etnahta"),        tr_later("segolta"),        tr_later("shalshelet"),
+    tr_later("zakef katan"),    tr_later("zakef gadol"),    tr_later("tipha"),
+    tr_later("revia"),          tr_later("zarka"),          tr_later("pashta"),
+    tr_later("yetiv"),          tr_later("tevir"),          tr_later("geresh"),
+    tr_later("geresh mukdam"),  tr_later("gershayim"),      tr_later("karne para"),
+    tr_later("telisha gedola"), tr_later("pazer"),          tr_later("atnah hafukh"),
+    tr_later("munah"),          tr_later("mahpakh"),        tr_later("merkha"),
+    tr_later("merkha kefula"),  tr_later("darga"),          tr_later("kadma"),
+    tr_later("telisha ketana"), tr_later("yerah ben yomo"), tr_later("ole"),
+    tr_later("iluy"),           tr_later("dehi"),           tr_later("zinor"),
+};
+
 std::string code_point(char32_t cp) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
@@ -101,6 +117,8 @@ std::string mark_name(char32_t cp) {
       return tr("the kubuts");
     case 0x05BC:
       return tr("the dagesh");
+    case 0x05AF:
+      return tr("the masora circle");
     case 0x05BD:
       return tr("the meteg");
     case 0x05BF:
@@ -118,7 +136,9 @@ std::string mark_name(char32_t cp) {
     default:
       break;
   }
-  if (cp >= 0x0591 && cp <= 0x05AF) return fill(tr("the cantillation mark {1}"), {code_point(cp)});
+  if (cp >= kFirstCantillation && cp <= kLastCantillation)
+    return fill(tr("the cantillation mark {1} ({2})"),
+                {tr(kCantillationNames[cp - kFirstCantillation]), code_point(cp)});
   return fill(tr("the combining mark {1}"), {code_point(cp)});
 }
 
