@@ -201,6 +201,30 @@ TEST(ToolsPlay, ThePlayerOnThePathPlaysATemporaryBuild) {
   }
 }
 
+TEST(ToolsPlay, ACtrlCEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
+  const fs::path src = source("play-interrupted");
+  const fs::path dir = src.parent_path();
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  // The terminal's Ctrl-C reaches the tool and the player alike: the player
+  // sends it to the tool and ends as a player stopped by it does.
+  vt::write_text(bin / "vorur",
+                 "#!/bin/sh\n"
+                 "while [ \"$1\" != --dir ]; do shift; done\n"
+                 "echo \"$2\" > \"" +
+                     (dir / "seen.txt").string() +
+                     "\"\n"
+                     "kill -INT $PPID\n"
+                     "exit 130\n");
+  fs::permissions(bin / "vorur", fs::perms::owner_all);
+  const vt::ToolRun r = vt::run_program(
+      {"env", "PATH=" + bin.string() + ":/usr/bin:/bin", VORUR_MAKE_BIN, "play", src.string()});
+  EXPECT_EQ(r.status, 130) << "the player's status: " << r.all();
+  const auto seen = lines_of(dir / "seen.txt");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(fs::exists(seen.front())) << "the temporary library is left: " << seen.front();
+}
+
 TEST(ToolsPlay, TheBuiltPlayerPlaysTheGameHeadless) {
   const fs::path src = source("play-real");
   // No vorur on the path: the one of this build.

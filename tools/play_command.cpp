@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,43 @@ std::filesystem::path find_player() {
   if (executable(VORUR_BUILD_PLAYER)) return VORUR_BUILD_PLAYER;
 #endif
   return {};
+}
+
+// Runs the player to its end, waiting as a shell waits for a command: a
+// Ctrl-C, a quit key or a closed terminal reaches the player (which ends)
+// and not the tool, so that the tool still removes the temporary library.
+// False when it cannot be started.
+bool run_player(std::vector<char*>& argv, int& status) {
+  constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGHUP};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before[std::size(kSignals)]{};
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    ::sigaction(kSignals[i], &ignore, &before[i]);
+    // The player gets the tool's own handling back; one the tool was started
+    // ignoring (in the background) it ignores too.
+    if (before[i].sa_handler != SIG_IGN) sigaddset(&defaults, kSignals[i]);
+  }
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  bool ended = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ) == 0;
+  ::posix_spawnattr_destroy(&attributes);
+  if (ended) {
+    pid_t waited = 0;
+    do {
+      waited = ::waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    ended = waited == pid;
+  }
+  for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    ::sigaction(kSignals[i], &before[i], nullptr);
+  return ended;
 }
 
 }  // namespace
@@ -102,18 +141,12 @@ int run_play(const PlayOptions& options) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+  int status = 0;
+  const bool ended = run_player(argv, status);
+  if (!ended)
     std::fprintf(stderr, "%s%s\n", tr("error: "),
                  fill(tr("cannot start {1}"), {player.string()}).c_str());
-    return kStatusInputFaults;
-  }
-  int status = 0;
-  pid_t waited = 0;
-  do {
-    waited = ::waitpid(pid, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  if (waited < 0 || !WIFEXITED(status)) return kStatusInputFaults;
+  if (!ended || !WIFEXITED(status)) return kStatusInputFaults;
   return WEXITSTATUS(status);
 }
 
