@@ -289,6 +289,11 @@ TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
   std::string id = start_window({});
   ASSERT_FALSE(id.empty()) << "no window appeared";
   EXPECT_EQ(capture(x("xdotool getwindowname " + id)), "Vorur\n");
+  // The class desktops match to vorur.desktop, whatever the program file.
+  if (have_tool("xprop")) {
+    EXPECT_EQ(capture(x("xprop -id " + id + " WM_CLASS")),
+              "WM_CLASS(STRING) = \"vorur\", \"vorur\"\n");
+  }
 
   const Step steps[] = {
       {"", "", "title"},

@@ -24,6 +24,9 @@
 #include "host/sdl_host.h"
 #define VORUR_WINDOW 1
 #endif
+#ifdef VORUR_WINDOW_PROGRAM
+#include "host/window_program.h"
+#endif
 
 namespace host {
 
@@ -281,6 +284,12 @@ bool apply_settings(int argc, char** argv, Options& options, ParseResult& parsed
 int run(int argc, char** argv, const Program& program) {
   Options options;
   ParseResult parsed = parse_options(argc, argv, options);
+#ifdef VORUR_WINDOW_PROGRAM
+  // Before the settings files are read, so that what they say is said once,
+  // by the window program. They never make a run headless.
+  if (parsed.action == ParseResult::Action::kRun && !options.headless)
+    return exec_window_program(argv);
+#endif
   if (parsed.action == ParseResult::Action::kRun) apply_settings(argc, argv, options, parsed);
   if (parsed.action == ParseResult::Action::kExit) {
     (parsed.status == 0 ? std::cout : std::cerr) << parsed.message;

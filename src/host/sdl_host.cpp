@@ -204,6 +204,10 @@ SdlHost::~SdlHost() {
 bool SdlHost::open(const WindowSettings& settings) {
   // A pupil who leaves the game alone for a long while gets the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's class (what desktops match to vorur.desktop) is vorur, not
+  // the name of the program file that opens it (vorur-window).
+  ::setenv("SDL_VIDEO_X11_WMCLASS", "vorur", 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "vorur", 0);
   if (!init_video()) {
     report("cannot open a window: no display; use --headless to run without one");
     return false;
