@@ -172,11 +172,13 @@ bool read_script(const Options& options, std::string& script, std::string& error
   return !in.bad();
 }
 
-// Writes --dump and --snap; false when either could not be written.
-bool write_results(const Options& options, const nlohmann::json& dump) {
+// Writes --dump (made only when asked for) and --snap; false when either
+// could not be written.
+template <typename MakeDump>
+bool write_results(const Options& options, const MakeDump& make_dump) {
   std::string error;
   bool written = true;
-  if (!options.dump.empty() && !write_dump(options.dump, dump, error)) {
+  if (!options.dump.empty() && !write_dump(options.dump, make_dump(), error)) {
     report("--dump: " + error);
     written = false;
   }
@@ -204,7 +206,8 @@ int run_headless(const Program& program, const Options& options) {
   pc::reset_machine(&host);
   if (int status = map_drives(options)) return status;
   int status = run_program(program, host, options.program_args, options.drives);
-  if (!write_results(options, host.dump()) || host.file_token_failed()) status = kExitNotWritten;
+  if (!write_results(options, [&host] { return host.dump(); }) || host.file_token_failed())
+    status = kExitNotWritten;
   pc::machine().host = nullptr;
   return status;
 }
@@ -235,11 +238,12 @@ int run_window(const Program& program, const Options& options) {
   pc::reset_machine(host.get());
   if (int status = map_drives(options, before.last_folder)) return status;
   int status = run_program(program, *host, options.program_args, options.drives);
-  if (!write_results(options, screen_dump(pc::display(), DumpExtras{pc::machine().beeps,
-                                                                    host->time_of_day_ms(),
-                                                                    {},
-                                                                    pc::pointer_position()})))
-    status = kExitNotWritten;
+  const auto make_dump = [&host] {
+    return screen_dump(
+        pc::display(),
+        DumpExtras{pc::machine().beeps, host->time_of_day_ms(), {}, pc::pointer_position()});
+  };
+  if (!write_results(options, make_dump)) status = kExitNotWritten;
   pc::machine().host = nullptr;
   host.reset();
   std::string error;
