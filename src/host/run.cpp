@@ -291,8 +291,10 @@ int run(int argc, char** argv, const Program& program) {
 #ifdef VORUR_WINDOW_PROGRAM
   // Before the settings files are read, so that what they say is said once,
   // by the window program. They never make a run headless.
-  if (parsed.action == ParseResult::Action::kRun && !options.headless)
-    return exec_window_program(argv);
+  if (parsed.action == ParseResult::Action::kRun && !options.headless) {
+    report(exec_window_program(argv));
+    return kExitNoWindow;
+  }
 #endif
   if (parsed.action == ParseResult::Action::kRun) apply_settings(argc, argv, options, parsed);
   if (parsed.action == ParseResult::Action::kExit) {

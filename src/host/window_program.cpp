@@ -4,10 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <system_error>
-
-#include "host/exit_status.h"
 
 namespace host {
 
@@ -25,7 +22,7 @@ std::vector<fs::path> window_program_places() {
   return places;
 }
 
-int exec_window_program(char** argv) {
+std::string exec_window_program(char** argv) {
   std::string looked;
   for (const fs::path& place : window_program_places()) {
     if (::access(place.c_str(), X_OK) != 0) {
@@ -33,13 +30,11 @@ int exec_window_program(char** argv) {
       continue;
     }
     ::execv(place.c_str(), argv);
-    std::cerr << "vorur: cannot start the window program " << place.lexically_normal().string()
-              << ": " << std::strerror(errno) << "; use --headless to run without a window\n";
-    return kExitNoWindow;
+    return "cannot start the window program " + place.lexically_normal().string() + ": " +
+           std::strerror(errno) + "; use --headless to run without a window";
   }
-  std::cerr << "vorur: the window program " VORUR_WINDOW_PROGRAM_NAME " is missing (looked at "
-            << looked << "); use --headless to run without a window\n";
-  return kExitNoWindow;
+  return "the window program " VORUR_WINDOW_PROGRAM_NAME " is missing (looked at " + looked +
+         "); use --headless to run without a window";
 }
 
 }  // namespace host

@@ -16,8 +16,7 @@ namespace host {
 std::vector<std::filesystem::path> window_program_places();
 
 // Replaces this process with the first window program found. Returns only
-// when there is none or it cannot be started, with a message on stderr and
-// the status of a run that cannot open a window.
-int exec_window_program(char** argv);
+// when there is none or it cannot be started, with what went wrong.
+std::string exec_window_program(char** argv);
 
 }  // namespace host
