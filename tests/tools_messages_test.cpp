@@ -167,4 +167,38 @@ TEST(ToolMessages, HebrewWhenTheLocaleIsHebrewEnglishOtherwise) {
             std::string::npos);
 }
 
+// Mistakes on the command line in the teacher's language too: a mistyped
+// command, a missing argument, a file that is not there, one too many.
+TEST(ToolMessages, CommandLineMistakesInPlainWordsInEitherLanguage) {
+  const fs::path dir = vt::temp_dir("command-line");
+  const std::string missing = (dir / "drawing.png").string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* english;
+    const char* hebrew;
+  };
+  const Case cases[] = {
+      {{"bild", "games.toml"},
+       "bild is not a command of vorur-make; the commands are build, add, remove",
+       "bild אינו פקודה של vorur-make; הפקודות הן build, add, remove"},
+      {{"build", "games.toml"}, "--out is missing", "חסר --out"},
+      {{"picture", missing, "X.SLG"}, "drawing.png does not exist", "drawing.png אינו קיים"},
+      {{"check", missing}, "drawing.png does not exist", "drawing.png אינו קיים"},
+      {{"picture", dir.string(), "X.SLG"}, "is a folder, not a file", "הוא תיקייה, לא קובץ"},
+      {{"build", "games.toml", "-o", "out", "--bogus"},
+       "not expected here: --bogus",
+       "לא צפוי כאן: --bogus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    const vt::ToolRun en = make_in("C", c.args);
+    EXPECT_EQ(en.status, 2) << en.all();
+    EXPECT_NE(en.err.find(c.english), std::string::npos) << en.err;
+    const vt::ToolRun he = make_in("he_IL.UTF-8", c.args);
+    EXPECT_EQ(he.status, 2) << he.all();
+    EXPECT_NE(he.err.find(c.hebrew), std::string::npos) << he.err;
+    EXPECT_EQ(he.err.find("is required"), std::string::npos) << he.err;
+  }
+}
+
 }  // namespace

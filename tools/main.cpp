@@ -8,6 +8,7 @@
 #include "card_pages.h"
 #include "commands.h"
 #include "messages.h"
+#include "usage_messages.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ int main(int argc, char** argv) {
   CLI::App app{tr("vorur-make: make game libraries for the Vorur player"), "vorur-make"};
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "vorur-make " VORUR_VERSION);
-  app.failure_message([](const CLI::App* a, const CLI::Error& e) {
-    return "vorur-make: " + CLI::FailureMessage::simple(a, e);
-  });
+  app.failure_message([](const CLI::App*, const CLI::Error& e) { return tools::usage_message(e); });
   app.footer(
       tr("Exit status: 0 done; 1 the input has faults, or a file cannot be read or written "
          "(nothing is written, an old library stays whole); 2 a usage error, or a request the "
@@ -151,7 +150,7 @@ int main(int argc, char** argv) {
                     "screen-image file to PNG; the direction follows the input"));
   p->add_option("IN", pic.in, tr("a PNG or a screen-image file"))
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(tools::existing_file());
   p->add_option("OUT", pic.out,
                 tr("the file to write: a DOS name such as DRAWING.SLG for a PNG, a name ending in "
                    ".png for a screen image"))
@@ -171,7 +170,7 @@ int main(int argc, char** argv) {
       "dump", tr("write a library folder back as TOML source with PNG pictures, or as CSV files"));
   d->add_option("DIR", dump.dir, tr("the library folder"))
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(tools::existing_folder());
   auto* dump_out =
       d->add_option("-o,--out", dump.out, tr("the TOML file to write (pictures go beside it)"));
   auto* dump_csv = d->add_option("--csv", dump.csv_dir,
@@ -187,7 +186,7 @@ int main(int argc, char** argv) {
                   "answers the board breaks inside a word"));
   c->add_option("DIR", check_dir, tr("the library folder"))
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(tools::existing_folder());
 
   tools::CardsOptions cards;
   std::string paper = "a4";
@@ -198,7 +197,7 @@ int main(int argc, char** argv) {
   k->add_option("LIBRARY", cards.library,
                 "a game library folder, or a source (a TOML file, a folder of them, a CSV file)")
       ->required()
-      ->check(CLI::ExistingPath);
+      ->check(tools::existing_path());
   k->add_option("GAME", cards.game,
                 "the game: its number, @ and its row in the game list, or its name")
       ->required();
@@ -228,6 +227,10 @@ int main(int argc, char** argv) {
       player_options.assign(dashes + 1, args.end());
       args.erase(dashes, args.end());
     }
+  }
+  if (const std::string unknown = tools::unknown_command(app, args); !unknown.empty()) {
+    std::fputs(unknown.c_str(), stderr);
+    return tools::kStatusUsage;
   }
   std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
   try {

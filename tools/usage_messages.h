@@ -1,0 +1,24 @@
+// The command line's faults in the teacher's language: a missing argument,
+// one not expected, a file or folder that is not there, a command that does
+// not exist, instead of the option library's own English.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// Checks of an argument naming a file, a folder, or either, that exists.
+CLI::Validator existing_file();
+CLI::Validator existing_folder();
+CLI::Validator existing_path();
+
+// The lines vorur-make prints for a fault of its command line.
+std::string usage_message(const CLI::Error& error);
+
+// A message when the first argument names no command of app (and is no
+// option), else empty.
+std::string unknown_command(const CLI::App& app, const std::vector<std::string>& args);
+
+}  // namespace tools
