@@ -131,6 +131,17 @@ std::string list_screen(const fs::path& dir) {
   return s;
 }
 
+// The games of the list by row, "number name".
+std::vector<std::string> list_rows(const fs::path& dir) {
+  std::vector<std::pair<int, std::string>> rows;
+  for (const auto& g : tools::game_choices(tools::read_stored_catalogue(dir)))
+    if (g.list_row > 0) rows.emplace_back(g.list_row, std::to_string(g.number) + " " + g.name);
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::string> out;
+  for (const auto& [row, text] : rows) out.push_back(text);
+  return out;
+}
+
 TEST(ToolsAdd, AnOldDiskKeepsEveryByteAndTheNewGameTakesAFreeNumberAndTheNextPlace) {
   const OldDisk disk = old_disk("add-old");
   // Game 7 is taken, 3 has a file of its own, so the new game becomes 4.
@@ -188,7 +199,8 @@ TEST(ToolsAdd, ALibraryOfTheToolTakesACsvGameAndKeepsItsFiles) {
   for (int i = 1; i <= 9; ++i)
     rows += "מה מספר " + std::to_string(i) + "?;" + std::to_string(i) + "\r\n";
   vt::write_text(csv, rows);
-  const vt::ToolRun r = vt::run_make({"add", csv.string(), lib.string()});
+  const auto rows_before = list_rows(lib);
+  vt::ToolRun r = vt::run_make({"add", csv.string(), lib.string()});
   ASSERT_EQ(r.status, 0) << r.all();
   EXPECT_NE(r.out.find("added game 6 \"מילים\" at place 6"), std::string::npos) << r.out;
   const auto after = vt::read_folder(lib);
@@ -205,6 +217,21 @@ TEST(ToolsAdd, ALibraryOfTheToolTakesACsvGameAndKeepsItsFiles) {
   const vt::Run run = vt::run_vorur({"--dir", lib.string(), "6", "6", "n", "1"}, "Space Space");
   EXPECT_NE(run.row(24).find("?"), std::string::npos) << run.row(24);
   EXPECT_NE(run.row(24).find("רפסמ המ"), std::string::npos) << run.row(24);
+
+  // --position puts it at that row, the games from there on one row down;
+  // 0 keeps it out of the list.
+  ASSERT_EQ(vt::run_make({"remove", lib.string(), "6"}).status, 0);
+  r = vt::run_make({"add", csv.string(), lib.string(), "--position", "2"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_NE(r.out.find("added game 6 \"מילים\" at place 2"), std::string::npos) << r.out;
+  auto want = rows_before;
+  want.insert(want.begin() + 1, "6 מילים");
+  EXPECT_EQ(list_rows(lib), want);
+  ASSERT_EQ(vt::run_make({"remove", lib.string(), "6"}).status, 0);
+  r = vt::run_make({"add", csv.string(), lib.string(), "--position", "0"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_NE(r.out.find("added game 6 \"מילים\", out of the game list"), std::string::npos) << r.out;
+  EXPECT_EQ(list_rows(lib), rows_before);
 }
 
 TEST(ToolsAdd, AFullListAPictureOfTheSameNameAndTheSourcesTitle) {
@@ -305,17 +332,6 @@ TEST(ToolsBuild, AFolderWithOtherGamesIsNotReplacedWithoutForce) {
   EXPECT_EQ(vt::read_folder(disk.dir), disk.files);
   r = vt::run_make({"build", src.string(), "-o", disk.dir.string(), "--force", "-q"});
   EXPECT_EQ(r.status, 0) << r.all();
-}
-
-// The games of the list by row, "number name".
-std::vector<std::string> list_rows(const fs::path& dir) {
-  std::vector<std::pair<int, std::string>> rows;
-  for (const auto& g : tools::game_choices(tools::read_stored_catalogue(dir)))
-    if (g.list_row > 0) rows.emplace_back(g.list_row, std::to_string(g.number) + " " + g.name);
-  std::sort(rows.begin(), rows.end());
-  std::vector<std::string> out;
-  for (const auto& [row, text] : rows) out.push_back(text);
-  return out;
 }
 
 TEST(ToolsRename, AGameGetsANewNameOrAnotherRowAndNothingElseChanges) {

@@ -2,6 +2,7 @@
 // whose own files stay byte for byte; only its catalogue changes.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "commands.h"
@@ -109,6 +110,12 @@ int run_add(const AddOptions& options) {
               pb = b->position == 0 ? 1000 : b->position;
     return pa < pb;
   });
+  // A CSV game's --position: 0 keeps it out of the list, a row puts it at
+  // that row (the games from there on move down, as move does).
+  auto wanted_row = [&](const CompiledGame& g) -> std::optional<int> {
+    if (!g.source->from_csv || !options.csv.position) return std::nullopt;
+    return g.source->position;
+  };
   for (CompiledGame* g : order) {
     const std::size_t source_index = static_cast<std::size_t>(g->source - lib.games.data());
     const std::string name = logical_text(library::decode_names_record(g->names_record).name);
@@ -139,7 +146,7 @@ int run_add(const AddOptions& options) {
     }
     taken.insert(n);
     int place = 0;
-    if (!options.dormant) {
+    if (!options.dormant && wanted_row(*g) != 0) {
       if (listed >= library::kListPlaces) {
         refused = true;
         d.error(g->source->where,
@@ -172,6 +179,15 @@ int run_add(const AddOptions& options) {
     change.write.push_back(g->file);
     g->number = n;
     g->position = place;
+  }
+
+  for (const CompiledGame* g : order) {
+    const auto row = wanted_row(*g);
+    if (!row || *row == 0 || g->position == 0) continue;
+    std::vector<int> rows = list_rows(index);
+    rows.erase(std::remove(rows.begin(), rows.end(), g->number), rows.end());
+    rows.insert(rows.begin() + std::min<std::ptrdiff_t>(*row - 1, std::ssize(rows)), g->number);
+    set_list_rows(index, rows);
   }
 
   // Slides: one of the same name on the disk must be the same picture.

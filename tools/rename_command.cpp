@@ -98,10 +98,7 @@ int run_move(const MoveOptions& options) {
   if (const int status = open_game(options.disk, options.game, cat, game); status != kStatusDone)
     return status;
   std::vector<std::uint8_t> index = *cat.index;
-  const library::ActiveList list = library::active_list(index_record(index));
-  std::vector<int> rows;  // game numbers in list order
-  for (int n : list.game_at)
-    if (n != 0) rows.push_back(n);
+  std::vector<int> rows = list_rows(index);
   rows.erase(std::remove(rows.begin(), rows.end(), game.number), rows.end());
   if (options.row < 0 || options.row > library::kListPlaces)
     return fault(
@@ -116,12 +113,7 @@ int run_move(const MoveOptions& options) {
         std::min<std::size_t>(static_cast<std::size_t>(options.row - 1), rows.size());
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), game.number);
   }
-  // The listed games take the places 1, 2, ... in their new order; every
-  // other number gives up its place, so that none hides a listed one and a
-  // game out of the list stays out of it.
-  for (int n = 1; n <= library::kGameNumbers; ++n) index[static_cast<std::size_t>(n - 1)] = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    index[static_cast<std::size_t>(rows[r] - 1)] = static_cast<std::uint8_t>(r + 1);
+  set_list_rows(index, rows);
   if (const int status = write_catalogue(options.disk, {{library::kIndexFileName, index}});
       status != kStatusDone)
     return status;

@@ -37,6 +37,19 @@ StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir) {
   return c;
 }
 
+std::vector<int> list_rows(const std::vector<std::uint8_t>& index) {
+  std::vector<int> rows;
+  for (int n : library::active_list(index_record(index)).game_at)
+    if (n != 0) rows.push_back(n);
+  return rows;
+}
+
+void set_list_rows(std::vector<std::uint8_t>& index, const std::vector<int>& rows) {
+  for (int n = 1; n <= library::kGameNumbers; ++n) index[static_cast<std::size_t>(n - 1)] = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    index[static_cast<std::size_t>(rows[r] - 1)] = static_cast<std::uint8_t>(r + 1);
+}
+
 StoredGame decode_stored_game(std::vector<std::uint8_t> bytes) {
   StoredGame g;
   g.bytes = std::move(bytes);
