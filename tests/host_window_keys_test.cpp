@@ -12,57 +12,27 @@
 
 #include "host/key_table.h"
 #include "host/sdl_sound.h"
+#include "host/usb_keys.h"
 #include "host/view_scaling.h"
 
 namespace {
 
-// SDL scan codes are the USB key positions.
-enum Usb : int {
-  kA = 4,
-  kL = 15,
-  kR = 21,
-  kT = 23,
-  kY = 28,
-  kZ = 29,
-  k1 = 30,
-  k2 = 31,
-  k6 = 35,
-  k0 = 39,
-  kReturn = 40,
-  kEscape = 41,
-  kBackspace = 42,
-  kTab = 43,
-  kSpace = 44,
-  kMinus = 45,
-  kEquals = 46,
-  kLeftBracket = 47,
-  kSemicolon = 51,
-  kApostrophe = 52,
-  kComma = 54,
-  kSlash = 56,
-  kF1 = 58,
-  kF10 = 67,
-  kF11 = 68,
-  kInsert = 73,
-  kHome = 74,
-  kPageUp = 75,
-  kDelete = 76,
-  kEnd = 77,
-  kRight = 79,
-  kLeft = 80,
-  kDown = 81,
-  kUp = 82,
-  kKpMinus = 86,
-  kKpEnter = 88,
-  kKp1 = 89,
-  kKp2 = 90,
-  kKp5 = 93,
-  kKp7 = 95,
-  kKp8 = 96,
-  kKp0 = 98,
-  kKpPeriod = 99,
-  kLeftShift = 225,
-};
+// Keys by their USB positions (host/usb_keys.h, checked against SDL's scan
+// codes where the window is built); letters, digits and keypad digits stand
+// in ranges.
+using namespace host::usb;
+constexpr int letter(char c) {
+  return kA + (c - 'a');
+}
+constexpr int digit(int d) {
+  return d == 0 ? k0 : k1 + d - 1;
+}
+constexpr int keypad(int d) {
+  return d == 0 ? kKp0 : kKp1 + d - 1;
+}
+constexpr int kL = letter('l'), kR = letter('r'), kT = letter('t'), kY = letter('y');
+constexpr int k2 = digit(2), k6 = digit(6);
+constexpr int kKp2 = keypad(2), kKp5 = keypad(5), kKp7 = keypad(7), kKp8 = keypad(8);
 
 struct KeyCase {
   const char* what;

@@ -1,10 +1,11 @@
 #include "card_output.h"
 
 #include <cairo-pdf.h>
-#include <png.h>
 
 #include <cmath>
 #include <memory>
+
+#include "host/png.h"
 
 namespace tools {
 
@@ -32,65 +33,16 @@ void white_page(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void append_png(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-void no_flush(png_structp) {}
-
-// libpng reports errors by longjmp: this function holds nothing with a
-// destructor and changes no variable after setjmp.
-bool encode_rows(std::vector<std::uint8_t>* out, png_uint_32 width, png_uint_32 height,
-                 png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    return false;
-  }
-  png_set_write_fn(png, out, append_png, no_flush);
-  // Pages are mostly white with flat colours: one cheap filter and quick
-  // compression make files about as small as the thorough settings, many
-  // times faster.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 // The PNG file of an RGB24 image surface; empty when it cannot be encoded.
 std::vector<std::uint8_t> png_of(cairo_surface_t* s) {
   cairo_surface_flush(s);
-  const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  std::vector<png_byte> pixels(static_cast<std::size_t>(width) * 3 *
-                               static_cast<std::size_t>(height));
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    const auto* in =
-        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    png_bytep row =
-        pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
-    rows[static_cast<std::size_t>(y)] = row;
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<png_byte>(in[x] >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(in[x] >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(in[x]);
-    }
-  }
-  std::vector<std::uint8_t> bytes;
-  if (!encode_rows(&bytes, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                   rows.data()))
-    bytes.clear();
-  return bytes;
+  // An RGB24 pixel is a 32-bit value 0x??RRGGBB, as the PNG writer reads it.
+  const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+  const auto stride =
+      static_cast<std::size_t>(cairo_image_surface_get_stride(s)) / sizeof(std::uint32_t);
+  return host::png_bytes(
+      {data, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), stride},
+      host::PngCompression::kFast);
 }
 
 std::string card_picture_name(int card, int count) {

@@ -7,14 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "hebrew_chars.h"
+
 namespace tools {
 
 namespace {
 
 constexpr double kShrinkStep = 0.92;
-constexpr char32_t kAlef = 0x05D0;
-constexpr char32_t kKamats = 0x05B8;
-constexpr char32_t kDagesh = 0x05BC;
 
 struct LayoutDeleter {
   void operator()(PangoLayout* l) const { g_object_unref(l); }

@@ -4,14 +4,13 @@
 
 #include <cstdio>
 
+#include "hebrew_chars.h"
 #include "messages.h"
+#include "pc/text.h"
 
 namespace tools {
 
 namespace {
-
-constexpr char32_t kAlef = 0x05D0;
-constexpr char32_t kTav = 0x05EA;
 
 // Alef to tav with the final forms in their places.
 const char* const kLetterNames[] = {
@@ -50,21 +49,7 @@ std::string code_point(char32_t cp) {
 
 std::string utf8_of(char32_t cp) {
   std::string s;
-  if (cp < 0x80) {
-    s.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  pc::append_utf8(s, cp);
   return s;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "hebrew_chars.h"
 #include "hebrew_names.h"
 #include "messages.h"
 
@@ -15,13 +16,6 @@ namespace tools {
 
 namespace {
 
-constexpr char32_t kDagesh = 0x05BC;
-constexpr char32_t kVav = 0x05D5;
-constexpr char32_t kMaqaf = 0x05BE;
-constexpr char32_t kGeresh = 0x05F3;
-constexpr char32_t kGershayim = 0x05F4;
-constexpr char32_t kFirstPresentationForm = 0xFB1D;
-constexpr char32_t kLastPresentationForm = 0xFB4F;
 constexpr int kLineCells = 6;     // an answer line on the board
 constexpr int kAnswerCells = 12;  // two lines
 constexpr int kDotMark = 12;      // mark number of the dot inside a letter

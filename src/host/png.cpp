@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace host {
 
@@ -16,10 +15,27 @@ struct FileCloser {
   }
 };
 
-// libpng reports its errors by longjmp, so the writing lives in a function
-// of its own that holds nothing with a destructor and changes no variable
-// after setjmp.
-bool encode_png(std::FILE* f, png_uint_32 width, png_uint_32 height, png_bytep* rows) {
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void no_flush(png_structp) {}
+
+// One row of pixels as the file's red, green and blue bytes.
+void rgb_row(const std::uint32_t* in, int width, png_bytep row) {
+  for (int x = 0; x < width; ++x) {
+    row[3 * x] = static_cast<png_byte>(in[x] >> 16);
+    row[3 * x + 1] = static_cast<png_byte>(in[x] >> 8);
+    row[3 * x + 2] = static_cast<png_byte>(in[x]);
+  }
+}
+
+// libpng reports its errors by longjmp, so the encoding lives in a function
+// of its own that holds nothing with a destructor and reads no variable after
+// the jump that it changed after setjmp. row holds 3 bytes a pixel.
+bool encode(std::vector<std::uint8_t>* out, const PngPixels& image, PngCompression compression,
+            png_bytep row) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -31,17 +47,38 @@ bool encode_png(std::FILE* f, png_uint_32 width, png_uint_32 height, png_bytep* 
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_write_fn(png, out, append_bytes, no_flush);
+  if (compression == PngCompression::kFast) {
+    // Pages mostly white with flat colours: one cheap filter and quick
+    // compression make files about as small as the thorough settings, many
+    // times faster.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+  }
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  png_write_image(png, rows);
+  for (int y = 0; y < image.height; ++y) {
+    rgb_row(image.pixels + static_cast<std::size_t>(y) * image.stride, image.width, row);
+    png_write_row(png, row);
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> png_bytes(const PngPixels& image, PngCompression compression) {
+  std::vector<std::uint8_t> bytes;
+  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 ||
+      image.stride < static_cast<std::size_t>(image.width))
+    return bytes;
+  std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3u);
+  if (!encode(&bytes, image, compression, row.data())) bytes.clear();
+  return bytes;
+}
 
 bool write_png(const std::filesystem::path& file, const Frame& source, std::string& error,
                PngShape shape) {
@@ -53,28 +90,15 @@ bool write_png(const std::filesystem::path& file, const Frame& source, std::stri
     error = "empty frame";
     return false;
   }
-  std::vector<png_byte> rows(static_cast<std::size_t>(frame.width) * 3u *
-                             static_cast<std::size_t>(frame.height));
-  for (std::size_t i = 0; i < frame.rgb.size(); ++i) {
-    rows[i * 3] = static_cast<png_byte>(frame.rgb[i] >> 16);
-    rows[i * 3 + 1] = static_cast<png_byte>(frame.rgb[i] >> 8);
-    rows[i * 3 + 2] = static_cast<png_byte>(frame.rgb[i]);
-  }
-  std::vector<png_bytep> row_pointers(static_cast<std::size_t>(frame.height));
-  for (std::size_t y = 0; y < row_pointers.size(); ++y)
-    row_pointers[y] = rows.data() + y * static_cast<std::size_t>(frame.width) * 3u;
-
   FileCloser out{std::fopen(file.c_str(), "wb")};
   if (!out.f) {
     error = "cannot write " + file.string();
     return false;
   }
-  if (!encode_png(out.f, static_cast<png_uint_32>(frame.width),
-                  static_cast<png_uint_32>(frame.height), row_pointers.data())) {
-    error = "error writing " + file.string();
-    return false;
-  }
-  if (std::fflush(out.f) != 0 || std::ferror(out.f)) {
+  const std::vector<std::uint8_t> bytes = png_bytes(
+      {frame.rgb.data(), frame.width, frame.height, static_cast<std::size_t>(frame.width)});
+  if (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out.f) != bytes.size() ||
+      std::fflush(out.f) != 0 || std::ferror(out.f)) {
     error = "error writing " + file.string();
     return false;
   }

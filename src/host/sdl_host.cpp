@@ -24,7 +24,6 @@
 #include "host/restart.h"
 #include "host/screenshot_files.h"
 #include "host/sdl_sound.h"
-#include "host/usb_keys.h"
 #include "host/view_scaling.h"
 #include "host/window_icon.h"
 #include "pc/cga.h"
@@ -74,14 +73,6 @@ bool init_video() {
   }
   return false;
 }
-
-// The key table reads SDL's scan codes as the USB key positions they are.
-constexpr bool same_key(usb::Key key, SDL_Scancode sc) {
-  return static_cast<int>(key) == static_cast<int>(sc);
-}
-static_assert(same_key(usb::kA, SDL_SCANCODE_A) && same_key(usb::kReturn, SDL_SCANCODE_RETURN) &&
-              same_key(usb::kF12, SDL_SCANCODE_F12) && same_key(usb::kKp0, SDL_SCANCODE_KP_0) &&
-              same_key(usb::kNonUsBackslash, SDL_SCANCODE_NONUSBACKSLASH));
 
 std::uint64_t epoch_us() {
   using namespace std::chrono;

@@ -29,6 +29,7 @@ enum Key : int {
   kSlash = 56,
   kF1 = 58,
   kF10 = 67,
+  kF11 = 68,  // no key of the PC's BIOS: the table gives nothing
   kF12 = 69,
   kInsert = 73,
   kHome = 74,
@@ -49,6 +50,7 @@ enum Key : int {
   kKp0 = 98,
   kKpPeriod = 99,
   kNonUsBackslash = 100,
+  kLeftShift = 225,  // a modifier: alone it gives no key
 };
 
 }  // namespace host::usb
