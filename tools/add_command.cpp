@@ -210,15 +210,7 @@ int run_add(const AddOptions& options) {
     if (compiled.splash) change.write.push_back(*compiled.splash);
   }
 
-  d.print(stderr);
-  if (d.has_errors()) {
-    const auto n = d.error_count();
-    std::fprintf(stderr, "%s\n",
-                 fill(trn("{1} error; nothing was written", "{1} errors; nothing was written", n),
-                      {std::to_string(n)})
-                     .c_str());
-    return refused ? kStatusUsage : kStatusInputFaults;
-  }
+  if (!d.print_or_refuse(stderr)) return refused ? kStatusUsage : kStatusInputFaults;
   change.write.push_back({library::kNamesFileName, names});
   change.write.push_back({library::kIndexFileName, index});
   const LibraryWriteResult written = write_library(options.disk, change);

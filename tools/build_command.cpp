@@ -51,15 +51,7 @@ int run_build(const BuildOptions& options) {
   co.quiet = options.quiet;
   const CompiledLibrary compiled = compile_library(lib, co, d);
   std::fflush(stdout);
-  d.print(stderr);
-  if (d.has_errors()) {
-    const auto n = d.error_count();
-    std::fprintf(stderr, "%s\n",
-                 fill(trn("{1} error; nothing was written", "{1} errors; nothing was written", n),
-                      {std::to_string(n)})
-                     .c_str());
-    return kStatusInputFaults;
-  }
+  if (!d.print_or_refuse(stderr)) return kStatusInputFaults;
   if (!options.force) {
     const auto others = games_left_out(options.out_dir, lib);
     if (!others.empty()) {

@@ -37,4 +37,15 @@ void Diagnostics::print(std::FILE* out) const {
   }
 }
 
+bool Diagnostics::print_or_refuse(std::FILE* out) const {
+  print(out);
+  const auto n = error_count();
+  if (n == 0) return true;
+  std::fprintf(out, "%s\n",
+               fill(trn("{1} error; nothing was written", "{1} errors; nothing was written", n),
+                    {std::to_string(n)})
+                   .c_str());
+  return false;
+}
+
 }  // namespace tools

@@ -32,6 +32,9 @@ struct Diagnostics {
   // Each on its own line, "error: " or "warning: " first, files in the order
   // they were first named and lines in order within each.
   void print(std::FILE* out) const;
+  // print, and with errors how many there are and that nothing was written
+  // (a command refusing its work); true when there are none.
+  bool print_or_refuse(std::FILE* out) const;
 };
 
 }  // namespace tools

@@ -18,14 +18,7 @@ bool load_source(const std::filesystem::path& source, const CsvGameOptions& csv,
   co.strict = strict;
   co.quiet = true;
   out.compiled = compile_library(out.lib, co, d);
-  d.print(stderr);
-  if (!d.has_errors()) return true;
-  const auto n = d.error_count();
-  std::fprintf(stderr, "%s\n",
-               fill(trn("{1} error; nothing was written", "{1} errors; nothing was written", n),
-                    {std::to_string(n)})
-                   .c_str());
-  return false;
+  return d.print_or_refuse(stderr);
 }
 
 const CompiledGame* choose_compiled(const SourceGames& games, std::string_view choice,
