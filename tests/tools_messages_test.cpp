@@ -188,6 +188,15 @@ TEST(ToolMessages, CommandLineMistakesInPlainWordsInEitherLanguage) {
       {{"build", "games.toml", "-o", "out", "--bogus"},
        "not expected here: --bogus",
        "לא צפוי כאן: --bogus"},
+      {{"cards", dir.string(), "1", "-o", "c.pdf", "--size", "7"},
+       "7 is not a whole number from 3 to 5",
+       "7 אינו מספר שלם מ־3 עד 5"},
+      {{"cards", dir.string(), "1", "-o", "c.pdf", "--paper", "a3"},
+       "a3 is not one of a4, letter",
+       "a3 אינו אחד מאלה: a4, letter"},
+      {{"picture", VORUR_SAMPLE_SOURCE, "X.SLG", "--background", "x"},
+       "x is not a whole number from 0 to 15",
+       "x אינו מספר שלם מ־0 עד 15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());

@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
   tools::init_messages(argc > 0 ? argv[0] : nullptr);
   CLI::App app{tr("vorur-make: make game libraries for the Vorur player"), "vorur-make"};
   app.require_subcommand(1);
-  app.set_version_flag("-V,--version", "vorur-make " VORUR_VERSION);
+  tools::help_words(app);
+  app.set_version_flag("-V,--version", "vorur-make " VORUR_VERSION,
+                       tr("print the version and end"));
   app.failure_message([](const CLI::App*, const CLI::Error& e) { return tools::usage_message(e); });
   app.footer(
       tr("Exit status: 0 done; 1 the input has faults, or a file cannot be read or written "
@@ -160,10 +162,10 @@ int main(int argc, char** argv) {
               tr("scale a PNG of another size to fit the screen (nearest neighbour) and pad it "
                  "with black"));
   p->add_option("--palette", palette, tr("palette set: 0 green/red/brown, 1 cyan/magenta/grey"))
-      ->check(CLI::Range(0, 1));
+      ->check(tools::whole_number_in(0, 1));
   p->add_option("--intensity", intensity, tr("bright colours (true/false)"));
   p->add_option("--background", background, tr("background colour 0..15"))
-      ->check(CLI::Range(0, 15));
+      ->check(tools::whole_number_in(0, 15));
 
   tools::DumpOptions dump;
   auto* d = app.add_subcommand(
@@ -192,32 +194,37 @@ int main(int argc, char** argv) {
   std::string paper = "a4";
   auto* k = app.add_subcommand(
       "cards",
-      "printed bingo cards of a game, each arranged differently, and the caller's sheet: a PDF, "
-      "or a folder of PNG pictures (one a card, and sheet.png)");
-  k->add_option("LIBRARY", cards.library,
-                "a game library folder, or a source (a TOML file, a folder of them, a CSV file)")
+      tr("printed bingo cards of a game, each arranged differently, and the caller's sheet: a PDF, "
+         "or a folder of PNG pictures (one a card, and sheet.png)"));
+  k->add_option(
+       "LIBRARY", cards.library,
+       tr("a game library folder, or a source (a TOML file, a folder of them, a CSV file)"))
       ->required()
       ->check(tools::existing_path());
   k->add_option("GAME", cards.game,
-                "the game: its number, @ and its row in the game list, or its name")
+                tr("the game: its number, @ and its row in the game list, or its name"))
       ->required();
-  k->add_option("-o,--out", cards.out, "a file ending in .pdf, or a folder for the pictures")
+  k->add_option("-o,--out", cards.out, tr("a file ending in .pdf, or a folder for the pictures"))
       ->required();
-  k->add_option("--cards", cards.cards, "how many cards (default 30)");
+  k->add_option("--cards", cards.cards, tr("how many cards (default 30)"));
   k->add_option("--size", cards.size,
-                "squares a side, 3 to 5 (default: the game's board); a smaller card draws its "
-                "answers from the game's")
-      ->check(CLI::Range(3, 5));
-  k->add_option("--per-page", cards.per_page, "cards on a page of the PDF: 1, 2 or 4 (default 1)")
-      ->check(CLI::IsMember({1, 2, 4}));
+                tr("squares a side, 3 to 5 (default: the game's board); a smaller card draws its "
+                   "answers from the game's"))
+      ->check(tools::whole_number_in(3, 5));
+  k->add_option("--per-page", cards.per_page,
+                tr("cards on a page of the PDF: 1, 2 or 4 (default 1)"))
+      ->check(tools::one_of({"1", "2", "4"}));
   k->add_flag("--free-centre,--free-center", cards.free_centre,
-              "leave the middle square free (odd sizes)");
-  k->add_option("--seed", cards.seed,
-                "the number that makes the arrangement (printed on the caller's sheet); the same "
-                "seed makes the same set again")
-      ->check(CLI::Range(std::uint64_t{0}, tools::kMaxCardSeed));
-  k->add_option("--paper", paper, "a4 or letter (default a4)")
-      ->check(CLI::IsMember({"a4", "letter"}));
+              tr("leave the middle square free (odd sizes)"));
+  k->add_option(
+       "--seed", cards.seed,
+       tr("the number that makes the arrangement (printed on the caller's sheet); the same "
+          "seed makes the same set again"))
+      ->check(tools::whole_number_in(0, static_cast<long long>(tools::kMaxCardSeed)));
+  k->add_option("--paper", paper, tr("a4 or letter (default a4)"))
+      ->check(tools::one_of({"a4", "letter"}));
+
+  tools::command_group(app);
 
   // play passes what follows a bare -- to the player.
   std::vector<std::string> args(argv + 1, argv + argc), player_options;

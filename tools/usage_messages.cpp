@@ -1,5 +1,7 @@
 #include "usage_messages.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 
@@ -41,6 +43,22 @@ std::string commands_of(const CLI::App& app) {
 
 }  // namespace
 
+void help_words(CLI::App& app) {
+  app.option_defaults()->group(tr("Options"));
+  app.set_help_flag("-h,--help", tr("print this help and end"));
+  const auto formatter = app.get_formatter();
+  formatter->label("Usage", tr("Usage"));
+  formatter->label("OPTIONS", tr("OPTIONS"));
+  formatter->label("SUBCOMMAND", tr("COMMAND"));
+  formatter->label("Positionals", tr("Arguments"));
+  formatter->label("REQUIRED", tr("REQUIRED"));
+}
+
+void command_group(CLI::App& app) {
+  for (CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    sub->group(tr("Commands"));
+}
+
 CLI::Validator existing_file() {
   return existing(Wanted::kFile, "FILE");
 }
@@ -49,6 +67,34 @@ CLI::Validator existing_folder() {
 }
 CLI::Validator existing_path() {
   return existing(Wanted::kEither, "PATH");
+}
+
+CLI::Validator whole_number_in(long long lowest, long long highest) {
+  const std::string low = std::to_string(lowest), high = std::to_string(highest);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        long long value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, fault] = std::from_chars(text.data(), end, value);
+        if (fault != std::errc() || stop != end || value < lowest || value > highest)
+          return fill(tr("{1} is not a whole number from {2} to {3}"), {text, low, high});
+        return {};
+      },
+      low + ".." + high);
+}
+
+CLI::Validator one_of(const std::vector<std::string>& choices) {
+  std::string list, desc;
+  for (const auto& c : choices) {
+    list += (list.empty() ? "" : ", ") + c;
+    desc += (desc.empty() ? "" : "|") + c;
+  }
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        if (std::find(choices.begin(), choices.end(), text) != choices.end()) return {};
+        return fill(tr("{1} is not one of {2}"), {text, list});
+      },
+      desc);
 }
 
 std::string usage_message(const CLI::Error& error) {

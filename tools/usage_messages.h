@@ -9,10 +9,19 @@
 
 namespace tools {
 
+// The help's own words in the user's language: call help_words before the
+// commands are made, command_group after.
+void help_words(CLI::App& app);
+void command_group(CLI::App& app);
+
 // Checks of an argument naming a file, a folder, or either, that exists.
 CLI::Validator existing_file();
 CLI::Validator existing_folder();
 CLI::Validator existing_path();
+
+// Checks of a whole number from lowest to highest, and of one of the choices.
+CLI::Validator whole_number_in(long long lowest, long long highest);
+CLI::Validator one_of(const std::vector<std::string>& choices);
 
 // The lines vorur-make prints for a fault of its command line.
 std::string usage_message(const CLI::Error& error);
