@@ -190,6 +190,23 @@ TEST(ToolsAdd, AnOldDiskKeepsEveryByteAndTheNewGameTakesAFreeNumberAndTheNextPla
   EXPECT_LT(screen.find("הד."), added) << "after the disk's last listed game";
 }
 
+TEST(ToolsAdd, AGameKeepsItsFreeNumberWhenAnotherOfTheSourceMustMove) {
+  // Game 7 is the disk's, 3 holds a file; game 4 of the source is free and
+  // stays 4, though 7, before it in the source, must move to a free number.
+  const OldDisk disk = old_disk("add-keep");
+  std::string second = new_game(4, "ד");
+  second.replace(second.find("position = 1"), 12, "position = 2");
+  const fs::path src = write_source("add-keep-src", new_game(7, "ז") + second);
+  const vt::ToolRun r = vt::run_make({"add", src.string(), disk.dir.string()});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_NE(r.out.find("game 7 on the disk is \"SEDILS\"; the new game \"ז\" becomes game 5"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("game 4 on the disk"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("added game 4 \"ד\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("added game 5 \"ז\""), std::string::npos) << r.out;
+}
+
 TEST(ToolsAdd, ALibraryOfTheToolTakesACsvGameAndKeepsItsFiles) {
   const fs::path lib = vt::temp_dir("add-lib") / "lib";
   ASSERT_EQ(vt::run_make({"build", VORUR_SAMPLE_SOURCE, "-o", lib.string(), "-q"}).status, 0);

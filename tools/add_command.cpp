@@ -116,11 +116,23 @@ int run_add(const AddOptions& options) {
     if (!g.source->from_csv || !options.csv.position) return std::nullopt;
     return g.source->position;
   };
+  auto index_of = [&](const CompiledGame* g) {
+    return static_cast<std::size_t>(g->source - lib.games.data());
+  };
+  // A game keeps its own number where the disk leaves it free; the others
+  // then take the lowest numbers still free, in the order of the list.
+  std::set<const CompiledGame*> keeps_number;
+  for (const CompiledGame* g : order) {
+    if (!open_number[index_of(g)] && is_free(g->number)) {
+      keeps_number.insert(g);
+      taken.insert(g->number);
+    }
+  }
   for (CompiledGame* g : order) {
-    const std::size_t source_index = static_cast<std::size_t>(g->source - lib.games.data());
+    const std::size_t source_index = index_of(g);
     const std::string name = logical_text(library::decode_names_record(g->names_record).name);
     int n = g->number;
-    if (open_number[source_index] || !is_free(n)) {
+    if (!keeps_number.count(g)) {
       int free_number = 0;
       for (int m = 1; m <= library::kGameNumbers && free_number == 0; ++m)
         if (is_free(m)) free_number = m;
