@@ -595,7 +595,9 @@
   }
   function keepDisk(name, files) {
     dbDo("readwrite", function (s) { return s.put({ name: name, files: files }, DB_KEY); })
-      .catch(function () { /* the disk plays; it is not kept for the next visit */ });
+      .catch(function () {
+        say("Playing " + name + " (this browser could not keep it for the next visit)", true);
+      });
   }
   function forgetDisk() {
     return dbDo("readwrite", function (s) { return s.delete(DB_KEY); }).catch(function () {});

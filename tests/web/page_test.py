@@ -669,6 +669,17 @@ class PageTest(unittest.TestCase):
         driver.get(base_url)
         wait_state("running")
         self.assertFalse(driver.find_element(By.ID, "forget").is_displayed())
+        # A browser that keeps nothing (private windows may not): the disk
+        # plays, and the page says it is not kept.
+        driver.execute_script("Object.defineProperty(window, 'indexedDB', {value: null})")
+        before = frames()
+        self.give_folder(disk)
+        wait_for("return document.getElementById('message').textContent.indexOf('not keep') >= 0",
+                 "the note that the disk is not kept")
+        settle(before)
+        for keys in ["Space", "Enter", "Space"]:
+            self.press(keys)
+        self.assert_matches_native("Space Enter Space", disk=disk, what="the disk not kept")
 
     def test_08_a_damaged_disk_gives_the_programs_own_message(self):
         def cut_index(disk):
@@ -699,6 +710,11 @@ class PageTest(unittest.TestCase):
         huge = os.path.join(WORK, "huge.zip")
         with open(huge, "wb") as f:
             f.truncate(40 * 1024 * 1024)
+        outside = os.path.join(WORK, "outside.zip")
+        with zipfile.ZipFile(archive) as z, zipfile.ZipFile(outside, "w") as out:
+            for n in z.namelist():
+                out.writestr(n, z.read(n))
+            out.writestr("ZIPPED/../../profile.txt", b"a name that leads out")
         # An archive of 16 KB whose index unpacks to 1 GB, not the 200 bytes it says.
         bomb = os.path.join(WORK, "bomb.zip")
         zip_larger_than_it_says(bomb, "HBINDX.DAT", 200, 1024)
@@ -707,6 +723,7 @@ class PageTest(unittest.TestCase):
                                  (empty, self.give_folder, "no game catalogue"),
                                  (huge, self.give_zip, "too large"),
                                  (bomb, self.give_zip, "damaged at HBINDX.DAT"),
+                                 (outside, self.give_zip, "leads outside the disk"),
                                  (not_zip, self.drop, "not a .zip"),
                                  (empty, self.drop, "no game catalogue")]:
             with self.subTest(os.path.basename(path)):
