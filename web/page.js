@@ -359,8 +359,18 @@
   $("full").addEventListener("click", toggleFullscreen);
   $("help").textContent = navigator.keyboard && navigator.keyboard.lock ? ESC_HOLD_NOTE
                                                                         : ESC_PLAIN_NOTE;
+  // The page's bar and its note are hidden in full screen: how to leave it
+  // shows over the picture for a few seconds.
+  var FULL_NOTE_MS = 4000;
+  var fullNoteTimer = 0;
   document.addEventListener("fullscreenchange", function () {
-    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) {
+    var note = $("full-note");
+    clearTimeout(fullNoteTimer);
+    note.hidden = !document.fullscreenElement;
+    if (document.fullscreenElement) {
+      note.textContent = $("help").textContent;
+      fullNoteTimer = setTimeout(function () { note.hidden = true; }, FULL_NOTE_MS);
+    } else if (navigator.keyboard && navigator.keyboard.unlock) {
       navigator.keyboard.unlock();
     }
     reportSize();

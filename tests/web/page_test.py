@@ -299,6 +299,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(driver.title, "Vorur - " + self.game_name(2))
         self.assertEqual(driver.execute_script("return vorurState.beeps"),
                          native_beeps(self.bingo_keys, ["2", "6", "n", "1"]))
+        # The same game as a teacher's link writes it, the arguments joined by '+'.
+        driver.get(base_url + "?args=3+6+y+2&keys=Space%20Space%20Right&clock=10:00:00")
+        self.assertEqual(wait_state("script-done", "error"), "script-done")
+        self.assert_matches_native("Space Space Right", ["3", "6", "y", "2"], what="?args=3+6+y+2")
 
     def test_02_1_the_layouts_type_as_in_the_window(self):
         # A Hebrew layout's keys: the US layout reads the key's place, the
@@ -376,7 +380,10 @@ class PageTest(unittest.TestCase):
         wait_for("return !!document.fullscreenElement", "full screen")
         wait_for("return window.locked", "the keys kept in full screen")
         self.assertIn("Escape", driver.execute_script("return window.locked"))
-        self.assertIn("hold Esc", driver.find_element(By.ID, "help").get_attribute("textContent"))
+        # The page's bar is hidden then: how to leave shows over the picture.
+        note = driver.find_element(By.ID, "full-note")
+        self.assertTrue(note.is_displayed())
+        self.assertIn("hold Esc", note.text)
         ActionChains(driver).send_keys(Keys.F11).perform()
         wait_for("return !document.fullscreenElement", "full screen left")
         self.assertEqual(driver.execute_script("return vorurState.name"), "keys")
