@@ -79,6 +79,16 @@ bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::strin
     error = std::string("cannot read the PNG: ") + png.message;
     return false;
   }
+  // A few hundred kilobytes of PNG may say it is of any size: the size is
+  // checked before its pixels are given any memory.
+  if (static_cast<std::uint64_t>(png.width) * png.height > kLargestPngPixels) {
+    error = fill(
+        tr("the picture is {1} x {2} pixels, more than the {3} pixels the tool converts "
+           "at most"),
+        {std::to_string(png.width), std::to_string(png.height), std::to_string(kLargestPngPixels)});
+    png_image_free(&png);
+    return false;
+  }
   png.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> buffer(PNG_IMAGE_SIZE(png));
   png_color black{0, 0, 0};

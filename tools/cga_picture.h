@@ -30,7 +30,12 @@ struct RgbImage {
   std::vector<Rgb> pixels;  // row by row
 };
 
-// Reads a PNG (any colour type; transparency is laid over black).
+// The most pixels a PNG may have: far more than any photo a teacher fits to
+// the screen, far less than the memory of a small machine.
+inline constexpr std::uint64_t kLargestPngPixels = 40'000'000;
+
+// Reads a PNG (any colour type; transparency is laid over black); one of
+// more than kLargestPngPixels is refused before its pixels are read.
 bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error);
 // A PNG file starts with its signature.
 bool looks_like_png(const std::vector<std::uint8_t>& bytes);
