@@ -161,10 +161,13 @@ CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& 
       std::printf("[%zu/%zu] %s\n", done, total, game_label(g).c_str());
     const std::string label = game_label(g);
     StoredText name, description;
-    const bool names_ok =
-        encode_field(g.name, {}, kNameField, fill(tr("{1}, name"), {label}), options, d, name) &
+    // Both fields are checked, so that each fault of either is reported.
+    const bool name_ok =
+        encode_field(g.name, {}, kNameField, fill(tr("{1}, name"), {label}), options, d, name);
+    const bool description_ok =
         encode_field(g.description, {}, kNameField, fill(tr("{1}, description"), {label}), options,
                      d, description);
+    const bool names_ok = name_ok && description_ok;
 
     const bool slide = g.slide.has_value();
     if (g.pairs.size() > static_cast<std::size_t>(library::kPairs)) {
