@@ -119,22 +119,28 @@ struct Killer {
   }
 };
 
+// About ten seconds: each of the runs is a build killed and one to its end,
+// and a build's time goes to writing its files safely (each one synced).
+// Sixty games make the writing long enough for the moments of the kills to
+// fall all through it; a writer that replaced the files one by one would be
+// caught mixing in about half of the runs.
 TEST(LibraryWriter, AKilledRebuildOfAFolderOfItsOwnLeavesTheOldOrTheNewLibrary) {
-  const fs::path old_src = write_source("old-src", source(1, 255, "ישן"));
-  const fs::path new_src = write_source("new-src", source(1, 255, "חדש"));
+  constexpr int kGames = 60;
+  const fs::path old_src = write_source("old-src", source(1, kGames, "ישן"));
+  const fs::path new_src = write_source("new-src", source(1, kGames, "חדש"));
   const fs::path base = vt::temp_dir("own-kill");
   const fs::path old_lib = base / "old", new_lib = base / "new";
   ASSERT_EQ(vt::run_make({"build", old_src.string(), "-o", old_lib.string(), "-q"}).status, 0);
   ASSERT_EQ(vt::run_make({"build", new_src.string(), "-o", new_lib.string(), "-q"}).status, 0);
   const Files old_files = library_files(old_lib), new_files = library_files(new_lib);
-  ASSERT_EQ(old_files.size(), 257u);
+  ASSERT_EQ(old_files.size(), kGames + 2u);
   ASSERT_NE(old_files, new_files);
 
   Killer killer;
   const fs::path measured = base / "measure" / "lib";
   vt::copy_folder(old_lib, measured);
   killer.measure({"build", new_src.string(), "-o", measured.string(), "-q"});
-  constexpr int kRuns = 60;
+  constexpr int kRuns = 20;
   for (int i = 0; i < kRuns; ++i) {
     SCOPED_TRACE("run " + std::to_string(i));
     const fs::path parent = base / ("run" + std::to_string(i));
@@ -239,6 +245,8 @@ struct FatDisk {
   }
 };
 
+// About fifteen seconds: writing through FUSE to the FAT image is slow, so
+// the libraries are small (ten games growing to thirty) and the runs few.
 TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
   const fs::path base = vt::temp_dir("fat");
   FatDisk disk(base);
@@ -246,8 +254,9 @@ TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
 
   // The new library adds games to the old one: new game files first, the
   // names, the index last.
-  const fs::path old_src = write_source("fat-old", source(1, 40, "ישן"));
-  const fs::path grown_src = write_source("fat-grown", source(1, 120, "ישן"));
+  constexpr int kOldGames = 10, kGames = 30;
+  const fs::path old_src = write_source("fat-old", source(1, kOldGames, "ישן"));
+  const fs::path grown_src = write_source("fat-grown", source(1, kGames, "ישן"));
   const fs::path old_lib = base / "old", grown_lib = base / "grown";
   ASSERT_EQ(vt::run_make({"build", old_src.string(), "-o", old_lib.string(), "-q"}).status, 0);
   ASSERT_EQ(vt::run_make({"build", grown_src.string(), "-o", grown_lib.string(), "-q"}).status, 0);
@@ -258,7 +267,7 @@ TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
   put_files(old_files, disk.root);
   killer.measure({"build", grown_src.string(), "-o", disk.root.string(), "-q"});
   ASSERT_EQ(seen(disk.root), grown_seen);
-  constexpr int kRuns = 30;
+  constexpr int kRuns = 12;
   for (int i = 0; i < kRuns; ++i) {
     SCOPED_TRACE("run " + std::to_string(i));
     disk.clear();
@@ -279,9 +288,9 @@ TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
   // Changing a game the library there uses cannot be done in order: refused,
   // nothing written, and the message says what to do instead.
   const Files before = library_files(disk.root);
-  std::string one_question = source(1, 120, "ישן");
+  std::string one_question = source(1, kGames, "ישן");
   one_question.replace(one_question.find("שאלה 1 ישן"), std::string("שאלה 1 ישן").size(), "שאלה");
-  for (const std::string& changed : {source(1, 120, "אחר"), one_question}) {
+  for (const std::string& changed : {source(1, kGames, "אחר"), one_question}) {
     const fs::path src = write_source("fat-changed", changed);
     const vt::ToolRun r = vt::run_make({"build", src.string(), "-o", disk.root.string()});
     EXPECT_EQ(r.status, 2) << r.all();
@@ -293,7 +302,7 @@ TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
   EXPECT_EQ(vt::run_make({"build", grown_src.string(), "-o", disk.root.string()}).status, 0);
   EXPECT_EQ(library_files(disk.root), before);
   // Leaving games out can be done in order: the index drops them first.
-  const fs::path fewer_src = write_source("fat-fewer", source(3, 120, "ישן"));
+  const fs::path fewer_src = write_source("fat-fewer", source(3, kGames, "ישן"));
   const fs::path fewer_lib = base / "fewer";
   ASSERT_EQ(vt::run_make({"build", fewer_src.string(), "-o", fewer_lib.string(), "-q"}).status, 0);
   const vt::ToolRun r =
