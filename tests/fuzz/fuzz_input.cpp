@@ -1,0 +1,104 @@
+#include "fuzz_input.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFileMark = "\n==== ";
+constexpr std::size_t kLongestDosName = 12;
+
+bool is_dos_name(std::string_view name) {
+  if (name.empty() || name.size() > kLongestDosName) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '.' || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return name != "." && name != "..";
+}
+
+fs::path make_folder() {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  fs::path dir = base / ("vorur-fuzz-" + std::to_string(::getpid()));
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+struct Folder {
+  fs::path path = make_folder();
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+SplitInput split_input(const std::uint8_t* data, std::size_t size) {
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  SplitInput in;
+  std::size_t at = all.find(kFileMark);
+  in.head = std::string(all.substr(0, at));
+  while (at != std::string_view::npos) {
+    const std::size_t name_at = at + kFileMark.size();
+    const std::size_t name_end = all.find('\n', name_at);
+    if (name_end == std::string_view::npos) break;
+    const std::size_t next = all.find(kFileMark, name_end);
+    const std::string_view name = all.substr(name_at, name_end - name_at);
+    const std::string_view bytes =
+        all.substr(name_end + 1, next == std::string_view::npos ? next : next - name_end - 1);
+    if (is_dos_name(name)) in.files.push_back({std::string(name), std::string(bytes)});
+    at = next;
+  }
+  return in;
+}
+
+const fs::path& fill_folder(const std::vector<NamedFile>& files) {
+  static Folder folder;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder.path, ec)) fs::remove_all(e.path(), ec);
+  for (const NamedFile& f : files) {
+    std::ofstream out(folder.path / f.name, std::ios::binary | std::ios::trunc);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+  }
+  return folder.path;
+}
+
+std::vector<std::string> words_of(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::vector<host::ScriptToken> safe_script(std::string_view script) {
+  std::vector<host::ScriptToken> tokens;
+  std::string line;
+  for (char c : script) line.push_back(c == '\n' ? ' ' : c);
+  for (const std::string& word : words_of(line)) {
+    auto token = host::parse_token(word);
+    if (!token) continue;
+    using Kind = host::ScriptToken::Kind;
+    if (token->kind == Kind::kDump || token->kind == Kind::kSnap || token->kind == Kind::kDrop)
+      continue;
+    tokens.push_back(std::move(*token));
+  }
+  return tokens;
+}
+
+}  // namespace fuzz
