@@ -722,6 +722,10 @@ class PageTest(unittest.TestCase):
             for n in z.namelist():
                 out.writestr(n, z.read(n))
             out.writestr("ZIPPED/../../profile.txt", b"a name that leads out")
+        big = os.path.join(WORK, "BIG")
+        os.makedirs(big, exist_ok=True)
+        with open(os.path.join(big, "movie.avi"), "wb") as f:
+            f.truncate(40 * 1024 * 1024)
         # An archive of 16 KB whose index unpacks to 1 GB, not the 200 bytes it says.
         bomb = os.path.join(WORK, "bomb.zip")
         zip_larger_than_it_says(bomb, "HBINDX.DAT", 200, 1024)
@@ -732,7 +736,9 @@ class PageTest(unittest.TestCase):
                                  (bomb, self.give_zip, "damaged at HBINDX.DAT"),
                                  (outside, self.give_zip, "leads outside the disk"),
                                  (not_zip, self.drop, "not a .zip"),
-                                 (empty, self.drop, "no game catalogue")]:
+                                 (empty, self.drop, "no game catalogue"),
+                                 (big, self.give_folder, "too large"),
+                                 (big, self.drop, "too large")]:
             with self.subTest(os.path.basename(path)):
                 driver.execute_script("document.getElementById('message').hidden = true")
                 give(path)
