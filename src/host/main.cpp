@@ -1,6 +1,23 @@
 #include "host/run.h"
 #include "shell/program_main.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VORUR_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORUR_LEAK_CHECK 1
+#endif
+#endif
+#ifdef VORUR_LEAK_CHECK
+// The sanitizer build's leak check: when the video system cannot start, SDL
+// has already connected to the session bus, and D-Bus keeps that connection's
+// buffers past the end of the process. Leaks only through D-Bus are left out
+// of the report, and the report of what was left out stays quiet, so that the
+// player's own words are all it prints; its own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 int main(int argc, char** argv) {
   return host::run(argc, argv, host::Program{&shell::program_main, &shell::reset_program});
 }

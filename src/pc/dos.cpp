@@ -104,12 +104,17 @@ bool valid_component(const std::string& c) {
   return true;
 }
 
+// Whether the path c, which has no links left in it, lies in canonical_root.
+bool under(const fs::path& c, const fs::path& canonical_root) {
+  auto [r, q] = std::mismatch(canonical_root.begin(), canonical_root.end(), c.begin(), c.end());
+  return r == canonical_root.end();
+}
+
 bool inside(const fs::path& p, const fs::path& canonical_root) {
   std::error_code ec;
   fs::path c = fs::canonical(p, ec);
   if (ec) return false;
-  auto [r, q] = std::mismatch(canonical_root.begin(), canonical_root.end(), c.begin(), c.end());
-  return r == canonical_root.end();
+  return under(c, canonical_root);
 }
 
 // The entry of `dir` whose name equals `dos_name` without regard to case: the
@@ -224,6 +229,23 @@ struct HostFile {
   }
 };
 
+// Whether the file open as fd lies inside the drive. Where the system shows
+// the path it holds for an open file, that path is checked: one answer for the
+// very file opened, whatever is renamed meanwhile. Elsewhere the path is
+// resolved once and its last step, not followed, must be the file opened, so
+// that a link swapped in between the checks cannot pass them.
+bool opened_inside(int fd, const struct stat& opened, const fs::path& host,
+                   const fs::path& canonical_root) {
+  std::error_code ec;
+  const fs::path held = fs::read_symlink(fs::path("/proc/self/fd") / std::to_string(fd), ec);
+  if (!ec && held.is_absolute()) return under(held, canonical_root);
+  const fs::path c = fs::canonical(host, ec);
+  if (ec || !under(c, canonical_root)) return false;
+  struct stat there {};
+  return ::lstat(c.c_str(), &there) == 0 && there.st_dev == opened.st_dev &&
+         there.st_ino == opened.st_ino;
+}
+
 // Reads the whole file at host, which resolve() found inside the drive. What
 // is checked is the file that is read: it is opened first (without waiting,
 // so that a FIFO cannot hold the machine), and then the file its path leads
@@ -236,10 +258,7 @@ int read_inside(const fs::path& host, const fs::path& canonical_root,
   if (in.fd < 0) return kErrAccessDenied;
   struct stat opened {};
   if (::fstat(in.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return kErrAccessDenied;
-  struct stat there {};
-  if (!inside(host, canonical_root) || ::stat(host.c_str(), &there) != 0 ||
-      there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
-    return kErrFileNotFound;
+  if (!opened_inside(in.fd, opened, host, canonical_root)) return kErrFileNotFound;
   if (static_cast<std::uintmax_t>(opened.st_size) > kMaxFileBytes) return kErrInsufficientMemory;
   bytes.resize(static_cast<std::size_t>(opened.st_size));
   std::size_t done = 0;
