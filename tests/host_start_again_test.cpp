@@ -114,6 +114,18 @@ TEST(StartFolder, ALoneFolderArgumentIsPlayedAsDirAndALoneFileIsSaid) {
   EXPECT_NE(f.err.find("vorur: " + file + " is a file, not a folder: give a folder of games"),
             std::string::npos)
       << f.err;
+  // A mistyped folder, and -v meant as the version: said, and the run goes on
+  // as without them (one argument is the interactive program).
+  const std::string missing = (work / "no-such").string();
+  for (const auto& [lone, said] :
+       {std::pair{missing, "vorur: no folder " + missing + ": left out\n"},
+        std::pair{
+            std::string("-v"),
+            std::string("vorur: -v is not an option (vorur --help lists them): left out\n")}}) {
+    vt::Run m = vt::run_vorur({lone}, "", work);
+    EXPECT_EQ(m.status, 3) << lone;
+    EXPECT_EQ(m.err, said);
+  }
 }
 
 TEST(StartFolder, SettingsGivenWithSettingsOnlyAndTheCommandLineWins) {

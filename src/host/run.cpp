@@ -301,12 +301,18 @@ int run(int argc, char** argv, const Program& program) {
     (parsed.status == 0 ? std::cout : std::cerr) << parsed.message;
     return parsed.status;
   }
-  // A lone argument that is a file (a file manager opening a game file with
-  // Vorur) is not what the program takes: say what it wants, and go on.
+  // A lone argument that is not a folder is not what the program takes (a
+  // file manager opening a game file with Vorur, a typing mistake, -v for the
+  // version): say what it wants, and go on as without it.
   if (options.program_args.size() == 1) {
+    const std::string& lone = options.program_args[0];
     std::error_code ec;
-    if (fs::is_regular_file(options.program_args[0], ec))
-      report(games_folder_fault(options.program_args[0]));
+    if (fs::is_regular_file(lone, ec))
+      report(games_folder_fault(lone));
+    else if (!fs::exists(lone, ec) && lone.starts_with('-'))
+      report(lone + " is not an option (vorur --help lists them): left out");
+    else if (!fs::exists(lone, ec))
+      report(games_folder_fault(lone) + ": left out");
   }
   return options.headless ? run_headless(program, options) : run_window(program, options);
 }
