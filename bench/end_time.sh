@@ -33,6 +33,9 @@ work="$(mktemp -d)"
 xvfb_pid=""
 vorur_pid=""
 cleanup() {
+  # Only the script itself: bash runs this trap also in a subshell (the
+  # watchdog below) that is killed, and that must not end the X server.
+  [ "$BASHPID" -eq "$$" ] || return 0
   [ -n "$vorur_pid" ] && kill -KILL "$vorur_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
