@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Where the start of a process goes: vorur --version and a headless run that
-shows the title and ends, beside /bin/true and two empty C programs, one
+shows the title and ends, the window program (vorur-window, which links SDL)
+starting and ending at once, beside /bin/true and two empty C programs, one
 linked with nothing and one with SDL2 (built here with cc when it and SDL2's
 pkg-config are there), with what the dynamic linker reports (LD_DEBUG=statistics)
 and the number of shared objects loaded.
@@ -76,6 +77,9 @@ def main():
                                + sdl.stdout.split(), check=True)
                 rows.append(("empty C program with SDL2", [f"{tmp}/empty-sdl"]))
         rows.append(("vorur --version", [str(vorur), "--version"]))
+        window = vorur.parent / "vorur-window"
+        if window.exists():
+            rows.append(("vorur-window --version", [str(window), "--version"]))
         if games.is_dir():
             rows.append(("vorur: headless title, end",
                          [str(vorur), "--headless", "--dir", str(games), "--keys", ""]))
