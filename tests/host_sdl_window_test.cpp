@@ -211,6 +211,8 @@ class Window : public testing::Test {
                   options);
   }
 
+  Image play_steps(const std::string& id);
+
   // Starts vorur with `argv` and `options`: the desktop's folders (settings,
   // state, pictures) all under the test's own folder.
   std::string launch(std::vector<std::string> argv, const std::vector<std::string>& options,
@@ -285,16 +287,9 @@ struct Step {
   const char* what;
 };
 
-TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
-  std::string id = start_window({});
-  ASSERT_FALSE(id.empty()) << "no window appeared";
-  EXPECT_EQ(capture(x("xdotool getwindowname " + id)), "Vorur\n");
-  // The class desktops match to vorur.desktop, whatever the program file.
-  if (have_tool("xprop")) {
-    EXPECT_EQ(capture(x("xprop -id " + id + " WM_CLASS")),
-              "WM_CLASS(STRING) = \"vorur\", \"vorur\"\n");
-  }
-
+// The keys of the menus, each step's screen compared with the headless
+// run's after the same keys; returns the last screen expected.
+Image Window::play_steps(const std::string& id) {
   const Step steps[] = {
       {"", "", "title"},
       {"Return", "Enter", "drive-menu"},
@@ -313,7 +308,10 @@ TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
     if (*s.script) script += std::string(script.empty() ? "" : " ") + s.script;
     Image before = last;
     last = expected(script, s.what);
-    ASSERT_GT(last.width, 0);
+    if (last.width == 0) {
+      ADD_FAILURE() << "no screen expected";
+      return last;
+    }
     if (before.width > 0) {
       EXPECT_GT(differing_pixels(before, last), 0) << "the keys changed nothing";
     }
@@ -323,6 +321,21 @@ TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
     EXPECT_EQ(last_shot_.width, 640);
     EXPECT_EQ(last_shot_.height, 480);
   }
+
+  return last;
+}
+
+TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
+  std::string id = start_window({});
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  EXPECT_EQ(capture(x("xdotool getwindowname " + id)), "Vorur\n");
+  // The class desktops match to vorur.desktop, whatever the program file.
+  if (have_tool("xprop")) {
+    EXPECT_EQ(capture(x("xprop -id " + id + " WM_CLASS")),
+              "WM_CLASS(STRING) = \"vorur\", \"vorur\"\n");
+  }
+
+  const Image last = play_steps(id);
 
   // F12 saves what is shown and the native screen into the pictures folder;
   // the program does not see it, the title bar says so.
@@ -371,6 +384,14 @@ TEST_F(Window, ShowsWhatTheHeadlessRunShowsAfterTheSameKeys) {
   EXPECT_EQ(vorur_.status, 0);
   nlohmann::json dump = vt::read_dump(work_ / "end.json");
   EXPECT_FALSE(dump.is_null());
+}
+
+// The GPU renderer (here Mesa's software GL) shows the same screens: each
+// changed row of a frame reaches its texture.
+TEST_F(Window, TheGpuRendererShowsTheSameScreens) {
+  std::string id = start_window({"--renderer", "gpu"});
+  ASSERT_FALSE(id.empty()) << "no window appeared";
+  play_steps(id);
 }
 
 TEST_F(Window, RealClicksChooseASquareAndTheBarsAreNothing) {

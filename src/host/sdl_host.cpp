@@ -136,6 +136,7 @@ class SdlHost final : public pc::Host {
   int idle_timeout(int limit_ms) const;
   void present_if_changed();
   void compose(const PhaseState& phase);
+  void upload_changed_rows(const ViewScaling& sc, bool all);
   void report_frame();
   void toggle_fullscreen();
   void screenshot();
@@ -152,7 +153,7 @@ class SdlHost final : public pc::Host {
   bool tex_smooth_ = false;
   ViewRect view_;
   Frame frame_;
-  std::vector<std::uint32_t> big_;
+  Frame uploaded_;  // what the texture holds, before its enlargement
   ShownPicture shown_;
   bool dirty_ = true;  // a window event: draw again whatever the state
   int out_w_ = 0, out_h_ = 0;
@@ -703,6 +704,7 @@ void SdlHost::compose(const PhaseState& phase) {
   view_ = fit_picture(out_w_, out_h_);
   ViewScaling sc = picture_scaling(frame_.width, frame_.height, view_.w, view_.h);
   int tw = frame_.width * sc.fx, th = frame_.height * sc.fy;
+  bool all = dirty_;
   if (!texture_ || tw != tex_w_ || th != tex_h_ || sc.smooth != tex_smooth_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ =
@@ -712,28 +714,63 @@ void SdlHost::compose(const PhaseState& phase) {
     tex_smooth_ = sc.smooth;
     if (texture_)
       SDL_SetTextureScaleMode(texture_, sc.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    all = true;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (texture_) {
-    // Enlarge by whole pixels: each source row once, then copied sc.fy times.
-    big_.resize(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
-    for (int y = 0; y < frame_.height; ++y) {
-      std::uint32_t* row =
-          big_.data() + static_cast<std::size_t>(y * sc.fy) * static_cast<std::size_t>(tw);
-      const std::uint32_t* src =
-          frame_.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame_.width);
-      for (int x = 0; x < frame_.width; ++x)
-        for (int i = 0; i < sc.fx; ++i) row[x * sc.fx + i] = src[x];
-      for (int r = 1; r < sc.fy; ++r)
-        std::memcpy(row + static_cast<std::size_t>(r) * static_cast<std::size_t>(tw), row,
-                    static_cast<std::size_t>(tw) * sizeof(std::uint32_t));
-    }
-    SDL_UpdateTexture(texture_, nullptr, big_.data(), tw * static_cast<int>(sizeof(std::uint32_t)));
+    upload_changed_rows(sc, all);
     SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
   dirty_ = false;
+}
+
+// Writes into the texture the rows of the frame that differ from what it
+// holds (all of them when `all`), enlarged by whole pixels: each source row
+// once, then copied sc.fy times. The clock's tick on the board changes a few
+// rows, not the whole picture of a window as large as the screen.
+void SdlHost::upload_changed_rows(const ViewScaling& sc, bool all) {
+  const auto width = static_cast<std::size_t>(frame_.width);
+  if (uploaded_.width != frame_.width || uploaded_.height != frame_.height) {
+    uploaded_ = Frame{frame_.width, frame_.height, std::vector<std::uint32_t>(frame_.rgb.size())};
+    all = true;
+  }
+  auto row_of = [width](const Frame& f, int y) {
+    return f.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
+  };
+  auto changed = [&](int y) {
+    return all || !std::equal(row_of(frame_, y), row_of(frame_, y + 1), row_of(uploaded_, y));
+  };
+  for (int y = 0; y < frame_.height;) {
+    if (!changed(y)) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < frame_.height && changed(end)) ++end;
+    SDL_Rect rows{0, y * sc.fy, tex_w_, (end - y) * sc.fy};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+    for (int r = y; r < end; ++r) {
+      auto* line = static_cast<std::uint8_t*>(pixels) +
+                   static_cast<std::size_t>((r - y) * sc.fy) * static_cast<std::size_t>(pitch);
+      auto* out = reinterpret_cast<std::uint32_t*>(line);
+      const std::uint32_t* src = &*row_of(frame_, r);
+      for (int x = 0; x < frame_.width; ++x)
+        for (int i = 0; i < sc.fx; ++i) out[x * sc.fx + i] = src[x];
+      const auto bytes = static_cast<std::size_t>(tex_w_) * sizeof(std::uint32_t);
+      for (int k = 1; k < sc.fy; ++k)
+        std::memcpy(line + static_cast<std::size_t>(k) * static_cast<std::size_t>(pitch), line,
+                    bytes);
+    }
+    SDL_UnlockTexture(texture_);
+    std::copy(
+        row_of(frame_, y), row_of(frame_, end),
+        uploaded_.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width));
+    y = end;
+  }
 }
 
 // With VORUR_REPORT_FIRST_FRAME set, standard error gets the wall-clock time
