@@ -322,4 +322,39 @@ TEST(ToolsBuild, TextsAtTheirLimitsAreWrittenWhole) {
   EXPECT_EQ(index[509], 1);
 }
 
+// A source as Windows editors save it: Notepad's "Unicode" (UTF-16 with a
+// byte-order mark) builds what UTF-8 builds; the old Windows Hebrew code page
+// too, with a warning that says so.
+TEST(ToolsBuild, ASourceSavedAsUtf16OrWindowsHebrewBuildsTheSameGame) {
+  std::string toml = "[[game]]\r\nnumber = 2\r\nname = \"חיות\"\r\nposition = 1\r\npairs = [\r\n";
+  for (int i = 1; i <= 9; ++i)
+    toml += "  [\"מי אומר " + std::to_string(i) + "?\", \"כלב " + std::to_string(i) + "\"],\r\n";
+  toml += "]\r\n";
+  std::vector<std::uint8_t> utf16 = {0xFF, 0xFE}, windows;
+  for (std::size_t i = 0; i < toml.size();) {
+    const char32_t c = *pc::decode_utf8(toml, i);
+    utf16.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    utf16.push_back(static_cast<std::uint8_t>(c >> 8));
+    // Code page 1255 holds alef to tav at 0xE0 to 0xFA.
+    windows.push_back(static_cast<std::uint8_t>(c >= 0x05D0 ? c - 0x05D0 + 0xE0 : c));
+  }
+  const fs::path dir = vt::temp_dir("encodings");
+  vt::write_text(dir / "utf8.toml", toml);
+  vt::write_bytes(dir / "utf16.toml", utf16);
+  vt::write_bytes(dir / "windows.toml", windows);
+  ASSERT_EQ(vt::run_make({"build", (dir / "utf8.toml").string(), "-o", (dir / "a").string(), "-q"})
+                .status,
+            0);
+  for (const char* name : {"utf16", "windows"}) {
+    SCOPED_TRACE(name);
+    const vt::ToolRun r = vt::run_make({"build", (dir / (std::string(name) + ".toml")).string(),
+                                        "-o", (dir / name).string(), "-q"});
+    ASSERT_EQ(r.status, 0) << r.all();
+    EXPECT_EQ(vt::read_folder(dir / name), vt::read_folder(dir / "a"));
+    EXPECT_EQ(r.err.find("Windows Hebrew (code page 1255)") != std::string::npos,
+              std::string(name) == "windows")
+        << r.err;
+  }
+}
+
 }  // namespace

@@ -1,8 +1,5 @@
 #include "csv_source.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -10,6 +7,7 @@
 #include "files.h"
 #include "hebrew_text.h"
 #include "messages.h"
+#include "text_encoding.h"
 
 namespace tools {
 
@@ -17,34 +15,13 @@ namespace {
 
 constexpr std::array<char, 3> kSeparators = {'\t', ';', ','};
 
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();)
-    if (!pc::decode_utf8(s, i)) return false;
-  return true;
-}
-
-std::string from_encoding(const std::vector<std::uint8_t>& bytes, std::size_t skip,
-                          const char* encoding) {
-  icu::UnicodeString u(reinterpret_cast<const char*>(bytes.data() + skip),
-                       static_cast<int32_t>(bytes.size() - skip), encoding);
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
 // The file's text as UTF-8; a warning when it was another encoding.
 std::string file_text(const std::vector<std::uint8_t>& bytes, const Where& where, Diagnostics& d) {
-  auto starts = [&](std::initializer_list<std::uint8_t> sig) {
-    return bytes.size() >= sig.size() && std::equal(sig.begin(), sig.end(), bytes.begin());
-  };
-  if (starts({0xEF, 0xBB, 0xBF})) return std::string(bytes.begin() + 3, bytes.end());
-  if (starts({0xFF, 0xFE})) return from_encoding(bytes, 2, "UTF-16LE");
-  if (starts({0xFE, 0xFF})) return from_encoding(bytes, 2, "UTF-16BE");
-  std::string text(bytes.begin(), bytes.end());
-  if (valid_utf8(text)) return text;
-  d.warning(where, tr("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
-                      "Spreadsheet programs write UTF-8 when you save as \"CSV UTF-8\""));
-  return from_encoding(bytes, 0, "windows-1255");
+  DecodedText text = decode_text_file(bytes);
+  if (text.windows_hebrew)
+    d.warning(where, tr("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
+                        "Spreadsheet programs write UTF-8 when you save as \"CSV UTF-8\""));
+  return std::move(text.utf8);
 }
 
 struct Row {

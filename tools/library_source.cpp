@@ -13,6 +13,7 @@
 #include "files.h"
 #include "messages.h"
 #include "pc/text.h"
+#include "text_encoding.h"
 
 namespace tools {
 
@@ -377,7 +378,12 @@ struct Reader {
       diags.error({file.string(), 0}, error);
       return;
     }
-    const std::string text(bytes->begin(), bytes->end());
+    const DecodedText decoded = decode_text_file(*bytes);
+    if (decoded.windows_hebrew)
+      diags.warning({file.string(), 0},
+                    tr("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
+                       "Save it as UTF-8 in the text editor"));
+    const std::string& text = decoded.utf8;
     try {
       root = toml::parse(text, file.string());
     } catch (const toml::parse_error& e) {
