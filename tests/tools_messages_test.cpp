@@ -182,6 +182,7 @@ TEST(ToolMessages, CommandLineMistakesInPlainWordsInEitherLanguage) {
        "bild is not a command of vorur-make; the commands are build, add, remove",
        "bild אינו פקודה של vorur-make; הפקודות הן build, add, remove"},
       {{"build", "games.toml"}, "--out is missing", "חסר --out"},
+      {{"build", "games.toml", "-o"}, "--out needs a value after it", "אחרי --out צריך לבוא ערך"},
       {{"picture", missing, "X.SLG"}, "drawing.png does not exist", "drawing.png אינו קיים"},
       {{"check", missing}, "drawing.png does not exist", "drawing.png אינו קיים"},
       {{"picture", dir.string(), "X.SLG"}, "is a folder, not a file", "הוא תיקייה, לא קובץ"},

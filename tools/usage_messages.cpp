@@ -113,6 +113,9 @@ std::string usage_message(const CLI::Error& error) {
       text = fill(tr("{1} is missing"), {what.substr(0, what.size() - kRequired.size())});
     else
       text = what;
+  } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) &&
+             what.find(" missing") != std::string::npos && what.find(": ") != std::string::npos) {
+    text = fill(tr("{1} needs a value after it"), {what.substr(0, what.find(": "))});
   } else if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
     text = fill(tr("not expected here: {1}"), {after_colon(what)});
   } else if (dynamic_cast<const CLI::ConversionError*>(&error) &&
