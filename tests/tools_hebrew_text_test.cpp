@@ -123,11 +123,16 @@ TEST(HebrewText, MarksThePlayerCannotShowAreDroppedWithOneWarningOrAreErrorsWhen
                    "\"שָׁלוֹם\")"),
             std::string::npos)
       << w;
-  EXPECT_NE(w.find("the sin dot is not shown by the player; dropped (once, in the word \"שָׂרָה!\")"),
+  EXPECT_NE(w.find("the sin dot is not shown by the player; dropped (once, in the word \"שָׂרָה\")"),
             std::string::npos)
       << w;
   EXPECT_NE(w.find("the meteg"), std::string::npos) << w;
   EXPECT_EQ(e.warnings[0].byte_offset, 0u);
+
+  // The word without the brackets and punctuation around it.
+  EXPECT_NE(all_warnings(encode_text("מָה (שָׁלוֹם),")).find("once, in the word \"שָׁלוֹם\")"),
+            std::string::npos)
+      << all_warnings(encode_text("מָה (שָׁלוֹם),"));
 
   // Three shin dots: one warning that counts them.
   const auto many = encode_text("שָׁנָה שְׁנֵי שָׁעוֹת");

@@ -134,11 +134,20 @@ std::u32string normalised(const std::u32string& cluster) {
   return U_SUCCESS(status) ? to_u32(n) : cluster;
 }
 
+// The word of the text at offset: between blanks, without the punctuation
+// around it ("(שָׁלוֹם)," is the word שָׁלוֹם), unless the fault lies there.
 std::string word_around(std::string_view utf8, std::size_t offset) {
-  std::size_t from = std::min(offset, utf8.size());
+  offset = std::min(offset, utf8.size());
+  std::size_t from = offset;
   while (from > 0 && utf8[from - 1] != ' ') --from;
-  std::size_t to = std::min(offset, utf8.size());
+  std::size_t to = offset;
   while (to < utf8.size() && utf8[to] != ' ') ++to;
+  constexpr std::string_view kPunctuation = "()[]{}<>.,;:!?\"'";
+  auto punctuation = [&](std::size_t i) {
+    return kPunctuation.find(utf8[i]) != std::string_view::npos;
+  };
+  while (from < offset && punctuation(from)) ++from;
+  while (to > offset + 1 && punctuation(to - 1)) --to;
   return std::string(utf8.substr(from, to - from));
 }
 
