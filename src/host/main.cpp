@@ -14,8 +14,12 @@
 // buffers past the end of the process. Leaks only through D-Bus are left out
 // of the report, and the report of what was left out stays quiet, so that the
 // player's own words are all it prints; its own leaks are still reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #endif
 
 int main(int argc, char** argv) {
