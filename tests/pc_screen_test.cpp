@@ -251,12 +251,12 @@ TEST_F(PcScreen, BulkVideoCallsAreClippedToTheSixteenKilobytes) {
 // bound on a condition the port can never meet.
 TEST_F(PcScreen, StatusWaitsEndAndAreBounded) {
   pc::machine().status_reads = 0;
-  pc::wait_status(pc::kStatusVerticalRetrace, true);
+  pc::wait_status(pc::kStatusVerticalRetrace, pc::StatusWait::kUntilSet);
   EXPECT_EQ(pc::machine().status_reads, 3u);  // reads 0, 1 and 2: bit 3 comes with the third
-  pc::wait_status(pc::kStatusVerticalRetrace, false);
+  pc::wait_status(pc::kStatusVerticalRetrace, pc::StatusWait::kUntilClear);
   EXPECT_EQ(pc::machine().status_reads, 5u);
   pc::machine().status_reads = 0;
-  pc::wait_status(0, true);  // no bit can ever be set
+  pc::wait_status(0, pc::StatusWait::kUntilSet);  // no bit can ever be set
   EXPECT_EQ(pc::machine().status_reads, static_cast<std::uint32_t>(pc::kMaxStatusReads));
   // Snow waits read the port as often as the waits written out read by read:
   // done during a vertical retrace, else past a horizontal one to the next.

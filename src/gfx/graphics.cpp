@@ -90,22 +90,25 @@ struct MinorSteps {
 }  // namespace
 
 void enter_graphics_mode() {
-  pc::bios_set_mode(4);
-  pc::bios_colour_select(0, 0);  // background 0, intensity off
-  pc::bios_colour_select(1, 0);  // palette set 0
+  pc::bios_set_mode(pc::kVideoModeGraphics);
+  pc::bios_colour_select(pc::kSetBackground, 0);  // background 0, intensity off
+  pc::bios_colour_select(pc::kSetPaletteSet, 0);  // palette set 0
   g_window = Window{};
 }
 
 void set_background_colour(int c) {
-  std::uint8_t intensity = pc::bios_data_byte(0x66) & 0x10;
-  pc::bios_colour_select(0, static_cast<std::uint8_t>((c & 0x0F) | intensity));
+  const std::uint8_t intensity =
+      pc::bios_data_byte(pc::kBdaColourSelect) & pc::kColourSelectIntensity;
+  pc::bios_colour_select(pc::kSetBackground,
+                         static_cast<std::uint8_t>((c & pc::kColourSelectBackground) | intensity));
 }
 
 void set_palette(int n) {
-  std::uint8_t background = pc::bios_data_byte(0x66) & 0x0F;
-  std::uint8_t intensity = (n & 2) != 0 ? 0x10 : 0x00;
-  pc::bios_colour_select(0, static_cast<std::uint8_t>(background | intensity));
-  pc::bios_colour_select(1, static_cast<std::uint8_t>(n & 1));
+  const std::uint8_t background =
+      pc::bios_data_byte(pc::kBdaColourSelect) & pc::kColourSelectBackground;
+  const std::uint8_t intensity = (n & 2) != 0 ? pc::kColourSelectIntensity : 0x00;
+  pc::bios_colour_select(pc::kSetBackground, static_cast<std::uint8_t>(background | intensity));
+  pc::bios_colour_select(pc::kSetPaletteSet, static_cast<std::uint8_t>(n & 1));
 }
 
 void set_window(int x1, int y1, int x2, int y2) {

@@ -90,16 +90,18 @@ void show_screen_image(std::span<const std::uint8_t> image) {
     if (current != h.video_mode) {
       // Setting a mode clears the screen; an image in the current mode is
       // written over what is there.
-      pc::bios_set_mode(h.video_mode == 7 ? 3 : static_cast<std::uint8_t>(h.video_mode & 0xFF));
+      pc::bios_set_mode(h.video_mode == pc::kVideoModeMonoText
+                            ? std::uint8_t{pc::kVideoModeText80}
+                            : static_cast<std::uint8_t>(h.video_mode & 0xFF));
     }
     const auto palette = static_cast<std::uint8_t>(h.palette_code & 0xFF);
-    pc::bios_colour_select(1, static_cast<std::uint8_t>(palette >> 1));
+    pc::bios_colour_select(pc::kSetPaletteSet, static_cast<std::uint8_t>(palette >> 1));
     auto background = static_cast<std::uint8_t>((h.background & 0xFF) | (h.background_bits & 0xFF));
     if ((palette & 1) != 0) background |= 0x10;
-    pc::bios_colour_select(0, background);
+    pc::bios_colour_select(pc::kSetBackground, background);
     if (h.video_mode == 3) {
       // The display is off while a text image is written.
-      pc::wait_status(pc::kStatusVerticalRetrace, true);
+      pc::wait_status(pc::kStatusVerticalRetrace, pc::StatusWait::kUntilSet);
       pc::port_out(pc::kModeControlPort, kText80DisplayOff);
     }
   }

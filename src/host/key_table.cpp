@@ -147,18 +147,18 @@ KeyStroke key(int ch, std::uint8_t scan) {
 KeyStroke cursor_key(std::uint8_t scan, bool ctrl) {
   if (ctrl) {
     switch (scan) {
-      case 0x47:
-        return key(0, 0x77);
-      case 0x49:
-        return key(0, 0x84);
-      case 0x4B:
-        return key(0, 0x73);
-      case 0x4D:
-        return key(0, 0x74);
-      case 0x4F:
-        return key(0, 0x75);
-      case 0x51:
-        return key(0, 0x76);
+      case pc::kScanHome:
+        return key(0, pc::kScanCtrlHome);
+      case pc::kScanPgUp:
+        return key(0, pc::kScanCtrlPgUp);
+      case pc::kScanLeft:
+        return key(0, pc::kScanCtrlLeft);
+      case pc::kScanRight:
+        return key(0, pc::kScanCtrlRight);
+      case pc::kScanEnd:
+        return key(0, pc::kScanCtrlEnd);
+      case pc::kScanPgDn:
+        return key(0, pc::kScanCtrlPgDn);
       default:
         break;
     }
@@ -198,15 +198,15 @@ std::optional<KeyStroke> other_key(int sc, const KeyInfo& k, const KeyMods& m) {
     case usb::kReturn:
     case usb::kKpEnter:
       if (m.alt) return std::nullopt;
-      return key(m.ctrl ? 0x0A : 0x0D, k.scan);
+      return key(m.ctrl ? pc::kCharLineFeed : pc::kCharReturn, k.scan);
     case usb::kEscape:
-      return key(0x1B, k.scan);
+      return key(pc::kCharEscape, k.scan);
     case usb::kBackspace:
       if (m.alt) return key(0, k.scan);
-      return key(m.ctrl ? 0x7F : 0x08, k.scan);
+      return key(m.ctrl ? 0x7F : pc::kCharBackspace, k.scan);
     case usb::kTab:
       if (m.ctrl || m.alt) return std::nullopt;
-      return key(m.shift ? 0 : 0x09, k.scan);
+      return key(m.shift ? 0 : pc::kCharTab, k.scan);
     case usb::kSpace:
       return key(' ', k.scan);
     default:
@@ -260,14 +260,14 @@ std::uint8_t pc_scan_code(int usb_key) {
 
 std::uint8_t scan_code_of(std::uint8_t ch) {
   switch (ch) {
-    case 8:
-      return 0x0E;
-    case 9:
-      return 0x0F;
-    case 13:
-      return 0x1C;
-    case 27:
-      return 0x01;
+    case pc::kCharBackspace:
+      return pc::kScanBackspace;
+    case pc::kCharTab:
+      return pc::kScanTab;
+    case pc::kCharReturn:
+      return pc::kScanEnter;
+    case pc::kCharEscape:
+      return pc::kScanEsc;
     default:
       break;
   }

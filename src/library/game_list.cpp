@@ -121,7 +121,7 @@ void show_list_heading() {
 
 void choose_game(bool& cancelled) {
   cancelled = false;
-  pc::text_mode(1);
+  pc::text_mode(pc::kVideoModeText40);
   show_list_heading();
   show_help_lines();
 

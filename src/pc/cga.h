@@ -71,6 +71,14 @@ inline constexpr std::array<std::uint32_t, 16> kColourRgb = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// The numbers of the BIOS modes the program sets.
+enum VideoModeNumber : std::uint8_t {
+  kVideoModeText40 = 1,    // 40 x 25 colour text
+  kVideoModeText80 = 3,    // 80 x 25 colour text
+  kVideoModeGraphics = 4,  // 320 x 200, four colours
+  kVideoModeMonoText = 7,  // a monochrome adapter's text; 80 x 25 text here
+};
+
 // What kind of picture a mode shows.
 enum class ModeKind : std::uint8_t {
   kText,        // character cells with attributes

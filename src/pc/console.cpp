@@ -10,6 +10,7 @@
 #include <array>
 
 #include "pc/font.h"
+#include "pc/key_stroke.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/video.h"
@@ -22,7 +23,7 @@ constexpr int kRows = 25;
 
 // Columns of the screen as the BIOS reports them for the current mode.
 int screen_columns() {
-  return bios_data_byte(0x4A);
+  return bios_data_byte(kBdaColumns);
 }
 
 bool graphics() {
@@ -346,17 +347,17 @@ void set_text_attr(std::uint8_t attr) {
 void write_char(std::uint8_t c) {
   Machine& m = machine();
   switch (c) {
-    case 7:
+    case kCharBell:
       ++m.beeps;
       if (m.host != nullptr) m.host->beep();
       return;
-    case 8:
+    case kCharBackspace:
       if (m.cursor_column > active_window().left) --m.cursor_column;
       return;
-    case 10:
+    case kCharLineFeed:
       line_feed();
       return;
-    case 13:
+    case kCharReturn:
       m.cursor_column = active_window().left;
       return;
     default:

@@ -137,9 +137,9 @@ void bios_set_cursor_shape(std::uint8_t start, std::uint8_t end) {
 
 void bios_colour_select(std::uint8_t bh, std::uint8_t bl) {
   Machine& m = machine();
-  if (bh == 0) {
+  if (bh == kSetBackground) {
     m.colour_select = static_cast<std::uint8_t>((m.colour_select & 0x20) | (bl & 0x1F));
-  } else if (bh == 1) {
+  } else if (bh == kSetPaletteSet) {
     m.colour_select = static_cast<std::uint8_t>((m.colour_select & 0xDF) | ((bl & 1) << 5));
   }
 }
@@ -151,35 +151,35 @@ std::uint16_t bios_equipment() {
 std::uint8_t bios_data_byte(std::uint16_t offset) {
   const Machine& m = machine();
   switch (offset) {
-    case 0x10:
+    case kBdaEquipment:
       return static_cast<std::uint8_t>(m.equipment & 0xFF);
-    case 0x11:
+    case kBdaEquipment + 1:
       return static_cast<std::uint8_t>(m.equipment >> 8);
-    case 0x49:
+    case kBdaVideoMode:
       return m.video_mode;
-    case 0x4A:
+    case kBdaColumns:
       return static_cast<std::uint8_t>(video_mode(m.video_mode).columns);
-    case 0x4B:
+    case kBdaColumns + 1:
       return 0;
-    case 0x4C:
+    case kBdaRegenBytes:
       return static_cast<std::uint8_t>(video_mode(m.video_mode).regen_bytes & 0xFF);
-    case 0x4D:
+    case kBdaRegenBytes + 1:
       return static_cast<std::uint8_t>(video_mode(m.video_mode).regen_bytes >> 8);
-    case 0x50:
+    case kBdaCursorColumn:
       return static_cast<std::uint8_t>(std::clamp(m.cursor_column - 1, 0, 255));
-    case 0x51:
+    case kBdaCursorRow:
       return static_cast<std::uint8_t>(std::clamp(m.cursor_row - 1, 0, 255));
-    case 0x60:
+    case kBdaCursorEnd:
       return m.cursor_end;
-    case 0x61:
+    case kBdaCursorStart:
       return m.cursor_start;
-    case 0x63:
-      return 0xD4;  // CRT controller at port 0x3D4
-    case 0x64:
+    case kBdaCrtcPort:  // the CRT controller at port 0x3D4
+      return 0xD4;
+    case kBdaCrtcPort + 1:
       return 0x03;
-    case 0x65:
+    case kBdaModeControl:
       return m.mode_control;
-    case 0x66:
+    case kBdaColourSelect:
       return m.colour_select;
     default:
       return 0;
@@ -225,24 +225,26 @@ std::uint8_t port_in(std::uint16_t port) {
 namespace {
 
 // Reads the status port (counted in `reads_done`) until one of the bits of
-// mask is set (set true) or all are clear, at most kMaxStatusReads times.
-void wait_status_bits(std::uint32_t& reads_done, std::uint8_t mask, bool set) {
+// mask is set or all are clear, at most kMaxStatusReads times.
+void wait_status_bits(std::uint32_t& reads_done, std::uint8_t mask, StatusWait until) {
+  const bool set = until == StatusWait::kUntilSet;
   for (int reads = 0; reads < kMaxStatusReads; ++reads)
     if (((status_of_read(reads_done++) & mask) != 0) == set) return;
 }
 
 }  // namespace
 
-void wait_status(std::uint8_t mask, bool set) {
-  wait_status_bits(machine().status_reads, mask, set);
+void wait_status(std::uint8_t mask, StatusWait until) {
+  wait_status_bits(machine().status_reads, mask, until);
 }
 
 void wait_snow_free(int times) {
   std::uint32_t& reads_done = machine().status_reads;
   auto one_wait = [&reads_done] {
     if (status_of_read(reads_done++) & kStatusVerticalRetrace) return;
-    wait_status_bits(reads_done, kStatusHorizontalRetrace, false);
-    wait_status_bits(reads_done, kStatusHorizontalRetrace | kStatusVerticalRetrace, true);
+    wait_status_bits(reads_done, kStatusHorizontalRetrace, StatusWait::kUntilClear);
+    wait_status_bits(reads_done, kStatusHorizontalRetrace | kStatusVerticalRetrace,
+                     StatusWait::kUntilSet);
   };
   // The status repeats every four reads, and a wait that starts at a read
   // number divisible by four takes exactly four (nothing, the horizontal

@@ -36,11 +36,29 @@ void far_write_span(std::uint16_t segment, std::uint32_t offset,
 void bios_set_mode(std::uint8_t mode);  // 00h: sets the mode, clears video memory
 std::uint8_t bios_get_mode();           // 0Fh
 void bios_set_cursor_shape(std::uint8_t start, std::uint8_t end);  // 01h (CH, CL)
-void bios_colour_select(std::uint8_t bh, std::uint8_t bl);         // 0Bh
+// 0Bh: BH says what BL sets (any other BH does nothing).
+enum ColourSelectCall : std::uint8_t {
+  kSetBackground = 0,  // BL: the background (border) colour and the intensity bit
+  kSetPaletteSet = 1,  // BL bit 0: palette set 1 (cyan, magenta, white)
+};
+void bios_colour_select(std::uint8_t bh, std::uint8_t bl);
 // INT 11h.
 std::uint16_t bios_equipment();
-// BIOS data area 0040:offset (0x10 equipment, 0x49 mode, 0x4A columns,
-// 0x65 mode control, 0x66 colour select).
+// The bytes of the BIOS data area (0040:offset) that the video services keep.
+enum BiosDataOffset : std::uint16_t {
+  kBdaEquipment = 0x10,  // two bytes, low first
+  kBdaVideoMode = 0x49,
+  kBdaColumns = 0x4A,       // two bytes, low first
+  kBdaRegenBytes = 0x4C,    // two bytes, low first
+  kBdaCursorColumn = 0x50,  // of page 0, 0-based
+  kBdaCursorRow = 0x51,
+  kBdaCursorEnd = 0x60,
+  kBdaCursorStart = 0x61,
+  kBdaCrtcPort = 0x63,  // two bytes, low first
+  kBdaModeControl = 0x65,
+  kBdaColourSelect = 0x66,
+};
+// A byte of the BIOS data area; 0 for any the video services do not keep.
 std::uint8_t bios_data_byte(std::uint16_t offset);
 
 // I/O ports: 0x3D8 mode control (write), 0x3D9 colour select (write),
@@ -48,12 +66,13 @@ std::uint8_t bios_data_byte(std::uint16_t offset);
 // retrace; both change from read to read, so every wait on them ends).
 void port_out(std::uint16_t port, std::uint8_t value);
 std::uint8_t port_in(std::uint16_t port);
-// Reads the status port until one of the bits of `mask` is set (set true) or
-// all of them are clear (set false), as a program waits for a retrace. A
+// Reads the status port until one of the bits of `mask` is set (kUntilSet) or
+// all of them are clear (kUntilClear), as a program waits for a retrace. A
 // status port that never changed could not hang it: the wait gives up after
 // kMaxStatusReads reads.
 inline constexpr int kMaxStatusReads = 100000;
-void wait_status(std::uint8_t mask, bool set);
+enum class StatusWait { kUntilClear, kUntilSet };
+void wait_status(std::uint8_t mask, StatusWait until);
 // The moment a text write shows no snow, `times` over (once a cell): at once
 // during a vertical retrace; otherwise a horizontal retrace in progress is
 // let end, and the write waits for the start of the next one.

@@ -83,15 +83,17 @@ void draw_play_footer() {
 }
 
 void show_help() {
-  const std::uint8_t s = pc::bios_data_byte(0x66);
+  const std::uint8_t s = pc::bios_data_byte(pc::kBdaColourSelect);
   std::vector<std::uint8_t> saved(pc::kVideoBytes);
   pc::video_read_span(0, saved);
 
   shell::show_splash_screen();
 
   gfx::enter_graphics_mode();
-  gfx::set_palette(2 * ((s >> 4) & 1) + ((s >> 5) & 1));
-  gfx::set_background_colour(s & 0x0F);
+  const int intensity = (s & pc::kColourSelectIntensity) != 0 ? 1 : 0;
+  const int palette_set = (s & pc::kColourSelectPalette1) != 0 ? 1 : 0;
+  gfx::set_palette(2 * intensity + palette_set);
+  gfx::set_background_colour(s & pc::kColourSelectBackground);
   pc::video_write_span(0, saved);
 }
 

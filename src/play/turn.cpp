@@ -3,6 +3,7 @@
 #include "gfx/graphics.h"
 #include "library/game_content.h"
 #include "pc/console.h"
+#include "pc/key_stroke.h"
 #include "pc/random.h"
 #include "play/board.h"
 #include "play/board_geometry.h"
@@ -42,35 +43,35 @@ bool move_cursor(PlayState& st, int key, int n) {
   int r = cursor_row(st);
   const int last = n - 1;
   switch (key) {
-    case 0x4D:  // Right
+    case pc::kScanRight:
     case '6':
       c = c == last ? 0 : c + 1;
       break;
-    case 0x4B:  // Left
+    case pc::kScanLeft:
     case '4':
       c = c == 0 ? last : c - 1;
       break;
-    case 0x48:  // Up
+    case pc::kScanUp:
     case '8':
       r = r == 0 ? last : r - 1;
       break;
-    case 0x50:  // Down
+    case pc::kScanDown:
     case '2':
       r = r == last ? 0 : r + 1;
       break;
-    case 0x47:  // Home
+    case pc::kScanHome:
     case '7':
       if (r != 0 && c != 0) --r, --c;
       break;
-    case 0x49:  // PgUp
+    case pc::kScanPgUp:
     case '9':
       if (r != 0 && c != last) --r, ++c;
       break;
-    case 0x4F:  // End
+    case pc::kScanEnd:
     case '1':
       if (r != last && c != 0) ++r, --c;
       break;
-    case 0x51:  // PgDn
+    case pc::kScanPgDn:
     case '3':
       if (r != last && c != last) ++r, ++c;
       break;

@@ -91,7 +91,7 @@ void quit_if_wanted() {
   bool quit = false;
   confirm_quit(quit);
   if (quit) {
-    pc::text_mode(3);
+    pc::text_mode(pc::kVideoModeText80);
     pc::halt(0);
   }
 }
@@ -162,7 +162,7 @@ void choose_on_hard_disk() {
 }  // namespace
 
 void show_heading() {
-  pc::text_mode(1);
+  pc::text_mode(pc::kVideoModeText40);
   ui::show_heading(kEscHint);
 }
 

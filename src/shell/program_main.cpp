@@ -6,6 +6,7 @@
 #include "library/game_open.h"
 #include "library/settings.h"
 #include "pc/activity.h"
+#include "pc/cga.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/random.h"
@@ -63,7 +64,7 @@ int program_main(const std::vector<std::string>& args) {
   // Only direct mode comes back here; the interactive quit ends by itself.
   pc::change_dir(state.start_dir);
   pc::io_result();
-  pc::text_mode(3);
+  pc::text_mode(pc::kVideoModeText80);
   return 0;
 }
 

@@ -48,7 +48,7 @@ void message_box(const pc::Text& text) {
   // menus use; written into graphics memory it would show as noise.
   ensure_text_screen();
   const pc::Text line = pc::cut(text, kMaxLine);
-  const int w = pc::console_mode() == 1 ? 40 : 80;
+  const int w = pc::console_mode() == pc::kVideoModeText40 ? 40 : 80;
   std::vector<std::uint8_t> block = save_rectangle(1, 23, w, 25);
   fill_area(1, 23, w, 25, kDialogColour);
   draw_frame(1, 23, w, 25, kDialogAttr, FrameLine::kDouble);

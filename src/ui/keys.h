@@ -3,28 +3,30 @@
 
 #include <cstdint>
 
+#include "pc/key_stroke.h"
+
 namespace ui {
 
 // Key codes: 1..255 a CP862 character, negative an extended key's scan code.
 enum : std::int16_t {
-  kKeyEnter = 13,
-  kKeyEsc = 27,
-  kKeyBackspace = 8,
+  kKeyEnter = pc::kCharReturn,
+  kKeyEsc = pc::kCharEscape,
+  kKeyBackspace = pc::kCharBackspace,
   kKeyCtrlT = 20,
   kKeyCtrlY = 25,
-  kKeyUp = -72,
-  kKeyDown = -80,
-  kKeyLeft = -75,
-  kKeyRight = -77,
-  kKeyHome = -71,
-  kKeyEnd = -79,
-  kKeyPgUp = -73,
-  kKeyPgDn = -81,
-  kKeyIns = -82,
-  kKeyDel = -83,
-  kKeyF1 = -59,
-  kKeyAltL = -38,
-  kKeyAltR = -19,
+  kKeyUp = -pc::kScanUp,
+  kKeyDown = -pc::kScanDown,
+  kKeyLeft = -pc::kScanLeft,
+  kKeyRight = -pc::kScanRight,
+  kKeyHome = -pc::kScanHome,
+  kKeyEnd = -pc::kScanEnd,
+  kKeyPgUp = -pc::kScanPgUp,
+  kKeyPgDn = -pc::kScanPgDn,
+  kKeyIns = -pc::kScanIns,
+  kKeyDel = -pc::kScanDel,
+  kKeyF1 = -pc::kScanF1,
+  kKeyAltL = -0x26,  // the scan code of L
+  kKeyAltR = -0x13,  // the scan code of R
 };
 
 std::int16_t read_key_code();

@@ -78,7 +78,7 @@ void wait_for_snow_free_moment() {
 }
 
 void wait_for_vertical_retrace() {
-  pc::wait_status(pc::kStatusVerticalRetrace, true);
+  pc::wait_status(pc::kStatusVerticalRetrace, pc::StatusWait::kUntilSet);
 }
 
 pc::Text one_char(std::uint8_t c) {
@@ -113,7 +113,7 @@ std::uint16_t video_segment() {
 }
 
 void ensure_text_screen() {
-  if (pc::is_graphics_mode(pc::bios_get_mode())) pc::text_mode(1);
+  if (pc::is_graphics_mode(pc::bios_get_mode())) pc::text_mode(pc::kVideoModeText40);
 }
 
 namespace {
