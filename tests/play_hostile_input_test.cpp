@@ -164,8 +164,9 @@ TEST(HostileInput, VowelCodesOfEveryByteStayOnTheScreen) {
     letters.push_back(i % 2 ? 0x8A : static_cast<std::uint8_t>(i));
   }
   for (int width : {12, 40})
-    for (auto [column, row] : {std::pair{1, 1}, std::pair{40, 25}, std::pair{40, 1},
-                               std::pair{1, 25}, std::pair{-5, 30}, std::pair{300, -3}}) {
+    for (auto [c, r] : {std::pair{1, 1}, std::pair{40, 25}, std::pair{40, 1}, std::pair{1, 25},
+                        std::pair{-5, 30}, std::pair{300, -3}}) {
+      const int column = c, row = r;  // a lambda takes variables, not bindings (clang 14)
       vt::InProcess pc;
       ASSERT_EQ(pc.run([&] {
         gfx::enter_graphics_mode();

@@ -183,7 +183,8 @@ void draw_card(const DrawTarget& t, TextPainter& text, const TileImages& tiles, 
 
   const auto& squares = set.cards[static_cast<std::size_t>(card)];
   for (int k = 0; k < n * n; ++k) {
-    const Box cell{right - (k % n + 1) * cell_w, top + (k / n) * cell_h, cell_w, cell_h};
+    const int row = k / n, column = k % n;  // the squares row by row, from the right
+    const Box cell{right - (column + 1) * cell_w, top + row * cell_h, cell_w, cell_h};
     const int entry = squares[static_cast<std::size_t>(k)];
     if (entry == kFreeSquare) {
       draw_free_square(cr, cell);

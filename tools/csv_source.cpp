@@ -95,7 +95,7 @@ std::vector<Row> parse_rows(std::string_view text, char sep, const Where& where,
   return rows;
 }
 
-std::string trim(std::string s) {
+std::string trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   const auto last = s.find_last_not_of(" \t");

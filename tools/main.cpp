@@ -52,7 +52,9 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_tool(int argc, char** argv) {
   tools::init_messages(argc > 0 ? argv[0] : nullptr);
   CLI::App app{tr("vorur-make: make game libraries for the Vorur player"), "vorur-make"};
   app.require_subcommand(1);
@@ -273,4 +275,19 @@ int main(int argc, char** argv) {
     return tools::kStatusInputFaults;
   }
   return tools::kStatusUsage;
+}
+
+}  // namespace
+
+// What the commands do not catch (a fault in setting up the command line, no
+// memory left) is said, never left to end the program unexplained.
+int main(int argc, char** argv) {
+  try {
+    return run_tool(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vorur-make: internal error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "vorur-make: internal error\n");
+  }
+  return tools::kStatusInputFaults;
 }

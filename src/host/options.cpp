@@ -47,7 +47,7 @@ bool takes_value(std::string_view arg) {
   return std::find(kValueOptions.begin(), kValueOptions.end(), arg) != kValueOptions.end();
 }
 
-ParseResult bad(std::string message) {
+ParseResult bad(const std::string& message) {
   return {ParseResult::Action::kExit, kExitBadOption, report_line(message)};
 }
 
@@ -160,14 +160,14 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
       return bad("--drive wants L=PATH, not '" + spec + "'");
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
     bool twice = std::any_of(options.drives.begin(), options.drives.end(),
-                             [&](const auto& d) { return d.first == letter; });
+                             [&, letter = letter](const auto& d) { return d.first == letter; });
     if (twice || (letter == 'C' && !options.dir.empty()))
       return bad(std::string("drive ") + letter + ": is mapped twice");
     options.drives.emplace_back(letter, spec.substr(2));
   }
   for (auto& [letter, path] : set_drives) {
     bool given = std::any_of(options.drives.begin(), options.drives.end(),
-                             [&](const auto& d) { return d.first == letter; });
+                             [&, letter = letter](const auto& d) { return d.first == letter; });
     if (!given) options.drives.emplace_back(letter, std::move(path));
   }
   // What a file manager gives when it opens a folder with the program.

@@ -251,7 +251,8 @@ bool read_settings_file(const fs::path& file, Options& options,
   }
   Options read = options;
   Findings found;
-  for (const auto& [key, value] : root) {
+  for (const auto& [key_node, value] : root) {
+    const auto& key = key_node;  // a lambda may take a reference, not a binding (clang 14)
     const std::size_t line = value.source().begin.line;
     if (key.str() == "drives") {
       drive_table(value, read, found);

@@ -2,6 +2,7 @@
 // by the player's own program layers run headless in this process on a
 // library built from the source into a temporary folder; and, on request,
 // each question line with its vowel points.
+#include <cmath>
 #include <cstdio>
 
 #include "commands.h"
@@ -67,7 +68,7 @@ host::Frame question_band(const host::Frame& screen) {
   for (int y = kQuestionTop; y < kScreenRows; ++y)
     for (int x = 0; x < screen.width; ++x) band.rgb.push_back(screen.at(x, y));
   return host::scale_frame(band, kShownWidth,
-                           static_cast<int>(band.height * kShownRowHeight + 0.5));
+                           static_cast<int>(std::lround(band.height * kShownRowHeight)));
 }
 
 }  // namespace
