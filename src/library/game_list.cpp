@@ -38,6 +38,8 @@ constexpr int kRowsShown = 12;
 constexpr int kMarkColumn = 36;
 constexpr int kUpMarkRow = 1;
 constexpr int kDownMarkRow = 14;
+// Kept (docs/quirks.md, Catalogue and game files): names of 34 or 35
+// characters lose their last typed ones here.
 constexpr int kNameWidth = 33;
 constexpr std::uint8_t kUpArrow = 24;
 constexpr std::uint8_t kDownArrow = 25;

@@ -6,6 +6,8 @@ namespace library {
 
 namespace {
 
+// Kept (docs/quirks.md, Catalogue and game files): only questions 10 and 17
+// decide the board; a missing question 5 does not make it smaller.
 constexpr int kMissingAtSmall = 10;   // question 10 missing: a 3 x 3 board
 constexpr int kMissingAtMiddle = 17;  // question 17 missing: a 4 x 4 board
 constexpr std::int16_t kSmallBoard = 3, kMiddleBoard = 4, kLargeBoard = 5;
@@ -42,6 +44,7 @@ std::int16_t board_size_for(std::span<const pc::Text, kPairs> questions) {
   return kLargeBoard;
 }
 
+// Kept (docs/quirks.md, Catalogue and game files): ".SLG" in capitals only.
 bool is_slide_answer(const pc::Text& first_answer) {
   return contains(first_answer, pc::Text(".SLG"));
 }

@@ -208,6 +208,8 @@ ChoiceOutcome choose_square() {
     } else if (in.kind != ui::Input::Kind::key) {
       key = ui::kKeyEsc;
     }
+    // Kept (docs/quirks.md, Screens and keys): the fifth and every further
+    // Enter in a row beeps, across turns.
     if (key == ui::kKeyEnter) {
       ++st.enter_count;
       if (st.enter_count > 4) pc::write_char(7);
@@ -218,8 +220,9 @@ ChoiceOutcome choose_square() {
     if (key == ui::kKeyF1) return ChoiceOutcome::help;
     if (key < 0) key = -key;
 
-    // The test is made on the value after negation, so the capital letters
-    // that share scan codes with the cursor keys move the cursor too.
+    // Kept (docs/quirks.md, Screens and keys): the test is made on the value
+    // after negation, so the capital letters that share scan codes with the
+    // cursor keys (G H I K M O P Q) move the cursor too.
     PlayState moved = st;
     if (move_cursor(moved, key, n)) {
       restore_square(st.cursor_x, st.cursor_y);
@@ -241,6 +244,8 @@ void judge_choice(int q) {
   const int n = ps.board_size;
   const int k = square_at(st.cursor_x, st.cursor_y);
 
+  // Kept (docs/quirks.md, Screens and keys): a covered square is judged as
+  // any other, so choosing one again is a wrong answer.
   if (b.square_question[slot(k)] == q) {
     cover_square(ps.board_origin_x + st.cursor_x, ps.board_origin_y + st.cursor_y);
     b.answered[slot(q)] = 1;

@@ -71,12 +71,18 @@ int program_main(const std::vector<std::string>& args) {
 DirectArguments parse_command_line(const std::vector<std::string>& args) {
   ProgramState& state = program_state();
   DirectArguments direct;
+  // Kept (docs/quirks.md, Command line): exactly four arguments, no more and
+  // no fewer, are direct mode; the others are not looked at.
   state.direct_mode = args.size() == 4;
   if (!state.direct_mode) return direct;
 
   std::int16_t value = 0;
+  // Kept (docs/quirks.md, Command line): above 20, or not a number, is the
+  // first game; 0 and below pass, and end the program without playing.
   direct.position = (argument_value(args[0], value) && value <= 20) ? value : std::int16_t{1};
 
+  // Kept (docs/quirks.md, Command line): a time or board choice out of its
+  // range is 3; the flash is on for Y or y exactly.
   state.time_choice = (argument_value(args[1], value) && value >= 1 && value <= kTimeChoices)
                           ? value
                           : std::int16_t{3};

@@ -186,6 +186,8 @@ int ask_yes_no(const pc::Text& line1, const pc::Text& line2, int x1, int y1, int
       case kKeyEnter:
         answer = sel == left ? kAnswerNo : kAnswerYes;
         break;
+      // Kept (docs/quirks.md, Screens and keys): the keys of the Hebrew
+      // initials answer, not y and n.
       case kKeyEsc:
       case 'k':
       case 'K':

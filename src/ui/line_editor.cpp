@@ -21,7 +21,8 @@ constexpr std::uint8_t kSpace = ' ';
 constexpr std::uint8_t kBell = 7;
 constexpr int kScreenRows = 25;
 constexpr long long kVideoCells = static_cast<long long>(pc::kVideoBytes) / 2;
-// A text of exactly this many spaces is shown, and kept, as the empty text.
+// Kept (docs/quirks.md, Screens and keys): a text of exactly this many
+// spaces is shown, and kept, as the empty text.
 constexpr int kBlankRunThatEmpties = 20;
 
 struct Editor {
