@@ -13,7 +13,11 @@ endif()
 
 # The fuzz build: every library instrumented for libFuzzer's coverage and
 # checked by the sanitizers; the fuzz targets link libFuzzer itself.
-if(VORUR_FUZZ)
+if(VORUR_FUZZ AND VORUR_FUZZ_COVERAGE)
+  # scripts/fuzz-coverage: the same targets measuring the lines their corpora reach.
+  add_compile_options(-fsanitize=fuzzer-no-link -fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
+elseif(VORUR_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
