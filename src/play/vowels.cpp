@@ -37,49 +37,49 @@ void draw_mark(int x, int y, int colour, int mark) {
   const int T = y - 7;
   const int c = colour;
   switch (mark) {
-    case 1:  // patah
+    case kPatah:
       bar(X + 1, T + 8, c);
       break;
-    case 2:  // kamats
+    case kKamats:
       bar(X + 1, T + 8, c);
       dot(X + 3, T + 10, c);
       break;
-    case 3:  // hataf patah
+    case kHatafPatah:
       bar(X, T + 8, c);
       double_stroke(X + 6, T + 8, c);
       break;
-    case 4:  // segol
+    case kSegol:
       pair(X + 2, T + 8, c);
       stroke(X + 4, T + 11, c);
       break;
-    case 5:  // tsere
+    case kTsere:
       pair(X + 2, T + 8, c);
       break;
-    case 6:  // hataf segol
+    case kHatafSegol:
       pair(X, T + 8, c);
       stroke(X + 2, T + 11, c);
       double_stroke(X + 6, T + 8, c);
       break;
-    case 7:  // sheva
+    case kSheva:
       double_stroke(X + 3, T + 8, c);
       break;
-    case 8:  // hirik
+    case kHirik:
       dot(X + 3, T + 8, c);
       break;
-    case 9:  // hataf kamats
+    case kHatafKamats:
       bar(X, T + 8, c);
       dot(X + 2, T + 10, c);
       double_stroke(X + 6, T + 8, c);
       break;
-    case 10:  // kubuts
+    case kKubuts:
       dot(X + 1, T + 8, c);
       dot(X + 3, T + 11, c);
       dot(X + 5, T + 14, c);
       break;
-    case 11:  // holam, above the letter
+    case kHolam:
       dot(X + 2, T - 3, c);
       break;
-    case 12:  // the dot inside the letter
+    case kDotInside:
       dot(X + 1, T + 2, c);
       break;
     default:  // 0, 13 and anything else: nothing
@@ -99,11 +99,11 @@ void draw_vowel_marks(int column, int row, const pc::Text& codes, int field_widt
       draw_mark(X, y, 3, code - 0x30);
     } else if (code >= 'b' && code <= 'o') {
       const int k = code - 0x62;
-      draw_mark(X, y, 2, 12);
+      draw_mark(X, y, 2, kDotInside);
       // A final kaf holds its sheva inside the letter's open side, one pixel
       // further left. Positions past the end of the letters read as blanks.
-      if (letters[i - 1] == kFinalKaf && k == 7) {
-        draw_mark(X - 1, y, 3, 7);
+      if (letters[i - 1] == kFinalKaf && k == kSheva) {
+        draw_mark(X - 1, y, 3, kSheva);
       } else {
         draw_mark(X, y, 3, k);
       }
