@@ -1,7 +1,9 @@
 // The one way the hosts tell the user something: a line on standard error,
 // the program's name, a colon and the message. Results themselves go back to
-// the caller (a bool or an optional, and the message in a string), and only
-// the outermost caller reports them.
+// the caller: a check or a write returns a bool (or an optional) and puts its
+// message in a string it is given; a call that returns only when it fails
+// (starting again on a folder, handing over to the window program) returns
+// the message. Only the outermost caller reports it.
 #pragma once
 
 #include <string>

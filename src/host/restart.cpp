@@ -15,18 +15,23 @@ namespace {
 namespace fs = std::filesystem;
 }
 
-std::string games_folder_fault(const std::string& path) {
+bool games_folder_ok(const std::string& path, std::string& fault) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
-  if (path.empty() || ec || !fs::exists(st)) return "no folder " + path;
-  if (!fs::is_directory(st))
-    return path + " is a file, not a folder: give a folder of games (or a disk's folder)";
-  return {};
+  if (path.empty() || ec || !fs::exists(st)) {
+    fault = "no folder " + path;
+    return false;
+  }
+  if (!fs::is_directory(st)) {
+    fault = path + " is a file, not a folder: give a folder of games (or a disk's folder)";
+    return false;
+  }
+  return true;
 }
 
 std::string start_again_on(const std::string& path) {
-  std::string fault = games_folder_fault(path);
-  if (fault.empty()) throw StartAgain{path};
+  std::string fault;
+  if (games_folder_ok(path, fault)) throw StartAgain{path};
   return fault;
 }
 
@@ -35,7 +40,8 @@ void map_games_folder(const std::string& folder, const DriveList& other) {
   fs::path c = fs::absolute(folder, ec);
   pc::map_drive('C', ec ? fs::path(folder) : c);
   for (const auto& [letter, path] : other) {
-    if (letter == 'C' || !games_folder_fault(path).empty()) continue;
+    std::string fault;
+    if (letter == 'C' || !games_folder_ok(path, fault)) continue;
     fs::path p = fs::absolute(path, ec);
     pc::map_drive(letter, ec ? fs::path(path) : p);
   }

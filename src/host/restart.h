@@ -33,9 +33,9 @@ struct StartAgain {
   std::string folder;
 };
 
-// The checks that --dir makes on a folder to play: empty when `path` can be
-// played, else what is wrong, in words for the user.
-std::string games_folder_fault(const std::string& path);
+// The checks that --dir makes on a folder to play: true when `path` can be
+// played, else false with what is wrong, in words for the user, in `fault`.
+bool games_folder_ok(const std::string& path, std::string& fault);
 
 // Checks `path` and throws StartAgain on it; returns the fault when it cannot
 // be played (nothing else happens then).

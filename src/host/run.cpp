@@ -113,14 +113,14 @@ constexpr int kLongestStart = 3 + 64;
 int map_drives(const Options& options, const std::string& last_folder = {}) {
   if (!options.dir.empty()) {
     // The same check and words as for a folder dropped on the window.
-    if (std::string fault = games_folder_fault(options.dir); !fault.empty())
+    if (std::string fault; !games_folder_ok(options.dir, fault))
       return bad_option("--dir: " + fault);
     pc::map_drive('C', fs::absolute(options.dir));
   } else {
     pc::map_drive('C', default_drive_c(options, last_folder));
   }
   for (const auto& [letter, path] : options.drives) {
-    if (std::string fault = games_folder_fault(path); !fault.empty())
+    if (std::string fault; !games_folder_ok(path, fault))
       return bad_option(std::string("--drive ") + letter + ": " + fault);
     pc::map_drive(letter, fs::absolute(path));
   }
@@ -307,12 +307,14 @@ int run(int argc, char** argv, const Program& program) {
   if (options.program_args.size() == 1) {
     const std::string& lone = options.program_args[0];
     std::error_code ec;
+    std::string fault;
+    games_folder_ok(lone, fault);
     if (fs::is_regular_file(lone, ec))
-      report(games_folder_fault(lone));
+      report(fault);
     else if (!fs::exists(lone, ec) && lone.starts_with('-'))
       report(lone + " is not an option (vorur --help lists them): left out");
     else if (!fs::exists(lone, ec))
-      report(games_folder_fault(lone) + ": left out");
+      report(fault + ": left out");
   }
   return options.headless ? run_headless(program, options) : run_window(program, options);
 }

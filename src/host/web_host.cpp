@@ -184,7 +184,7 @@ void WebHost::handle_event(const std::string& event) {
     system_keys_ = f[1] == "system";
   } else if (kind == "open" && f.size() == 2) {
     // The page has checked the disk and written it into memory.
-    if (games_folder_fault(f[1]).empty()) folder_ = f[1];
+    if (std::string fault; games_folder_ok(f[1], fault)) folder_ = f[1];
     start_again_on(f[1]);
   }
 }
