@@ -29,9 +29,10 @@ namespace fs = std::filesystem;
 using namespace vt::board;
 
 // About four seconds (sixty games, a dump after every key); under the
-// sanitizers, where each check is many times slower, a third of them.
+// sanitizers, where each dump takes many times longer, eight games (about
+// ten seconds).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kGames = 20;
+constexpr int kGames = 8;
 #else
 constexpr int kGames = 60;
 #endif
