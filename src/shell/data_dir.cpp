@@ -50,6 +50,16 @@ constexpr std::array<pc::Text, 4> kHardDiskItems = {
     pc::cp862("B ןנוכב םיקחשמב קחשל"),
     pc::cp862("רחא הירפס/ןנוכב קחשל"),
 };
+// What choose_item gives for the menus' items (0 is Esc).
+enum MenuChoice : std::int16_t {
+  kChoseEsc = 0,
+  kChoseThisDiskette = 1,
+  kChoseOtherDiskette = 2,
+  kChoseOwnGames = 1,
+  kChoseDriveA = 2,
+  kChoseDriveB = 3,
+  kChoseTyped = 4,
+};
 constexpr pc::Text kDriveA = pc::cp862("a:\\");
 constexpr pc::Text kDriveB = pc::cp862("b:\\");
 
@@ -108,12 +118,12 @@ void choose_on_diskette() {
   std::int16_t result = 0;
   do {
     ui::choose_item(kMenuColumn, kMenuTop, 20, 2, kItemAttr, kBarAttr, result, kMenuStep);
-    if (result == 0) {
+    if (result == kChoseEsc) {
       quit_if_wanted();
-    } else if (result == 2) {
+    } else if (result == kChoseOtherDiskette) {
       ui::message_box(kChangeDiskette);
     }
-  } while (result != 1 && result != 2);
+  } while (result != kChoseThisDiskette && result != kChoseOtherDiskette);
 }
 
 void choose_on_hard_disk() {
@@ -126,19 +136,19 @@ void choose_on_hard_disk() {
     draw_hard_disk_menu(pc::kBlack, kFrameAttr, kItemAttr);
     ui::choose_item(kMenuColumn, kMenuTop, 21, 4, kItemAttr, kBarAttr, result, kMenuStep);
     switch (result) {
-      case 0:
+      case kChoseEsc:
         quit_if_wanted();
         break;
-      case 1:
+      case kChoseOwnGames:
         state.data_dir.clear();
         break;
-      case 2:
+      case kChoseDriveA:
         state.data_dir = kDriveA;
         break;
-      case 3:
+      case kChoseDriveB:
         state.data_dir = kDriveB;
         break;
-      case 4: {
+      case kChoseTyped: {
         draw_typing_panel();
         pc::Text typed = state.data_dir;
         pc::text_background(pc::kBlack);
@@ -156,7 +166,7 @@ void choose_on_hard_disk() {
       default:
         break;
     }
-  } while (!accepted || result == 0);
+  } while (!accepted || result == kChoseEsc);
 }
 
 }  // namespace
