@@ -51,8 +51,11 @@ def status_field(pid, name):
 class Xvfb:
     def __enter__(self):
         r, w = os.pipe()
+        # -noreset: as a desktop's X server, Xvfb does not start afresh (keymaps
+        # compiled again) each time its last client leaves, inside the next
+        # run's start.
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", SCREEN,
-                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
