@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time to make a class set of bingo cards: 30 cards of the sample's 5 x 5 text
 # game and of its 5 x 5 picture game, as a PDF and as a folder of PNG
 # pictures. Each run is made RUNS times; the script prints the fastest and

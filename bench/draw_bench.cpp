@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each drawing primitive costs on the mode-4 screen, at the sizes the
 // game draws them (a board square, its outline and cursor frame, a glyph),
 // and the same shapes drawn one pixel at a time through the PC's pixel call

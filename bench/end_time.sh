@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long the window takes to end: starts vorur in a virtual X server
 # (Xvfb) on the sample games, lets it reach a screen, then sends SIGTERM,
 # SIGINT, or the desktop's "close the window", and measures the time from

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Whole headless games: how many a second one process plays, and what one
 game costs as a whole process.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idle cost of the window: starts vorur in a virtual X server (Xvfb), reports
 # the time from start to the first frame and to the first picture shown, then
 # the CPU the process uses (all its threads, from /proc/PID/stat) while it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one picture of the screen costs: rendering the PC's state to pixels (every
 // frame the window presents, every --snap) and a JSON screen dump (every dump=
 // token of a key script), for the graphics screen of a game and a text screen.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where the start of a process goes: vorur --version and a headless run that
 shows the title and ends, the window program (vorur-window, which links SDL)
 starting and ending at once, beside /bin/true and two empty C programs, one

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web player in headless Chromium: what a pupil waits for and what the
 page costs while nobody presses a key.
 

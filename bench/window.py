@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the window costs, under a virtual X server (Xvfb), for each way of
 drawing side by side.
 

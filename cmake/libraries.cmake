@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vorur_add_library(<name> [DIRS <dir>...] [EXCEPT <file>...] [SOURCES <file>...]
 #                   [LINKS <target>...])
 #

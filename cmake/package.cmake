@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (scripts/package): CPack's DEB generator, the
 # dependencies computed from the binaries by dpkg-shlibdeps, everything
 # installed under /usr and stripped.

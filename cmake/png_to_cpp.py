@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a PNG picture into a C++ source holding its pixels as RGBA bytes,
 for the window's icon: png_to_cpp.py IN.png OUT.cpp NAME
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns 8x8 PSF1 console fonts into the emulated PC's ROM font: one 8-byte
 glyph for each of the 256 codes of code page 862, found through the fonts'
 Unicode tables. Codes 1 to 31 and 127 take the IBM PC symbol glyphs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the sample library's pictures (title, splash/help screen, the slide of
 shapes) in the four colours of the CGA graphics mode and writes them as PNG
 files for vorur-make. Run it again after changing a drawing:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing that works on whole bytes and runs of a line (fills, lines,
 // image blocks, the console's glyphs) and the renderer's conversion of a frame,
 // each against a plain pixel-by-pixel model of what it must do, over random

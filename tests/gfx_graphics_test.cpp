@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics layer on the emulated CGA: mode entry and colours, the drawing
 // window, Bresenham lines, rectangles and image blocks. In-process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen-image files: header, run-length code, mode changes, colours, and
 // files that are short, too long or damaged. In-process on the emulated PC.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's keyboard, tested natively: KeyboardEvent.code names read
 // through the window's US key table, and the desktop's own layout taking the
 // characters the browser reports.

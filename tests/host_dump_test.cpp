@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON screen dump: text read back from the screen in text and graphics
 // modes, attributes, cursor, clock, video bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit statuses of the real program: an empty option value is refused
 // where it stands; a dump or picture that cannot be written ends with 4,
 // over 3; with no display to open a window on, one line and status 5.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The changed-picture test the hosts share: a host that renders and presents
 // only when it says the picture changed shows, after every kind of change,
 // exactly what a full render shows; and a check with nothing changed

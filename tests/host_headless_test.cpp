@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless host: the virtual clock and how the key script is followed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key script of headless runs: every kind of token, and bad tokens.
 #include <gtest/gtest.h>
 

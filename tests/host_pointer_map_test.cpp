@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer's way from the window to the emulated screen: the bars round
 // the 4:3 picture are off the screen, the scaling is undone to whole screen
 // coordinates, a dense display's pixels are counted against its units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window chooses its way of drawing: what --renderer asks for, and
 // for `auto` what the machine offers (SDL_RENDER_DRIVER, a software GL forced
 // by Mesa's variables, a GPU render node).

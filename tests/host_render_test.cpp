@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering the emulated screen to pixels: mode 4 palettes, text colours,
 // blink, cursor and the display-enable bit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // host::run in-process with small test programs (drives, start directory,
 // end of the run, final dumps), and the real vorur binary end to end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where F12's screenshots go: the pictures folder the desktop names, its
 // Vorur subfolder, names that sort by the time they were taken.
 #include <gtest/gtest.h>

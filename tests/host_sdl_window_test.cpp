@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window: vorur runs under a virtual X server (Xvfb), keys reach it
 // through xdotool, and each screenshot of the window, sampled back at the
 // centres of the emulated pixels, must show what the headless run of the same

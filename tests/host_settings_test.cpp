@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files and the state file: which files are read and in what
 // order, what each key sets, and what a damaged file does (a message naming
 // the file and the line, and nothing of that file used).

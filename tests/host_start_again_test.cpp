@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting again on another folder (the key script's drop=PATH), the folder
 // a run starts on (--dir, a lone folder argument, the settings' games, the
 // current directory) and the settings a headless run reads: only those of

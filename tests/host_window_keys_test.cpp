@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keyboard, bell and picture placement, tested without a window:
 // key presses read as a PC BIOS with a US keyboard reports them, the bell's
 // samples, and the 4:3 rectangle with its whole-pixel enlargement.

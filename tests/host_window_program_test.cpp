@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's two programs: vorur, which every run starts, loads no SDL and
 // hands a window run to vorur-window; without that program a window run ends
 // with one line naming it and status 5, while headless runs go on as ever.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's opening size and place: the largest whole multiple of the
 // 4:3 picture that fits comfortably, a --scale cut to what fits, and the
 // remembered place only where it is still on a screen.

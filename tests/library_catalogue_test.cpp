@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue: the names and index files as the teacher's tool writes them,
 // read into the active list. In-process, through catalogue().
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game list: its rows, blank rows, marks and highlight, scrolling both
 // ways in the window, the pages, the keypad digits, the dormant line and a
 // game file that cannot be opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules the player and the tool share, tested alone: no files, no screen.
 #include <gtest/gtest.h>
 

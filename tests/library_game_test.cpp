@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game files: load_game reads the 25 pairs, the board size, the slide and its
 // colours and the vowel-code records. In-process, through game_content().
 #include <gtest/gtest.h>

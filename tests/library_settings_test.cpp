@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialogs: the screen with the game's name and description, the
 // time, flash and board dialogs in their two colour sets, the board question
 // only for bigger contents, Esc from each dialog back to the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS layer reads only files inside a drive, even while another process
 // swaps a game file between a real file and a link to a file outside the
 // drive: what is checked is the file that is read. Links that stay inside

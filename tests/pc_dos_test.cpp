@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated DOS in-process: drives over host directories, paths matched
 // without regard to case and kept inside their drive, record reads, the
 // pending error number; the time of day and the random generator.

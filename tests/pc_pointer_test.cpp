@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer in the emulated PC: clicks and wheel turns queue with the keys
 // in the order they came, the BIOS key services pass over them, turns of the
 // wheel in a row are one, a full buffer drops a click without the bell, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated display and console in-process: BIOS video services, the CGA
 // ports, text and graphics output through the console, the keyboard buffer.
 #include <gtest/gtest.h>

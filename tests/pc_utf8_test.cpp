@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one UTF-8 decoder and encoder: every code point round-trips, and
 // malformed input is refused with the decoder moved on, so callers go on
 // after it.

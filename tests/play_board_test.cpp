@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board: the deal, the geometry of squares and cursor, text answers in
 // two reversed lines, slide tiles, restoring and covering squares, the right
 // border of a 5 x 5 board.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock: the time bar's columns, the limit reached while the cursor
 // waits, games across midnight, boards without a bar, and a bingo in the turn
 // in which the limit passes.

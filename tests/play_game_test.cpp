@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games in direct mode, played by reading the board from the dump: the
 // deal, the turns, right choices covering squares, the bingo and its message,
 // and a game that runs out of time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games whose files hold anything at all: questions, answers and vowel codes
 // of any bytes and stored lengths, colour digits of any value, slides and
 // help pictures of any content, played with any keys. The play must stay

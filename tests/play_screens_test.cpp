@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens around the turns: the footer, F1 help over the splash picture,
 // the leave panel with its keys and its exact restore, the line flash.
 #include <gtest/gtest.h>

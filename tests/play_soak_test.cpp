@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random keys with random waits over many games in direct mode (any time
 // limit, flash or not, any board), checked from the screen dump after every
 // key the program has taken: the board holds each answer once; a square is

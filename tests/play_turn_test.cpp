@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One turn: the question line, the cursor keys, Enter and its beep, right and
 // wrong choices with the flash, and the bingo test.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vowel points to the pixel: every mark's shape, the placing of a code text
 // along one or two lines, the dot inside the letter, the final kaf, and marks
 // that fall outside the screen.

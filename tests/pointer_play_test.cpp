@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing by the pointer: a game to its bingo by clicks alone, a wrong click
 // and its flash, the fifth Enter by clicks, the footer's hints and the
 // secondary click, the leave panel, clicks that hit nothing, a click made

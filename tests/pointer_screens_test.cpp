@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer on the text screens and the any-key screens: the drive menu,
 // the game list (rows, a second click, the wheel, the scroll marks), the
 // settings menus, the quit box, the line editor, the message box, the title.

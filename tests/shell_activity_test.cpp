@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host is told the name of the game while it is played (the window title),
 // and that nothing is played once the game is left.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: four arguments name one game and its settings; any other
 // count is interactive mode. And the board origin of each board size.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive and directory menus: the hard-disk menu and its four items, the
 // typing panel with its line editor, the diskette menu, the quit question,
 // and every failure leading back to the menu.

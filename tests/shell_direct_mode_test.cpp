@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct mode: four arguments name one game by its active position, which is
 // played after the title and splash screens; every failure on the way ends
 // the program in 80 x 25 text mode with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole interactive program in one run: title, drive menu, splash, list,
 // settings, a game to its end, the list again, Esc, the menu, the quit question.
 #include <gtest/gtest.h>

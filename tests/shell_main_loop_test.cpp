@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interactive road of the main loop: drive menu, splash, list, load,
 // settings; Esc and unreadable game files lead back to the previous choice.
 #include <gtest/gtest.h>

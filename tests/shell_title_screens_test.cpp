@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title and splash screens: shown when their pictures exist, skipped without
 // a wait when they do not. In-process on the emulated PC.
 #include <gtest/gtest.h>

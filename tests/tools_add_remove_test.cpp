@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make add and remove: a teacher's new games go onto an old disk whose
 // own files stay byte for byte, each at a free number and the next place of
 // the list; a game comes off by its number, its list row or its name; build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make build: the player's own reading code finds in the files exactly
 // what the source says; every limit and every mark the vowel codes cannot
 // show stops the build before anything is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make cards: the printed cards hold the pool the player deals, each
 // card arranged differently, the caller's sheet every question with its
 // answer; the PDF's text comes back (through poppler) in logical order with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word lists from a spreadsheet: a CSV file as LibreOffice and other
 // spreadsheet programs export it is one game; dump --csv writes them back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make dump and check: a dumped library builds back byte for byte, and
 // check names every fault of a damaged copy of the sample library.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a game as a teacher types it: a number is the game's number, @N
 // the N-th row of the game list as the player shows it, anything else a name.
 #include <gtest/gtest.h>

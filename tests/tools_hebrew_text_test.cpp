@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one conversion between a teacher's texts and the stored ones: pointed
 // Hebrew as it is typed (both orders of a letter's marks, presentation forms,
 // shin dots), mixed directions by the Unicode algorithm, the board's answer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make writes a library so that the player always finds either the
 // whole old library or the whole new one: a folder of its own is rebuilt
 // beside itself and exchanged in one step; a disk's root (here a FAT disk)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's messages as a teacher reads them: a TOML mistake in plain words
 // at its line, curly quotes named, marks and letters by their names, the game
 // number as written, plurals, the order of the source; in Hebrew when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make picture: a PNG becomes a mode-4 screen image under the CGA
 // palette that fits it best, and comes back keeping every pixel that already
 // showed a colour of that palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make preview and play: the board a pupil first sees, drawn by the
 // player's own code inside the tool, and the player started on a temporary
 // build of the source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool draws a screen image (a PNG of `picture`, `dump` and the printed
 // cards' tiles) exactly as the player shows it: the same image loaded by the
 // player's own code on the emulated PC and drawn by the same renderer gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make refuses what is not a regular file (a FIFO, a device, a folder)
 // and a file far larger than any it reads, before reading, naming the file:
 // no subcommand blocks or reads on and on.

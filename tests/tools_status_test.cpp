@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make ends with status 0 when done, 1 when the input has faults
 // (nothing written) and 2 for every usage error, and its --version is the
 // version vorur prints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box, the menu chooser and the yes/no question: what they show
 // while they wait (screen dumps taken by the key script), the keys they take,
 // and the screen they leave. In-process on the headless machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-error numbers and their messages, and the drive and directory check,
 // on a headless machine whose drives are temporary host directories.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key codes, the Hebrew key map and the text cursor. In-process.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor: fresh text, overwrite and insert, both directions, the
 // Hebrew key map and its switch, the cut keys, Esc and the reversal on return.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Upper case, trimming, reversing, padding and the integer text conversion.
 #include <gtest/gtest.h>
 

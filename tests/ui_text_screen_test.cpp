@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen layer: texts, attribute runs, frames, filled areas and saved
 // areas written straight into text video memory. In-process.
 #include <gtest/gtest.h>

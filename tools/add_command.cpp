@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make add: games of a source added to a library folder (an old disk),
 // whose own files stay byte for byte; only its catalogue changes.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make build: a game library from its source.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bingo cards for a class: distinct random arrangements of a game's answers
 // on n x n cards, and the random order in which the caller reads the
 // questions. Pure arithmetic on the pool; nothing here draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bingo set as a PDF (the cards, then the caller's sheet) or as pictures
 // (one PNG a card, and the sheet), made in memory for the one writer.
 #pragma once

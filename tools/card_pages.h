@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed pages of a bingo set: the pupils' cards (one, two or four to a
 // page) and the caller's sheet, drawn with Cairo on a PDF or on pictures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on printed cards: Hebrew set right to left with its vowel points,
 // shaped by Pango (HarfBuzz) in the cards' Hebrew font and drawn with Cairo,
 // shrunk until it fits its box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The squares of a picture game: tiles cut from the game's slide as the
 // player cuts them, in the slide's own colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make cards: printed bingo cards and the caller's sheet of a game.
 #include <algorithm>
 #include <cctype>

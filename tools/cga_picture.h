@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures for the mode-4 screen: PNG files in and out, the choice of a CGA
 // palette for a picture, and the video-memory layout of its pixels.
 #pragma once

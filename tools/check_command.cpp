@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make check: everything that would go wrong when a library is played.
 #include <cstdio>
 #include <span>

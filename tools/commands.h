@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subcommands of vorur-make. Each returns the process exit status.
 #pragma once
 

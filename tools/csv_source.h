@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word lists kept in a spreadsheet: a CSV file is one game, a row a pair,
 // question then answer. UTF-8 with or without a byte-order mark (UTF-16 with
 // one, and the Windows Hebrew code page 1255 of older spreadsheet programs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Errors and warnings about a source, reported in the order of the source
 // file so that a teacher can work down it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make dump: a library folder back into its source.
 #include <algorithm>
 #include <cstdio>

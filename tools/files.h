@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host files for the tool: whole-file reads and DOS-style names found without
 // regard to case. Writing goes through library_writer.h.
 #pragma once

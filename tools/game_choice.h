@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing one game of a library or of a source by what a teacher types:
 // a number is the game's number (as in the source and in ZUdud<n>.dat), "@N"
 // is the N-th row of the game list as the player shows it, any other text is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code points of the Hebrew block that the tool's text code names: the
 // letters' range, and the points and signs it treats one by one.
 #pragma once

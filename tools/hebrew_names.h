@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of Hebrew letters, vowel points and other marks, for messages in
 // the user's language: a teacher reads "the shin dot", not "U+05C1".
 #pragma once

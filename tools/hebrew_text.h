@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the game files and their readable form. A source text is UTF-8 in
 // logical order (as typed) with vowel points as Unicode niqqud; the files hold
 // code page 862 characters in the order the player shows from right to left,

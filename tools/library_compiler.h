@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library source turned into the bytes of its files: the names record and
 // the game file of every game, the title, splash and slide pictures. build
 // writes them as a whole library, add merges them into an existing one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readable source of a game library (TOML) and its model.
 #pragma once
 

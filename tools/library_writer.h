@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a game library so that the player, whenever it reads the folder,
 // finds either the whole old library or the whole new one, never a mix; and
 // writing one whole file so that it is either the old file or the new one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make: builds game libraries for the Vorur player from a readable
 // source, turns pictures into screen images and back, dumps and checks
 // existing libraries.

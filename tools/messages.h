@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's messages in the user's language: English in the source, Hebrew
 // from the gettext catalogue "vorur-make" when the locale asks for Hebrew.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make picture: PNG to mode-4 screen image and back.
 #include <cstdio>
 

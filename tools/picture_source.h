@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen-image file of a picture named in a source: a PNG converted to
 // the CGA's four colours, or a ready screen-image file checked and copied.
 #pragma once

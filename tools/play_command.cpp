@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make play: a source built into a temporary folder and played there by
 // the player: the vorur beside the tool, else the one on the path.
 #include <spawn.h>

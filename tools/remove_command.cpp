@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make remove: one game taken out of a library folder: out of its
 // catalogue, with its game file, and its slide when no other game shows it.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make rename and move: a game of a library folder gets a new name (and
 // description), or another row of the game list. Only the catalogue changes.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A source read and compiled, and one of its games chosen, for the commands
 // that show or play a game straight from its source (preview, play).
 #pragma once

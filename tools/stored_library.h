@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a library folder as the player reads it, for dump and check.
 #pragma once
 

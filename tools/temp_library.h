@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library built from a source into a folder of its own under the system's
 // temporary folder, for preview and play: removed again when done.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a file a teacher saved: UTF-8 with or without a byte-order
 // mark, UTF-16 with one (Windows programs' "Unicode"), and anything else as
 // Windows Hebrew (code page 1255), which older Windows programs write.

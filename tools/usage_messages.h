@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's faults in the teacher's language: a missing argument,
 // one not expected, a file or folder that is not there, a command that does
 // not exist, instead of the option library's own English.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the single-file web player: the page with its style sheet and scripts
 written inside it, and the player built with everything inside (wasm and the
 sample library), so that the one file opens from file:// with no server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the web player: the canvas, the keys, the sound, the disks
 // a teacher opens, and the settings from the address. The player (vorur.js)
 // calls Module.vorurPage; the page hands it events through a queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page working offline: every file of the page is fetched from the
 // network when it can be (so a new version shows at once) and kept; when the
 // network is gone the kept copy answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the files of a .zip archive (stored or deflated entries) in the
 // browser: VorurZip.read(arrayBuffer, limits) resolves to [{path, bytes}] or
 // rejects with an Error whose message says what is wrong with the archive.

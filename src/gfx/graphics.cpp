@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics layer on the CGA's 320 x 200 four-colour mode. Drawing goes
 // to video memory a run of a line at a time (gfx/pixel_runs.h), clipped here
 // to the drawing window; the layer itself only keeps that window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics layer: drawing on the 320 x 200 four-colour screen of mode 4.
 // Colours are pixel values 0..3; 4..9 (from game files) change no pixel.
 // Coordinates are screen pixels, both corners of a rectangle included;

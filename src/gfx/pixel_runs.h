@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of mode-4 pixels along one line of the screen, drawn and read a byte
 // (four pixels) at a time through the PC's bulk video-memory calls: whole
 // bytes in the middle of a run, masks at its ends. The callers clip: every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen-image files: a run-length-coded copy of video memory with the video
 // mode and colours that go with it (title screens, splash, slides).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bell: a short, soft square-wave tone like a PC speaker's, the same in
 // the window and in the web page.
 #pragma once

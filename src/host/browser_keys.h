@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's keyboard: a physical key named by KeyboardEvent.code (the USB
 // key position) with the modifiers held, read through the window's key table
 // (the US layout), or, with the desktop's own layout, typing keys taken from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON screen dump: the display state, the screen read back as text, the
 // cursor, the bells and the virtual clock.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The changed-picture test every host shares: whether the picture of the
 // display must be made and shown again. Its inputs are everything the picture
 // depends on: video memory, the mode, the colour-select and mode-control

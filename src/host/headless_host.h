@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: a virtual clock, keys from a key script, screen dumps
 // and snapshots on the script's request, bells counted. No window, no sound,
 // no host time: the same script and start time give the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key script of a headless run: blank-separated tokens naming keys,
 // clicks and wheel turns of the pointer, waits of virtual time, screen dumps
 // and folders dropped on the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard table every host shares: a physical key (its USB key position,
 // host/usb_keys.h) with the modifiers held, read as the BIOS of a PC with a
 // US keyboard would deliver it: a (character, scan code) pair, (0, scan) for

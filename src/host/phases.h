@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blink and cursor phases of a text screen, as every host shows them: a
 // CGA draws about 60 frames a second, the cursor blinks every 8 frames and
 // blinking characters every 16. What is measured from is the host's own

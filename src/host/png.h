@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing pictures as PNG: a frame to a file, or pixels of any size to the
 // bytes of a PNG file (the one encoder of the program and the tool).
 #pragma once

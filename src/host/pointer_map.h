@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a point of the window falls on the emulated screen: through the
 // window's density (its pointer units against its drawing pixels), the black
 // bars round the picture and the picture's scaling. Shared by every host

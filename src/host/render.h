@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the emulated PC's display state into pixels: one piece of code for the
 // headless PNG writer and the window. Mode 4 (and 5) with the CGA palette and
 // the colour-select value, mode 6 in two colours, the text modes with the ROM

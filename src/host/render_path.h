@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which way the window draws: SDL's software renderer (no GL context, one
 // thread, a few MB) or an accelerated one on the GPU. A software GL driver
 // (Mesa's llvmpipe, with a thread a core) only costs memory and threads to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the hosts tell the user something: a line on standard error,
 // the program's name, a colon and the message. Results themselves go back to
 // the caller: a check or a write returns a bool (or an optional) and puts its

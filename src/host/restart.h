@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start again on another folder: what a folder dropped on the window, a disk
 // opened in the web page, a folder given by a file manager and the key
 // script's drop=PATH all do. The drives are mapped again (the folder is drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host side of the executable: options, drives, the backend, the run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window's screenshots (F12) go and what they are called: the
 // user's pictures folder, in a Vorur folder of its own, under names that sort
 // by the time they were taken.

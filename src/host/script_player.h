@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key script played on a virtual clock: the part of a headless run that the
 // web page's test mode shares. Waits of the program advance the clock; a key
 // test or read takes the script's next tokens as design.md describes. Free of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend of the PC: an SDL2 window showing the CGA screen at the
 // 4:3 shape of the monitor, the keyboard read as a PC's BIOS reads it, the
 // bell as a short tone, the host's time of day. Waiting for a key sleeps

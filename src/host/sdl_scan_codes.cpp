@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window hands the key table SDL's scan codes as the USB key positions
 // they are: checked when the window host is built, every key of
 // host/usb_keys.h against SDL's own number, and inside the ranges the table

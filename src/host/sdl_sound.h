@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bell of the window: a short, soft square-wave tone like a PC speaker's,
 // played through SDL audio. The sound device is opened at the first bell and
 // closed again after a few quiet seconds, so that a waiting program keeps no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files and the state file of the window player.
 //
 // Settings are what a user (or, for every user at once, a school's IT) sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Physical keys by their USB HID usage (keyboard page 0x07): key positions,
 // whatever the layout prints on them. SDL's scan codes are these numbers, and
 // a browser's KeyboardEvent.code names the same positions.

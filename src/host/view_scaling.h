@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where and how the window shows the picture: the 4:3 shape of the monitor
 // inside the window (black bars around it), and the sharp-pixel scaling that
 // gets there: the source is first enlarged by whole numbers of pixels, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web backend: the emulated PC behind a canvas in the browser. Keys come
 // from the page's key events (through the window's key table), time is the
 // browser's, waits yield to the browser (Asyncify), the bell plays through

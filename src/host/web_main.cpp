@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web player's entry: the page's settings, then the program on the
 // emulated PC, begun again at the title whenever the page opens a disk.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the web host asks of its page (web/page.js), as calls into JavaScript.
 // Only the web build includes this.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon as RGBA pixels, made at build time from data/icons/vorur.svg.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program: the player's vorur links no SDL, so that a headless
 // run starts in a millisecond or two, and hands each window run to
 // vorur-window, the same player with the window, by exec'ing it with the

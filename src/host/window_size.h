@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size and place the window opens with: the largest whole multiple of
 // the 4:3 picture (320 x 240) that fits comfortably on the screen it opens
 // on, a --scale cut down to what fits, and the place of the last run when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of a drive or directory: the active list in memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte layouts of the catalogue files, the reading side beside the writing
 // side, so that the player, the tools and the tests share one description.
 #pragma once

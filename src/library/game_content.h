@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content of one game, as load_game reads it from its game file.
 #pragma once
 

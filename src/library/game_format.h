@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte layout of a game file: 54-byte records of a 40-character question
 // field and a 12-character answer field. Reading and writing side together.
 #pragma once

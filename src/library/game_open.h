@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening game files: from the list, and by active position in direct mode.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/game_rules.h"
 
 #include "ui/text_ops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the stored games that the player and the tool share: how a
 // game file's texts decide the board, a slide and its colours, where its vowel
 // codes are, which games the index lists, how large a screen image may be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program is showing, for the host to name it (the window title).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facts of the IBM Color Graphics Adapter in one place: its memory and
 // where it sits, its ports and their bits, its video modes, its sixteen
 // colours and the interleaved layout of the graphics screen.

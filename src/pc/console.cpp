@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console: a text window with its cursor and attribute over whatever the
 // display shows. In the text modes a character is a cell of video memory
 // (character, attribute); in the graphics modes it is drawn as its 8 x 8

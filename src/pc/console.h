@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console layer: text modes, a text window with insert and delete line,
 // the cursor, the current attribute, character output (text cells in the
 // text modes, 8 x 8 glyphs in the graphics modes), key input, delays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 862 and the conversions between it and Unicode.
 #pragma once
 

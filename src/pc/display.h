@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the picture on the monitor is made of: video memory and the few bytes
 // of adapter and console state a renderer, a dump or a changed-picture test
 // needs. A view of the machine, valid while the machine is unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS file and directory services over host directories.
 //
 // Each drive letter is a host directory. A DOS path is taken apart into its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS services: drives mapped to host directories, current drive and
 // directory, files read as records, the pending file-error number, the time
 // of day. Names are matched without regard to case; a DOS path never leaves

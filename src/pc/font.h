@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated PC's 8x8 character set for all 256 codes of code page 862: the
 // glyphs the BIOS draws in graphics mode and the text modes show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the emulated PC needs of the real machine. pc/ declares it; host/
 // implements it (headless and sdl). Nothing here knows a backend.
 #pragma once

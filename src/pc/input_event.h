@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What waits in the key buffer's queue: a key, or a click or wheel turn of
 // the pointer, in the order they came.
 #pragma once

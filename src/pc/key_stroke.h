@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One key as the BIOS keyboard buffer holds it, and the names of the codes
 // the program tells keys apart by.
 #pragma once

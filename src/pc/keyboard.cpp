@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS type-ahead buffer: a ring of keystrokes in the Machine record.
 // The host fills it when the program asks for a key and finds none.
 #include "pc/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keyboard: a type-ahead buffer of (character, scan code) pairs that
 // the host fills. The pointer's clicks and wheel turns queue in it too: the
 // key services pass over them, the pointer-aware reads take them in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated PC as one record: everything the program can change on the
 // machine lives here. host/ reads it to draw the screen and write dumps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer of the PC (a mouse, a finger, a pen): the host reports where it
 // is on the screen, in the current mode's coordinates, and queues its clicks
 // and wheel turns with the keys; the program offers the places where a click

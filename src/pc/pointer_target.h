@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A place of the screen where a click does something: a rectangle in the
 // current mode's coordinates (320 x 200 in mode 4 and 40-column text, 640 x
 // 200 in 80-column text), left and top inside, right and bottom just outside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's random generator: the 32-bit linear congruential generator
 // of the Borland runtime, seed := seed x 134775813 + 1, whose high bits scale
 // into the wanted range.

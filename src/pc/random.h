@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's random generator: a linear congruential generator seeded
 // from the time of day, so the same start time gives the same run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text: a length-prefixed string of code page 862 characters, at most 255, as
 // the files and the screens hold them. Program literals are written in UTF-8
 // in screen order and turned into CP862 at compile time with cp862("...").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CGA adapter and the BIOS video services on top of it. Everything the
 // program can reach ends in the 16 KB of video memory or in the few bytes of
 // adapter and BIOS state kept in the Machine record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CGA video memory, ports and the BIOS video services and data bytes.
 #pragma once
 

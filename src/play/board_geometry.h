@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's geometry on the 320 x 200 screen: squares of 64 x 36 pixels, a
 // board of n x n squares centred where the 5 x 5 board lies, the cursor at a
 // square's centre. Cursor positions are counted on the 5 x 5 grid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The footer, help, the leave panel and the endings of a game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One turn: the question, the cursor wait, the judging, the bingo test.
 #pragma once
 

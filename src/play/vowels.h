@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vowel points drawn under, inside and above the letters on the graphics screen.
 #pragma once
 

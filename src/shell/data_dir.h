@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drive and directory selection, and the quit question.
 #pragma once
 

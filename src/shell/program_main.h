@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's spine: start-up, command line, main loop. Only the host that
 // starts the program and the tests include this; the layers below the shell
 // use shell/program_state.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProgramState: the program's settings and places that every layer reads.
 // The shell's entry points are in shell/program_main.h.
 #pragma once

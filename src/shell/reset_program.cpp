@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // reset_program: every record and file-scope state of the program layers
 // back to what a fresh start finds. A record or state added to a layer is
 // added here too, or the tests that run one program after another in one

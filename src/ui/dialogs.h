@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus and message boxes shared by the text screens.
 #pragma once
 

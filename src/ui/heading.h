@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heading of the menu screens: a blue screen in a single frame, the
 // program's title at the right of the top line and what Esc does at its left
 // (a click on it is Esc).

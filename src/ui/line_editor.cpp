@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bidirectional line editor: one line of Latin or Hebrew text typed and
 // edited in a field of a text screen.
 #include "ui/line_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer in the program's waits: each wait that takes clicks names the
 // places where a click does something, reads keys and clicks in the order
 // they came, and resolves a click against the screen as it is when read. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text operations for the screen-order convention and the integer text
 // conversion of command-line arguments and colour digits.
 #include "ui/text_ops.h"

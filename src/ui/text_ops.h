@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text operations for the Hebrew screen-order convention, and the integer
 // text conversion used for command-line arguments and colour digits.
 #pragma once

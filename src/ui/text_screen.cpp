@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text windows and screen text, written straight into text video memory.
 #include "ui/text_screen.h"
 

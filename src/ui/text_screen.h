@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text windows and screen text: direct writes into text video memory.
 // Columns and rows are 1-based; none of these checks its coordinates, but no
 // write ever lands outside video memory.

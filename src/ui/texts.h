@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts several screens show, each written once (code page 862, screen
 // order).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue readers: the player's (the active list the game list shows)
 // and the tool's (what dump and check read), on the files of a fuzzed folder
 // (see fuzz_input.h; HBINDX.DAT and HBNAM.DAT are the ones read). The

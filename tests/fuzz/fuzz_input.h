@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: an input cut into a head and named files, a
 // folder of this process's own that holds those files, and key scripts
 // reduced to what touches nothing outside the program.

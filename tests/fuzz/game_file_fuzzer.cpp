@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game-file readers: the player's load_game (questions, answers, vowel
 // codes, the slide and its colours) and the tool's, on one fuzzed file.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-script parser. A token it accepts reads back as the same token
 // from its own text, and the whole script either parses or names a token.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make's PNG reader and what a picture goes through after it: the
 // choice of palette, the conversion to the CGA's four colours (plain and
 // dithered), a picture of another size fitted to the screen.

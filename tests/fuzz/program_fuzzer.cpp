@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on the headless host, from a fuzzed game folder and key
 // script. The input's head is a first line and a key script:
 //

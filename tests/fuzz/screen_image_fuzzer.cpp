@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen-image reader: decoded without a screen (the tool's check and
 // dump), shown on the PC (the player's title, splash and slides), and drawn
 // as the display shows it.

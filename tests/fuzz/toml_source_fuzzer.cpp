@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make's source reader: a fuzzed games.toml read into the model and
 // compiled to the library's files (every limit of the old formats, the
 // Hebrew texts turned into code page 862). Pictures named by the source are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game directories for the tests, written with the library's own format code.
 #include <algorithm>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process tests of program functions: the machine reset with a headless
 // host that follows a key script, so that a test can call program code
 // directly and inspect pc::machine() or the screen dump.

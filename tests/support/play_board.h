@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the play tests: a numbered game whose every question names its
 // answer, direct-mode options, and the board read back from a screen dump
 // (squares' answers, the question line, the cursor, covered squares).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process set-up of a game for the play tests: ProgramState and
 // GameContent as the main loop leaves them before play_game.
 #pragma once

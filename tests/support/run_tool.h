@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the teachers' tool: run vorur-make, read and write whole
 // files and folders, PNG pictures in and out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: run the real program through the headless host and read what
 // a pupil would see from its screen dump; make game directories with the
 // library's own format code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading screen cells out of the UTF-8 rows of a screen dump.
 #pragma once
 

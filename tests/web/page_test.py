@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web player's page in headless Chromium, against the native player.
 
 Pictures are compared pixel for pixel with the native headless --snap of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a desktop does to a window, for the window tests and benchmarks:
 
     xclient.py close WINDOW          ask the window to close (WM_DELETE_WINDOW);

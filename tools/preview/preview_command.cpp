@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vorur-make preview: the board of a game as the pupil first sees it, drawn
 // by the player's own program layers run headless in this process on a
 // library built from the source into a temporary folder; and, on request,
