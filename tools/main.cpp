@@ -8,6 +8,7 @@
 
 #include "card_pages.h"
 #include "commands.h"
+#include "host/leak_check.h"
 #include "messages.h"
 #include "usage_messages.h"
 
@@ -29,13 +30,6 @@ void add_source_options(CLI::App* app, tools::CsvGameOptions& csv, bool& strict)
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORUR_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORUR_LEAK_CHECK 1
-#endif
-#endif
 #ifdef VORUR_LEAK_CHECK
 // The sanitizer build's leak check: fontconfig, Pango, Cairo and GLib keep
 // caches for the life of the process and lose the pointers to some of them at

@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/leak_check.h"
 #include "host/run.h"
 #include "shell/program_main.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORUR_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORUR_LEAK_CHECK 1
-#endif
-#endif
 #ifdef VORUR_LEAK_CHECK
 // The sanitizer build's leak check: when the video system cannot start, SDL
 // has already connected to the session bus, and D-Bus keeps that connection's

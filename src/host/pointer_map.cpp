@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "pc/cga.h"
+#include "pc/display.h"
+
 namespace host {
 
 namespace {
@@ -20,6 +23,19 @@ int to_screen(double pixel, int view_start, int view_size, int screen_size) {
 }
 
 }  // namespace
+
+PointerGeometry pointer_geometry(int window_w, int window_h, int out_w, int out_h) {
+  PointerGeometry g;
+  g.window_w = window_w;
+  g.window_h = window_h;
+  g.out_w = out_w;
+  g.out_h = out_h;
+  g.view = fit_picture(out_w, out_h);
+  const pc::VideoMode mode = pc::video_mode(pc::display().mode);
+  g.screen_w = mode.width;
+  g.screen_h = mode.height;
+  return g;
+}
 
 std::optional<pc::ScreenPoint> window_to_screen(const PointerGeometry& g, double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;

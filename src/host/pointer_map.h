@@ -19,6 +19,10 @@ struct PointerGeometry {
   int screen_w = 0, screen_h = 0;  // the emulated screen in its own coordinates
 };
 
+// The geometry of a window of window_w x window_h pointer units and
+// out_w x out_h drawing pixels showing the emulated screen in its current mode.
+PointerGeometry pointer_geometry(int window_w, int window_h, int out_w, int out_h);
+
 // The screen coordinates of window point (x, y); nullopt on the bars and
 // outside the window.
 std::optional<pc::ScreenPoint> window_to_screen(const PointerGeometry& g, double x, double y);

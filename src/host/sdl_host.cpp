@@ -577,15 +577,9 @@ void SdlHost::text_input(const char* utf8) {
 std::optional<pc::ScreenPoint> SdlHost::screen_point(int x, int y) {
   // The window may have changed size since the last picture.
   if (dirty_ || out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
-  PointerGeometry g;
-  SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
-  g.out_w = out_w_;
-  g.out_h = out_h_;
-  g.view = fit_picture(out_w_, out_h_);
-  const pc::VideoMode mode = pc::video_mode(pc::display().mode);
-  g.screen_w = mode.width;
-  g.screen_h = mode.height;
-  return window_to_screen(g, x, y);
+  int window_w = 0, window_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  return window_to_screen(pointer_geometry(window_w, window_h, out_w_, out_h_), x, y);
 }
 
 void SdlHost::mouse_motion(const SDL_MouseMotionEvent& e) {

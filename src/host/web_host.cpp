@@ -116,15 +116,8 @@ void WebHost::pointer_event(const std::vector<std::string>& f) {
   }
   const auto x = to_number(f[2]), y = to_number(f[3]), w = to_number(f[4]), h = to_number(f[5]);
   if (!x || !y || !w || !h) return;
-  PointerGeometry g;
-  g.window_w = static_cast<int>(std::lround(*w));
-  g.window_h = static_cast<int>(std::lround(*h));
-  g.out_w = out_w_;
-  g.out_h = out_h_;
-  g.view = fit_picture(out_w_, out_h_);
-  const pc::VideoMode mode = pc::video_mode(pc::display().mode);
-  g.screen_w = mode.width;
-  g.screen_h = mode.height;
+  const PointerGeometry g = pointer_geometry(static_cast<int>(std::lround(*w)),
+                                             static_cast<int>(std::lround(*h)), out_w_, out_h_);
   const auto at = window_to_screen(g, *x, *y);
   pc::pointer_moved(at);
   update_cursor();
