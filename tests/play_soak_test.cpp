@@ -23,6 +23,7 @@
 #include "shell/program_main.h"
 #include "support/in_process.h"
 #include "support/play_board.h"
+#include "support/play_in_process.h"
 
 namespace {
 
@@ -55,20 +56,11 @@ const std::string kLeaveQuestion = "? קחשמה חולמ תאצל";
 // the program shows after the last key it took), each time it waits for a
 // key (an ending, a panel), and at least once a second of the clock between
 // keys (the time bar grows, the limit passes).
-class MoveWatch final : public pc::Host {
+class MoveWatch final : public vt::play_setup::PassingHost {
  public:
   MoveWatch(host::HeadlessHost& inner, std::function<void(int, bool)> on_move)
-      : inner_(inner), on_move_(std::move(on_move)) {
-    pc::machine().host = this;
-  }
-  ~MoveWatch() override {
-    if (pc::machine().host == this) pc::machine().host = &inner_;
-  }
-  MoveWatch(const MoveWatch&) = delete;
-  MoveWatch& operator=(const MoveWatch&) = delete;
+      : PassingHost(inner), on_move_(std::move(on_move)) {}
 
-  std::uint32_t time_of_day_ms() override { return inner_.time_of_day_ms(); }
-  void delay(std::uint32_t ms) override { inner_.delay(ms); }
   void poll_keys(bool wait) override {
     const bool new_key = taken_ > seen_;
     if (pc::machine().key_count == 0 && taken_ > 0 &&
@@ -82,14 +74,8 @@ class MoveWatch final : public pc::Host {
     if (pc::machine().key_count > before)
       taken_ += static_cast<int>(pc::machine().key_count - before);
   }
-  void beep() override { inner_.beep(); }
-  void set_activity(std::string_view utf8) override { inner_.set_activity(utf8); }
-  void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override {
-    inner_.set_pointer_targets(targets);
-  }
 
  private:
-  host::HeadlessHost& inner_;
   std::function<void(int, bool)> on_move_;
   int taken_ = 0, seen_ = 0;
   std::uint64_t looked_ms_ = 0;

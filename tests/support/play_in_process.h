@@ -63,27 +63,20 @@ inline int square_of_question(int q) {
   return 0;
 }
 
-// A host that passes everything on to the headless host of an InProcess and
-// calls `on_delay` at every timed wait of the program, before the wait: a
-// test sees the screen at each moment of a flash or of the board's build-up.
-// It takes the machine's host while it lives and gives it back after.
-class DelayWatch final : public pc::Host {
+// A host that passes everything on to the headless host of an InProcess, for
+// a test to watch one of the program's calls by overriding it. It takes the
+// machine's host while it lives and gives it back after.
+class PassingHost : public pc::Host {
  public:
-  DelayWatch(host::HeadlessHost& inner, std::function<void(std::uint32_t)> on_delay)
-      : inner_(inner), on_delay_(std::move(on_delay)) {
-    pc::machine().host = this;
-  }
-  ~DelayWatch() override {
+  explicit PassingHost(host::HeadlessHost& inner) : inner_(inner) { pc::machine().host = this; }
+  ~PassingHost() override {
     if (pc::machine().host == this) pc::machine().host = &inner_;
   }
-  DelayWatch(const DelayWatch&) = delete;
-  DelayWatch& operator=(const DelayWatch&) = delete;
+  PassingHost(const PassingHost&) = delete;
+  PassingHost& operator=(const PassingHost&) = delete;
 
   std::uint32_t time_of_day_ms() override { return inner_.time_of_day_ms(); }
-  void delay(std::uint32_t ms) override {
-    on_delay_(ms);
-    inner_.delay(ms);
-  }
+  void delay(std::uint32_t ms) override { inner_.delay(ms); }
   void poll_keys(bool wait) override { inner_.poll_keys(wait); }
   void beep() override { inner_.beep(); }
   void set_activity(std::string_view utf8) override { inner_.set_activity(utf8); }
@@ -91,8 +84,23 @@ class DelayWatch final : public pc::Host {
     inner_.set_pointer_targets(targets);
   }
 
- private:
+ protected:
   host::HeadlessHost& inner_;
+};
+
+// Calls `on_delay` at every timed wait of the program, before the wait: a
+// test sees the screen at each moment of a flash or of the board's build-up.
+class DelayWatch final : public PassingHost {
+ public:
+  DelayWatch(host::HeadlessHost& inner, std::function<void(std::uint32_t)> on_delay)
+      : PassingHost(inner), on_delay_(std::move(on_delay)) {}
+
+  void delay(std::uint32_t ms) override {
+    on_delay_(ms);
+    inner_.delay(ms);
+  }
+
+ private:
   std::function<void(std::uint32_t)> on_delay_;
 };
 
