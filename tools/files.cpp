@@ -12,12 +12,6 @@
 
 namespace tools {
 
-std::string upper_ascii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 namespace {
 
 const char* kind_of(mode_t mode) {

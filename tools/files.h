@@ -9,16 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "file_system.h"
+
 namespace tools {
-
-struct OutputFile {
-  std::string name;  // file name inside the library folder
-  std::vector<std::uint8_t> bytes;
-};
-
-// The largest file the tool reads: what the player reads of one file at most,
-// far more than any library file, source or picture needs.
-inline constexpr std::uintmax_t kLargestInputBytes = 16u * 1024u * 1024u;
 
 // Reads a whole regular file of at most limit bytes. What is not a regular
 // file (a FIFO, a device, a folder) and a larger file are refused before
@@ -32,7 +25,5 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 // The entry of dir whose name equals name without regard to case.
 std::optional<std::filesystem::path> find_no_case(const std::filesystem::path& dir,
                                                   const std::string& name);
-
-std::string upper_ascii(std::string s);
 
 }  // namespace tools

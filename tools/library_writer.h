@@ -52,28 +52,6 @@
 
 namespace tools {
 
-struct LibraryChange {
-  std::vector<OutputFile> write;    // name inside the folder, whole contents
-  std::vector<std::string> remove;  // names inside the folder (no regard to case)
-  // Take the in-order way even where the exchange could be done.
-  bool in_order = false;
-};
-
-enum class LibraryWriteOutcome {
-  kWritten,
-  kRefused,  // in order only: it would alter what the old library uses; nothing written
-  kFailed,   // the host refused a step (message says which); the folder holds a whole library
-};
-
-enum class LibraryWriteWay { kExchange, kInOrder };
-
-struct LibraryWriteResult {
-  LibraryWriteOutcome outcome = LibraryWriteOutcome::kFailed;
-  LibraryWriteWay way = LibraryWriteWay::kInOrder;
-  std::string message;  // for kRefused and kFailed: what and why, naming the folder
-  bool written() const { return outcome == LibraryWriteOutcome::kWritten; }
-};
-
 // Applies the change to the library folder dir (made when missing, with its
 // parents). The written files must include the index file whenever the
 // catalogue changes; removals must not name a file the new catalogue uses.

@@ -9,6 +9,7 @@
 #include "card_pages.h"
 #include "commands.h"
 #include "host/leak_check.h"
+#include "gettext_messages.h"
 #include "messages.h"
 #include "usage_messages.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The tool's messages in the user's language: English in the source, Hebrew
-// from the gettext catalogue "vorur-make" when the locale asks for Hebrew.
+// The tool's messages in the user's language: English in the source,
+// translated by what the front end sets (the command line: the gettext
+// catalogue "vorur-make" when the locale asks for Hebrew).
 #pragma once
 
 #include <initializer_list>
@@ -9,13 +10,17 @@
 
 namespace tools {
 
-// Chooses the language from the environment (LC_ALL, LC_MESSAGES, LANG,
-// LANGUAGE) and finds the catalogue beside the program, installed or in the
-// build tree. Without a call every message stays English.
-void init_messages(const char* argv0);
-
-// Whether messages are Hebrew.
-bool messages_are_hebrew();
+// What translates the messages: gettext in the command line, none (English)
+// until a front end sets one. The texts it returns live as long as the
+// program.
+struct Translator {
+  virtual ~Translator() = default;
+  virtual const char* text(const char* english) const = 0;
+  virtual const char* plural(const char* singular, const char* plural,
+                             unsigned long count) const = 0;
+};
+// The translator from now on (nullptr: English); it must outlive its use.
+void set_translator(const Translator* translator);
 
 // Marks a text for the catalogue where it is written; tr() translates it
 // where it is used.

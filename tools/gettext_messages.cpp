@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "messages.h"
+#include "gettext_messages.h"
 
 #include <libintl.h>
 #include <unistd.h>
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "messages.h"
 
 namespace tools {
 
@@ -49,6 +51,15 @@ std::filesystem::path program_folder(const char* argv0) {
   return self.parent_path();
 }
 
+struct GettextTranslator final : Translator {
+  const char* text(const char* english) const override { return ::dgettext(kDomain, english); }
+  const char* plural(const char* singular, const char* plural, unsigned long count) const override {
+    return ::dngettext(kDomain, singular, plural, count);
+  }
+};
+
+const GettextTranslator gettext_translator;
+
 }  // namespace
 
 void init_messages(const char* argv0) {
@@ -77,36 +88,11 @@ void init_messages(const char* argv0) {
     }
   }
   ::bind_textdomain_codeset(kDomain, "UTF-8");
+  set_translator(&gettext_translator);
 }
 
 bool messages_are_hebrew() {
   return hebrew;
-}
-
-const char* tr(const char* english) {
-  return hebrew ? ::dgettext(kDomain, english) : english;
-}
-
-const char* trn(const char* singular, const char* plural, unsigned long count) {
-  if (hebrew) return ::dngettext(kDomain, singular, plural, count);
-  return count == 1 ? singular : plural;
-}
-
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '1' &&
-        pattern[i + 1] <= '9' && pattern[i + 2] == '}') {
-      const auto k = static_cast<std::size_t>(pattern[i + 1] - '1');
-      if (k < args.size()) {
-        out += *(args.begin() + k);
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(pattern[i]);
-  }
-  return out;
 }
 
 }  // namespace tools

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "native_file_system.h"
+
+#include <algorithm>
+
+#include "files.h"
+#include "library_writer.h"
+
+namespace tools {
+
+FileKind NativeFileSystem::kind(const std::filesystem::path& path) const {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return FileKind::kMissing;
+  if (std::filesystem::is_directory(status)) return FileKind::kFolder;
+  if (std::filesystem::is_regular_file(status)) return FileKind::kFile;
+  return FileKind::kOther;
+}
+
+std::vector<std::string> NativeFileSystem::list(const std::filesystem::path& dir) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  // Stepped with an error code: a folder that cannot be read to its end
+  // gives what was read.
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::vector<std::uint8_t>> NativeFileSystem::read(const std::filesystem::path& file,
+                                                                std::string& error,
+                                                                std::uintmax_t limit) const {
+  return read_file(file, error, limit);
+}
+
+LibraryWriteResult NativeFileSystem::write_library(const std::filesystem::path& dir,
+                                                   const LibraryChange& change) {
+  return tools::write_library(dir, change);
+}
+
+bool NativeFileSystem::write_file(const std::filesystem::path& file,
+                                  const std::vector<std::uint8_t>& bytes, std::string& error) {
+  return write_whole_file(file, bytes, error);
+}
+
+}  // namespace tools

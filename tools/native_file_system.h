@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The core's file system on this machine's files: reads as read_file does,
+// writes through the whole-or-nothing writer of library_writer.h.
+#pragma once
+
+#include "file_system.h"
+
+namespace tools {
+
+class NativeFileSystem final : public FileSystem {
+ public:
+  FileKind kind(const std::filesystem::path& path) const override;
+  std::vector<std::string> list(const std::filesystem::path& dir) const override;
+  std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& file,
+                                                std::string& error,
+                                                std::uintmax_t limit) const override;
+  LibraryWriteResult write_library(const std::filesystem::path& dir,
+                                   const LibraryChange& change) override;
+  bool write_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                  std::string& error) override;
+};
+
+}  // namespace tools
