@@ -101,17 +101,18 @@ int run_preview(const PreviewOptions& options) {
   pc::set_current_drive('C');
   pc::set_current_directory('C', "\\");
   const int board = board_size_of(*game);
-  try {
-    shell::program_main({"1", kNoTimeLimit, kFlashOff, board_argument(board)});
-  } catch (const pc::Halt&) {
-    // The script ends at the board's first key: the picture is there.
-  }
-  host::Frame screen;
-  host::render_frame(pc::display(), screen);
-  bool ok = write_frame(options.out, screen, host::PngShape::kDisplay, error);
-  if (!ok) fault(error, kStatusInputFaults);
-  int written = ok ? 1 : 0;
-  if (ok && !options.questions.empty()) {
+  // The pictures are taken in the board's wait for the pupil's first key,
+  // where the script ends, while the program runs: the board as it stands,
+  // then each question line as the board shows it.
+  bool ok = false;
+  int written = 0;
+  headless.on_script_end([&] {
+    host::Frame screen;
+    host::render_frame(pc::display(), screen);
+    ok = write_frame(options.out, screen, host::PngShape::kDisplay, error);
+    if (!ok) fault(error, kStatusInputFaults);
+    written = ok ? 1 : 0;
+    if (!ok || options.questions.empty()) return;
     const std::size_t count =
         std::min<std::size_t>(game->source->pairs.size(), static_cast<std::size_t>(board * board));
     for (std::size_t q = 1; q <= count && ok; ++q) {
@@ -124,6 +125,11 @@ int run_preview(const PreviewOptions& options) {
       if (!ok) fault(error, kStatusInputFaults);
       written += ok ? 1 : 0;
     }
+  });
+  try {
+    shell::program_main({"1", kNoTimeLimit, kFlashOff, board_argument(board)});
+  } catch (const pc::Halt&) {
+    // The script ends at the board's first key, after the pictures.
   }
   pc::machine().host = nullptr;
   if (!ok) return kStatusInputFaults;
