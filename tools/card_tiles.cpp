@@ -6,14 +6,17 @@
 #include "library/game_rules.h"
 #include "messages.h"
 #include "pc/cga.h"
+#include "play/board_geometry.h"
 
 namespace tools {
 
 namespace {
 
-constexpr int kTileWidth = 64, kTileHeight = 36, kTilesPerRow = 5;
-constexpr int kPictureRows = kTileHeight * kTilesPerRow;  // 180
-constexpr int kRightColumn = kScreenWidth - 1;
+// A slide's tiles are the squares of the 5 x 5 board, row by row.
+constexpr int kTileWidth = play::kSquareWidth, kTileHeight = play::kSquareHeight;
+constexpr int kTilesPerRow = play::kLargestBoard;
+constexpr int kPictureRows = play::kBoardBottomEdge;  // 180
+constexpr int kRightColumn = play::kBoardRightEdge;
 
 }  // namespace
 

@@ -220,11 +220,11 @@ gfx::ScreenImageHeader picture_header(const CgaPalette& palette) {
 }
 
 CgaPalette header_palette(const gfx::ScreenImageHeader& header) {
-  const int bg = (header.background | header.background_bits) & 0xFF;
+  const std::uint8_t select = gfx::screen_image_colour_select(header);
   CgaPalette p;
-  p.set = (header.palette_code >> 1) & 1;
-  p.intensity = (header.palette_code & 1) != 0 || (bg & 0x10) != 0;
-  p.background = bg & 0x0F;
+  p.set = (select & pc::kColourSelectPalette1) != 0 ? 1 : 0;
+  p.intensity = (select & pc::kColourSelectIntensity) != 0;
+  p.background = select & pc::kColourSelectBackground;
   return p;
 }
 
@@ -247,11 +247,9 @@ host::Frame render_screen_image(const gfx::ScreenImageHeader& header,
   std::array<std::uint8_t, pc::kVideoBytes> memory{};
   std::copy_n(video.begin(), std::min(video.size(), memory.size()), memory.begin());
   const auto mode = static_cast<std::uint8_t>(header.video_mode == 7 ? 3 : header.video_mode);
-  const int bg = (header.background | header.background_bits) & 0xFF;
   pc::Display d{memory};
   d.mode = mode;
-  d.colour_select = static_cast<std::uint8_t>(((header.palette_code & 2) << 4) |
-                                              ((header.palette_code & 1) << 4) | (bg & 0x1F));
+  d.colour_select = gfx::screen_image_colour_select(header);
   // What the BIOS writes when it sets the mode: mode 5's turns the colour
   // burst off, which gives it the cyan, red and grey palette.
   d.mode_control = pc::video_mode(mode).mode_control;

@@ -12,15 +12,16 @@
 #include "hebrew_chars.h"
 #include "hebrew_names.h"
 #include "messages.h"
+#include "play/vowels.h"
 
 namespace tools {
 
 namespace {
 
-constexpr int kLineCells = 6;     // an answer line on the board
-constexpr int kAnswerCells = 12;  // two lines
-constexpr int kDotMark = 12;      // mark number of the dot inside a letter
-constexpr int kLastMark = 13;     // "nothing"
+constexpr int kLineCells = 6;               // an answer line on the board
+constexpr int kAnswerCells = 12;            // two lines
+constexpr int kDotMark = play::kDotInside;  // mark number of the dot inside a letter
+constexpr int kLastMark = play::kNoMark;
 
 // A letter with its marks, or a direction control that steers the order.
 struct Cluster {
@@ -35,29 +36,29 @@ struct Cluster {
 int vowel_mark(char32_t cp) {
   switch (cp) {
     case 0x05B7:
-      return 1;  // patah
+      return play::kPatah;
     case 0x05B8:
     case 0x05C7:
-      return 2;  // kamats, and kamats katan drawn as kamats
+      return play::kKamats;  // and kamats katan drawn as kamats
     case 0x05B2:
-      return 3;  // hataf patah
+      return play::kHatafPatah;
     case 0x05B6:
-      return 4;  // segol
+      return play::kSegol;
     case 0x05B5:
-      return 5;  // tsere
+      return play::kTsere;
     case 0x05B1:
-      return 6;  // hataf segol
+      return play::kHatafSegol;
     case 0x05B0:
-      return 7;  // sheva
+      return play::kSheva;
     case 0x05B4:
-      return 8;  // hirik
+      return play::kHirik;
     case 0x05B3:
-      return 9;  // hataf kamats
+      return play::kHatafKamats;
     case 0x05BB:
-      return 10;  // kubuts
+      return play::kKubuts;
     case 0x05B9:
     case 0x05BA:
-      return 11;  // holam, and holam haser for vav
+      return play::kHolam;  // and holam haser for vav
     default:
       return 0;
   }
@@ -275,13 +276,15 @@ struct DroppedMarks {
 }  // namespace
 
 char vowel_code(char32_t letter, int mark, bool dot) {
-  if (!dot) return mark == 0 ? ' ' : static_cast<char>(0x30 + mark);
-  if (mark == 0) return letter == kVav ? '<' : 'b';  // shuruk is a vowel, a dagesh alone is not
-  return static_cast<char>(0x62 + mark);
+  if (!dot) return mark == 0 ? ' ' : static_cast<char>(play::kMarkCodeBase + mark);
+  // Shuruk is a vowel, a dagesh alone is not.
+  if (mark == 0) return letter == kVav ? '<' : static_cast<char>(play::kDottedCodeBase);
+  return static_cast<char>(play::kDottedCodeBase + mark);
 }
 
 bool code_draws_mark(std::uint8_t code) {
-  return (code >= 0x31 && code <= 0x3C) || (code >= 0x62 && code <= 0x6E);
+  return (code > play::kMarkCodeBase && code <= play::kMarkCodeBase + kDotMark) ||
+         (code >= play::kDottedCodeBase && code <= play::kDottedCodeBase + kDotMark);
 }
 
 EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
@@ -440,14 +443,14 @@ namespace {
 void read_code(std::uint8_t code, int& mark, bool& dot) {
   mark = 0;
   dot = false;
-  if (code >= 0x31 && code <= 0x30 + kLastMark) {
-    const int m = code - 0x30;
+  if (code > play::kMarkCodeBase && code <= play::kMarkCodeBase + kLastMark) {
+    const int m = code - play::kMarkCodeBase;
     if (m == kDotMark)
       dot = true;
     else if (m < kDotMark)
       mark = m;
-  } else if (code >= 0x62 && code <= 0x62 + kLastMark) {
-    const int m = code - 0x62;
+  } else if (code >= play::kDottedCodeBase && code <= play::kDottedCodeBase + kLastMark) {
+    const int m = code - play::kDottedCodeBase;
     dot = true;
     if (m < kDotMark) mark = m;
   }
