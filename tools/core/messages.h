@@ -28,6 +28,15 @@ constexpr const char* tr_later(const char* english) {
   return english;
 }
 
+// The same for a message with a plural form.
+struct PluralKey {
+  const char* singular;
+  const char* plural;
+};
+constexpr PluralKey trn_later(const char* singular, const char* plural) {
+  return {singular, plural};
+}
+
 // A message in the user's language.
 const char* tr(const char* english);
 // The singular or the plural form for count, in the user's language.

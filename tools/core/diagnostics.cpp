@@ -13,9 +13,28 @@ std::string Where::str() const {
   return fill(tr("{1} line {2}"), {file, std::to_string(line)});
 }
 
+std::string Message::text() const {
+  if (as_it_stands) return key;
+  const char* pattern = plural.empty() ? tr(key.c_str()) : trn(key.c_str(), plural.c_str(), count);
+  std::string out;
+  const std::string_view p(pattern);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == '{' && i + 2 < p.size() && p[i + 1] >= '1' && p[i + 1] <= '9' && p[i + 2] == '}') {
+      const auto k = static_cast<std::size_t>(p[i + 1] - '1');
+      if (k < args.size()) {
+        out += args[k];
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(p[i]);
+  }
+  return out;
+}
+
 std::size_t Diagnostics::error_count() const {
   return static_cast<std::size_t>(
-      std::count_if(items.begin(), items.end(), [](const Diagnostic& d) { return d.error; }));
+      std::count_if(items.begin(), items.end(), [](const Diagnostic& d) { return d.error(); }));
 }
 
 std::size_t Diagnostics::warning_count() const {
@@ -33,8 +52,9 @@ void Diagnostics::print(std::FILE* out) const {
   });
   for (const Diagnostic* d : sorted) {
     const std::string place = d->where.str();
-    const std::string line = place.empty() ? d->message : place + ": " + d->message;
-    std::fprintf(out, "%s%s\n", d->error ? tr("error: ") : tr("warning: "), line.c_str());
+    const std::string message = d->message.text();
+    const std::string line = place.empty() ? message : place + ": " + message;
+    std::fprintf(out, "%s%s\n", d->error() ? tr("error: ") : tr("warning: "), line.c_str());
   }
 }
 
