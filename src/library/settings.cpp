@@ -7,6 +7,7 @@
 
 #include "library/catalogue.h"
 #include "library/game_list.h"
+#include "pc/activity.h"
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "shell/program_state.h"
@@ -140,6 +141,7 @@ void choose_settings(bool& cancelled) {
   cancelled = false;
   show_list_heading();
   show_game_texts();
+  pc::report_screen(pc::Screen::kSettings);
 
   draw_time_dialog(kTimeLeft, kTimeRight, pc::kBlack, kActiveFrame, kActiveItems);
   ui::choose_item(kTimeLeft + kTimeText, 10, kTimeTitle.length(), shell::kTimeChoices, kActiveItems,
