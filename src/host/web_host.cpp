@@ -99,7 +99,7 @@ void WebHost::report_screen(const pc::ScreenReport& report) {
   std::string args;
   if (report.screen == pc::Screen::kBoard) {
     args = std::to_string(report.place) + " " + std::to_string(report.time_choice) + " " +
-           (report.flash ? "y" : "n") + " " + std::to_string(report.board_size);
+           (report.flash ? "y" : "n") + " " + std::to_string(report.board_choice);
   }
   page::report_screen(kind < kKinds.size() ? kKinds[kind] : "", pc::to_utf8(report.text), args);
 }

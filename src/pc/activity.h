@@ -27,11 +27,12 @@ enum class Screen : std::uint8_t {
 };
 
 // A reported screen: for kBoard also what direct mode needs to open the
-// same game again (its place in the list, time choice, flashing, board).
+// same game again (its place in the list, time choice, flashing, board
+// choice: 1 for 3 x 3 to 3 for 5 x 5).
 struct ScreenReport {
   Screen screen = Screen::kTitle;
   Text text;
-  int place = 0, time_choice = 0, board_size = 0;
+  int place = 0, time_choice = 0, board_choice = 0;
   bool flash = false;
 };
 

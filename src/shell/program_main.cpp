@@ -142,7 +142,7 @@ void run_main_loop(const std::vector<std::string>& args) {
                            .text = name,
                            .place = state.direct_mode ? direct.position : state.selected_entry,
                            .time_choice = state.time_choice,
-                           .board_size = state.board_size,
+                           .board_choice = state.board_size - 2,
                            .flash = state.flash_on_error});
         play::play_game();
         pc::set_activity(pc::Text());
