@@ -868,7 +868,7 @@
       case "splash": return t("The opening picture. Press a key.");
       case "drive-menu": return t("The menu: where are the games?");
       case "game-list": return t("The list of games. Choose one with the arrows and Enter.");
-      case "settings": return t("The settings of {1}: the time, flashing and the board.", gameName || t("the game"));
+      case "settings": return t("The settings of {1}: the time, flashing and the board.", text);
       case "board": return t("The board of {1}.", text);
       case "question": return t("{1}. The question: {2}", gameName, text);
       case "bingo": return t("Bingo in {1}. The game has ended; press a key.", text);

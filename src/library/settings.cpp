@@ -106,6 +106,7 @@ void show_game_texts() {
     pc::text_colour(pc::kYellow);
     write_right_aligned(entry.description, 5);
   }
+  pc::report_screen(pc::Screen::kSettings, entry.name);
 }
 
 }  // namespace
@@ -141,7 +142,6 @@ void choose_settings(bool& cancelled) {
   cancelled = false;
   show_list_heading();
   show_game_texts();
-  pc::report_screen(pc::Screen::kSettings);
 
   draw_time_dialog(kTimeLeft, kTimeRight, pc::kBlack, kActiveFrame, kActiveItems);
   ui::choose_item(kTimeLeft + kTimeText, 10, kTimeTitle.length(), shell::kTimeChoices, kActiveItems,

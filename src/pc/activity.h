@@ -19,7 +19,7 @@ enum class Screen : std::uint8_t {
   kSplash,     // the opening picture after the drive menu
   kDriveMenu,  // where the games are
   kGameList,   // the list of games
-  kSettings,   // the time, flashing and board of the chosen game
+  kSettings,   // the time, flashing and board of the chosen game: text is its name
   kBoard,      // a game's board: text is the game's name
   kQuestion,   // the question asked on the board (typing order)
   kBingo,      // the end by a complete line: text is the time used, M:SS

@@ -912,6 +912,11 @@ class PageTest(unittest.TestCase):
         for keys in ["Space", "Enter", "Space"]:
             self.press(keys)
         self.assert_matches_native("Space Enter Space", disk=teacher, what="the shelf disk's list")
+        self.assertEqual(driver.find_element(By.ID, "screen-text").get_attribute("textContent"),
+                         "The list of games. Choose one with the arrows and Enter.")
+        self.press("Enter")
+        self.assertEqual(driver.find_element(By.ID, "screen-text").get_attribute("textContent"),
+                         "The settings of משחק המורה: the time, flashing and the board.")
         # The damaged disk is said on the shelf and plays the program's own
         # message; the other disks play on.
         before = frames()
