@@ -844,8 +844,9 @@
   // Where the player starts: the disk the address names, else the disk of
   // the last visit, else the sample games (or, when the shelf leaves them
   // out, its first disk).
+  var shelfLoaded = loadShelf();  // while the player loads
   function firstDisk() {
-    return loadShelf().then(function () {
+    return shelfLoaded.then(function () {
       if (linkedDisk) return openLinkedDisk();
       return restoreDisk().then(function (restored) {
         if (restored || shelf.sample || !shelf.disks.length || testMode) return;
