@@ -932,6 +932,21 @@ class PageTest(unittest.TestCase):
         self.shelf_buttons()[0].click()
         settle(before)
         self.assert_matches_native("wait=0", what="the sample games again")
+        # A shelf that leaves the sample games out starts on its first disk.
+        listed = os.path.join(SITE, "disks", "shelf.json")
+        with open(listed, encoding="utf-8") as f:
+            kept = f.read()
+        try:
+            with open(listed, "w", encoding="utf-8") as f:
+                json.dump(dict(json.loads(kept), sample=False), f)
+            driver.get(page_url(lang="en"))
+            wait_state("running")
+            settle()
+            self.assertEqual(len(self.shelf_buttons()), 3)
+            self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "colours")
+        finally:
+            with open(listed, "w", encoding="utf-8") as f:
+                f.write(kept)
 
     def test_13_a_link_opens_a_game_of_the_shelf_and_the_page_gives_it(self):
         colours = self.shelf_disk("colours")
