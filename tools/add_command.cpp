@@ -16,6 +16,7 @@
 #include "library_source.h"
 #include "library_writer.h"
 #include "messages.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 
 namespace tools {
@@ -49,7 +50,7 @@ int run_add(const AddOptions& options) {
                  kStatusInputFaults);
 
   Diagnostics d;
-  LibrarySource lib = read_library_source(options.source, options.csv, d);
+  LibrarySource lib = read_library_source(native_files(), options.source, options.csv, d);
   if (lib.games.empty() && !d.has_errors())
     d.error({options.source.string()}, tr("the source holds no game"));
   // Numbers the source leaves open are found below; compile them as 1 meanwhile.
@@ -61,7 +62,7 @@ int run_add(const AddOptions& options) {
   CompileOptions co;
   co.strict = options.strict;
   co.quiet = true;
-  CompiledLibrary compiled = compile_library(lib, co, d);
+  CompiledLibrary compiled = compile_library(native_files(), lib, co, d);
   if ((lib.title || lib.splash) && !options.replace_title)
     d.warning({options.source.string()},
               tr("the source's title and splash pictures are left out: the disk keeps its own "

@@ -12,6 +12,7 @@
 #include "library_source.h"
 #include "library_writer.h"
 #include "messages.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 
 namespace tools {
@@ -37,7 +38,7 @@ std::vector<GameChoiceEntry> games_left_out(const std::filesystem::path& dir,
 
 int run_build(const BuildOptions& options) {
   Diagnostics d;
-  LibrarySource lib = read_library_source(options.source, options.csv, d);
+  LibrarySource lib = read_library_source(native_files(), options.source, options.csv, d);
   // A CSV game without --number and --position is game 1, first in the list.
   apply_csv_defaults(lib, options.csv);
   if (lib.games.empty() && !d.has_errors())
@@ -50,7 +51,8 @@ int run_build(const BuildOptions& options) {
   CompileOptions co;
   co.strict = options.strict;
   co.quiet = options.quiet;
-  const CompiledLibrary compiled = compile_library(lib, co, d);
+  co.progress = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  const CompiledLibrary compiled = compile_library(native_files(), lib, co, d);
   std::fflush(stdout);
   if (!d.print_or_refuse(stderr)) return kStatusInputFaults;
   if (!options.force) {

@@ -23,6 +23,7 @@
 #include "library_source.h"
 #include "library_writer.h"
 #include "messages.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 
 namespace tools {
@@ -114,12 +115,12 @@ bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
 // reads them, so that the cards show what the player will.
 bool read_source_game(const CardsOptions& o, ChosenGame& out) {
   Diagnostics d;
-  const LibrarySource lib = read_library_source(o.library, CsvGameOptions{}, d);
+  const LibrarySource lib = read_library_source(native_files(), o.library, CsvGameOptions{}, d);
   if (lib.games.empty() && !d.has_errors())
     d.error({o.library.string()}, tr("the source holds no game"));
   CompileOptions co;
   co.quiet = true;
-  const CompiledLibrary compiled = compile_library(lib, co, d);
+  const CompiledLibrary compiled = compile_library(native_files(), lib, co, d);
   d.print(stderr);
   if (d.has_errors()) return false;
   std::string error;

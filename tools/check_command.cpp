@@ -12,6 +12,7 @@
 #include "library/game_format.h"
 #include "library/game_rules.h"
 #include "messages.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 
 namespace tools {

@@ -15,6 +15,7 @@
 #include "library_source.h"
 #include "library_writer.h"
 #include "messages.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 
 namespace tools {

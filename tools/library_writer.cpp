@@ -19,6 +19,7 @@
 
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 
 namespace tools {

@@ -8,9 +8,10 @@
 
 #include "card_pages.h"
 #include "commands.h"
-#include "host/leak_check.h"
 #include "gettext_messages.h"
+#include "host/leak_check.h"
 #include "messages.h"
+#include "native_services.h"
 #include "usage_messages.h"
 
 namespace {
@@ -51,6 +52,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 int run_tool(int argc, char** argv) {
+  tools::use_native_services();
   tools::init_messages(argc > 0 ? argv[0] : nullptr);
   CLI::App app{tr("vorur-make: make game libraries for the Vorur player"), "vorur-make"};
   app.require_subcommand(1);

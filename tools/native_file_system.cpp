@@ -2,6 +2,7 @@
 #include "native_file_system.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "files.h"
 #include "library_writer.h"
@@ -42,6 +43,17 @@ LibraryWriteResult NativeFileSystem::write_library(const std::filesystem::path& 
 bool NativeFileSystem::write_file(const std::filesystem::path& file,
                                   const std::vector<std::uint8_t>& bytes, std::string& error) {
   return write_whole_file(file, bytes, error);
+}
+
+NativeFileSystem& native_files() {
+  static NativeFileSystem files;
+  return files;
+}
+
+StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir) {
+  StoredCatalogue c = read_stored_catalogue(native_files(), dir);
+  for (const auto& e : c.read_errors) std::fprintf(stderr, "vorur-make: %s\n", e.c_str());
+  return c;
 }
 
 }  // namespace tools

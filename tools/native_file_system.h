@@ -4,6 +4,7 @@
 #pragma once
 
 #include "file_system.h"
+#include "stored_library.h"
 
 namespace tools {
 
@@ -19,5 +20,12 @@ class NativeFileSystem final : public FileSystem {
   bool write_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
                   std::string& error) override;
 };
+
+// The machine's files.
+NativeFileSystem& native_files();
+
+// The catalogue of a folder of the machine; a file that is there but cannot
+// be read is named on the standard error.
+StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir);
 
 }  // namespace tools

@@ -11,6 +11,7 @@
 #include "library/game_rules.h"
 #include "library_writer.h"
 #include "messages.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 
 namespace tools {

@@ -5,20 +5,21 @@
 
 #include "game_choice.h"
 #include "messages.h"
+#include "native_file_system.h"
 
 namespace tools {
 
 bool load_source(const std::filesystem::path& source, const CsvGameOptions& csv, bool strict,
                  SourceGames& out) {
   Diagnostics d;
-  out.lib = read_library_source(source, csv, d);
+  out.lib = read_library_source(native_files(), source, csv, d);
   apply_csv_defaults(out.lib, csv);
   if (out.lib.games.empty() && !d.has_errors())
     d.error({source.string()}, tr("the source holds no game"));
   CompileOptions co;
   co.strict = strict;
   co.quiet = true;
-  out.compiled = compile_library(out.lib, co, d);
+  out.compiled = compile_library(native_files(), out.lib, co, d);
   return d.print_or_refuse(stderr);
 }
 

@@ -9,6 +9,7 @@
 
 #include "cga_picture.h"
 #include "diagnostics.h"
+#include "file_system.h"
 
 namespace tools {
 
@@ -62,8 +63,8 @@ struct CsvGameOptions;
 // Reads one TOML file, every *.toml file of a folder (in name order), or one
 // CSV file as one game (csv gives what the file cannot say). Faults of form
 // and limits go to diags; the model holds what could be read.
-LibrarySource read_library_source(const std::filesystem::path& source, const CsvGameOptions& csv,
-                                  Diagnostics& diags);
+LibrarySource read_library_source(const FileSystem& files, const std::filesystem::path& source,
+                                  const CsvGameOptions& csv, Diagnostics& diags);
 
 // A game number 1..255 or a list place 0..20 as written (in a source or on
 // the command line); 0 after an error in diags.

@@ -13,7 +13,8 @@
 namespace tools {
 
 // nullopt after an error in diags. A slide must be a mode-4 picture.
-std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource& p, bool slide,
+std::optional<std::vector<std::uint8_t>> picture_source_file(const FileSystem& files,
+                                                             const PictureSource& p, bool slide,
                                                              Diagnostics& diags);
 
 }  // namespace tools

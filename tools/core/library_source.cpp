@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "csv_source.h"
-#include "files.h"
+#include "file_system.h"
 #include "messages.h"
 #include "pc/text.h"
 #include "text_encoding.h"
@@ -112,6 +112,7 @@ std::string line_of(const std::string& source, int line) {
 }
 
 struct Reader {
+  const FileSystem& files;
   std::filesystem::path file;
   std::filesystem::path folder;
   Diagnostics& diags;
@@ -374,7 +375,7 @@ struct Reader {
   void read(LibrarySource& lib) {
     toml::table root;
     std::string error;
-    const auto bytes = read_file(file, error);
+    const auto bytes = files.read(file, error);
     if (!bytes) {
       diags.error({file.string(), 0}, error);
       return;
@@ -504,24 +505,24 @@ int list_place_of(const std::string& written, const Where& where, Diagnostics& d
   return static_cast<int>(*v);
 }
 
-LibrarySource read_library_source(const std::filesystem::path& source, const CsvGameOptions& csv,
-                                  Diagnostics& diags) {
+LibrarySource read_library_source(const FileSystem& fs, const std::filesystem::path& source,
+                                  const CsvGameOptions& csv, Diagnostics& diags) {
   LibrarySource lib;
   std::vector<std::filesystem::path> files;
-  std::error_code ec;
   auto is_csv = [](const std::filesystem::path& p) {
     std::string ext = p.extension().string();
     for (auto& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return ext == ".csv" || ext == ".tsv" || ext == ".txt";
   };
-  if (std::filesystem::is_directory(source, ec)) {
-    for (const auto& e : std::filesystem::directory_iterator(source, ec))
-      if (e.path().extension() == ".toml") files.push_back(e.path());
+  const FileKind kind = fs.kind(source);
+  if (kind == FileKind::kFolder) {
+    for (const auto& name : fs.list(source))
+      if (std::filesystem::path(name).extension() == ".toml") files.push_back(source / name);
     std::sort(files.begin(), files.end());
     if (files.empty()) diags.error({source.string()}, tr("the folder holds no .toml file"));
-  } else if (std::filesystem::exists(source, ec)) {
+  } else if (kind != FileKind::kMissing) {
     if (is_csv(source)) {
-      lib.games.push_back(read_csv_game(source, csv, diags));
+      lib.games.push_back(read_csv_game(fs, source, csv, diags));
       return lib;
     }
     files.push_back(source);
@@ -532,7 +533,7 @@ LibrarySource read_library_source(const std::filesystem::path& source, const Csv
     diags.error({source.string()}, tr("--name, --description, --number and --position are for "
                                       "a CSV source; a TOML source gives them itself"));
   for (const auto& f : files) {
-    Reader r{f, f.parent_path(), diags};
+    Reader r{fs, f, f.parent_path(), diags};
     r.read(lib);
   }
   return lib;

@@ -5,7 +5,6 @@
 #include <array>
 #include <vector>
 
-#include "files.h"
 #include "hebrew_text.h"
 #include "messages.h"
 #include "text_encoding.h"
@@ -121,8 +120,8 @@ std::string csv_cell(const std::string& s) {
 
 }  // namespace
 
-GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions& options,
-                         Diagnostics& d) {
+GameSource read_csv_game(const FileSystem& files, const std::filesystem::path& file,
+                         const CsvGameOptions& options, Diagnostics& d) {
   GameSource g;
   g.from_csv = true;
   const Where whole{file.string(), 0};
@@ -137,7 +136,7 @@ GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions
   if (options.position) g.position = list_place_of(*options.position, whole, d);
 
   std::string error;
-  const auto bytes = read_file(file, error);
+  const auto bytes = files.read(file, error);
   if (!bytes) {
     d.error(whole, error);
     return g;

@@ -5,12 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "diagnostics.h"
-#include "files.h"
+#include "file_system.h"
 #include "library/catalogue_format.h"
 #include "library_source.h"
 
@@ -19,6 +20,9 @@ namespace tools {
 struct CompileOptions {
   bool strict = false;  // marks the codes cannot show are errors
   bool quiet = false;   // no progress lines
+  // Where the progress lines go (one a game of several, one a picture), in
+  // the user's language; none when not set.
+  std::function<void(const std::string&)> progress;
 };
 
 struct CompiledGame {
@@ -38,8 +42,8 @@ struct CompiledLibrary {
 
 // Checks every limit of the old formats and converts every text and picture;
 // faults go to diags (nothing is compiled for a game with a fault).
-CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& options,
-                                Diagnostics& diags);
+CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& lib,
+                                const CompileOptions& options, Diagnostics& diags);
 
 // "game 300", the game's number as the source writes it.
 std::string game_label(const GameSource& g);

@@ -131,9 +131,12 @@ std::string board_argument(int board_size) {
   return std::to_string(board_size - kSmallestBoard + 1);
 }
 
-CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& options,
-                                Diagnostics& d) {
+CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& lib,
+                                const CompileOptions& options, Diagnostics& d) {
   CompiledLibrary out;
+  auto say = [&](const std::string& line) {
+    if (!options.quiet && options.progress) options.progress(line);
+  };
   std::map<int, const GameSource*> by_number;
   std::map<int, const GameSource*> by_position;
   for (const auto& g : lib.games) {
@@ -158,8 +161,8 @@ CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& 
   std::size_t done = 0;
   for (const auto& g : lib.games) {
     ++done;
-    if (!options.quiet && total > 1)
-      std::printf("[%zu/%zu] %s\n", done, total, game_label(g).c_str());
+    if (total > 1)
+      say("[" + std::to_string(done) + "/" + std::to_string(total) + "] " + game_label(g));
     const std::string label = game_label(g);
     StoredText name, description;
     // Both fields are checked, so that each fault of either is reported.
@@ -271,14 +274,15 @@ CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& 
   auto picture = [&](const std::optional<PictureSource>& p, const char* name,
                      std::optional<OutputFile>& to) {
     if (!p) return;
-    if (!options.quiet) std::printf("%s\n", fill(tr("picture {1}"), {name}).c_str());
-    if (auto bytes = picture_source_file(*p, false, d)) to = OutputFile{name, std::move(*bytes)};
+    say(fill(tr("picture {1}"), {name}));
+    if (auto bytes = picture_source_file(files, *p, false, d))
+      to = OutputFile{name, std::move(*bytes)};
   };
-  picture(lib.title, "Vorur.slg", out.title);
-  picture(lib.splash, "Vorur.slb", out.splash);
+  picture(lib.title, library::kTitleFileName, out.title);
+  picture(lib.splash, library::kSplashFileName, out.splash);
   for (const auto& [name, s] : slides) {
-    if (!options.quiet) std::printf("%s\n", fill(tr("slide {1}"), {name}).c_str());
-    if (auto bytes = picture_source_file(*s.source, true, d))
+    say(fill(tr("slide {1}"), {name}));
+    if (auto bytes = picture_source_file(files, *s.source, true, d))
       out.slides.push_back({name, std::move(*bytes)});
   }
   return out;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "library/catalogue.h"
 #include "library/catalogue_format.h"
 #include "pc/text.h"
@@ -18,7 +19,8 @@ namespace tools {
 
 struct StoredCatalogue {
   std::optional<std::vector<std::uint8_t>> names, index;  // file bytes, nullopt when missing
-  std::array<int, 21> listed{};  // game number at positions 1..20, 0 when none
+  std::vector<std::string> read_errors;  // of a file that is there but cannot be read
+  std::array<int, 21> listed{};          // game number at positions 1..20, 0 when none
   // Position (1..20) at which game n is listed, 0 when not listed.
   int position_of(int game) const;
   bool in_use(int game) const;
@@ -26,7 +28,7 @@ struct StoredCatalogue {
   std::optional<library::CatalogueEntry> entry(int game) const;
 };
 
-StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir);
+StoredCatalogue read_stored_catalogue(const FileSystem& files, const std::filesystem::path& dir);
 
 // The record the player reads from an index file of at least that size; the
 // bytes after it stay the file's own.

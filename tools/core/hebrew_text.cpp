@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hebrew_text.h"
 
-#include <fribidi.h>
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <map>
 
@@ -13,6 +8,7 @@
 #include "hebrew_names.h"
 #include "messages.h"
 #include "play/vowels.h"
+#include "services.h"
 
 namespace tools {
 
@@ -105,35 +101,18 @@ char32_t plain_form(char32_t cp) {
   }
 }
 
-std::u32string to_u32(const icu::UnicodeString& u) {
-  std::u32string out;
-  for (int32_t i = 0; i < u.length();) {
-    const UChar32 c = u.char32At(i);
-    out.push_back(static_cast<char32_t>(c));
-    i += U16_LENGTH(c);
-  }
-  return out;
-}
-
 // NFC of a letter and its marks, with the Hebrew presentation forms unfolded
 // first (NFC keeps them: they are excluded from composition).
 std::u32string normalised(const std::u32string& cluster) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
-  if (U_FAILURE(status)) return cluster;
-  icu::UnicodeString u;
+  const UnicodeService& unicode = unicode_service();
+  std::u32string u;
   for (char32_t cp : cluster) {
-    icu::UnicodeString one(static_cast<UChar32>(cp));
-    if (cp >= kFirstPresentationForm && cp <= kLastPresentationForm) {
-      icu::UnicodeString unfolded = nfkc->normalize(one, status);
-      if (U_SUCCESS(status)) one = unfolded;
-      status = U_ZERO_ERROR;
-    }
-    u.append(one);
+    if (cp >= kFirstPresentationForm && cp <= kLastPresentationForm)
+      u += unicode.normalise(std::u32string(1, cp), UnicodeService::Normal::kNfkc);
+    else
+      u.push_back(cp);
   }
-  icu::UnicodeString n = nfc->normalize(u, status);
-  return U_SUCCESS(status) ? to_u32(n) : cluster;
+  return unicode.normalise(u, UnicodeService::Normal::kNfc);
 }
 
 // The word of the text at offset: between blanks, without the punctuation
@@ -164,36 +143,23 @@ bool wrapped_as_stored(std::string_view utf8) {
 // from right to left. Characters at right-to-left levels are mirrored, and
 // direction controls, which only steer, are left out.
 std::vector<Cluster> stored_order(const std::vector<Cluster>& logical) {
-  const auto n = static_cast<FriBidiStrIndex>(logical.size());
-  if (n == 0) return {};
-  std::vector<FriBidiChar> chars(logical.size());
-  for (std::size_t i = 0; i < logical.size(); ++i) chars[i] = logical[i].base;
-  std::vector<FriBidiCharType> types(logical.size());
-  std::vector<FriBidiBracketType> brackets(logical.size());
-  std::vector<FriBidiLevel> levels(logical.size());
-  std::vector<FriBidiStrIndex> map(logical.size());
-  fribidi_get_bidi_types(chars.data(), n, types.data());
-  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
-  FriBidiParType direction = FRIBIDI_PAR_RTL;
+  if (logical.empty()) return {};
+  std::u32string chars;
+  for (const Cluster& c : logical) chars.push_back(c.base);
+  const BidiService& bidi = bidi_service();
+  std::vector<BidiService::Place> order;
   std::vector<Cluster> out;
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
-                                          levels.data()) == 0) {
+  if (!bidi.right_to_left_line(chars, order)) {
     // Out of memory in the library: the plain right-to-left order.
     for (auto it = logical.begin(); it != logical.end(); ++it)
       if (!it->control) out.push_back(*it);
     return out;
   }
-  for (FriBidiStrIndex i = 0; i < n; ++i) map[static_cast<std::size_t>(i)] = i;
-  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, direction, levels.data(),
-                           nullptr, map.data()) == 0) {
-    for (FriBidiStrIndex i = 0; i < n; ++i) map[static_cast<std::size_t>(i)] = n - 1 - i;
-  }
-  for (FriBidiStrIndex v = n; v-- > 0;) {
-    const auto at = static_cast<std::size_t>(map[static_cast<std::size_t>(v)]);
-    Cluster c = logical[at];
+  for (auto v = order.rbegin(); v != order.rend(); ++v) {
+    Cluster c = logical[v->logical];
     if (c.control) continue;
-    FriBidiChar mirror = 0;
-    if ((levels[at] & 1) != 0 && fribidi_get_mirror_char(c.base, &mirror)) c.base = mirror;
+    if (v->right_to_left)
+      if (const auto mirror = bidi.mirror(c.base)) c.base = *mirror;
     out.push_back(c);
   }
   return out;
@@ -486,10 +452,8 @@ std::vector<Cluster> stored_clusters(const pc::Text& text, const pc::Text& codes
 
 std::string as_stored_text(std::vector<Cluster> cs) {
   // Mirrored where the override's right-to-left level mirrors them back.
-  for (auto& c : cs) {
-    FriBidiChar mirror = 0;
-    if (fribidi_get_mirror_char(c.base, &mirror)) c.base = mirror;
-  }
+  for (auto& c : cs)
+    if (const auto mirror = bidi_service().mirror(c.base)) c.base = *mirror;
   return utf8_of(kAsStoredStart) + emit(cs) + utf8_of(kAsStoredEnd);
 }
 
@@ -525,32 +489,30 @@ SourceForm source_form(const pc::Text& text, const pc::Text& codes, bool answer)
 }
 
 std::string text_match_key(std::string_view utf8) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-  if (U_SUCCESS(status)) {
-    icu::UnicodeString n = nfkd->normalize(u, status);
-    if (U_SUCCESS(status)) u = n;
+  std::u32string u;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto cp = pc::decode_utf8(utf8, i);
+    u.push_back(cp ? *cp : U'\uFFFD');
   }
-  u.foldCase();
-  icu::UnicodeString key;
+  const UnicodeService& unicode = unicode_service();
+  u = unicode.fold_case(unicode.normalise(u, UnicodeService::Normal::kNfkd));
+  std::u32string key;
   bool pending_blank = false;
-  for (int32_t i = 0; i < u.length();) {
-    const UChar32 c = u.char32At(i);
-    i += U16_LENGTH(c);
-    const auto category = u_charType(c);
-    if (category == U_NON_SPACING_MARK || category == U_FORMAT_CHAR) continue;
-    if (u_isUWhiteSpace(c)) {
+  for (char32_t c : u) {
+    const auto category = unicode.category(c);
+    if (category == UnicodeService::Category::kNonSpacingMark ||
+        category == UnicodeService::Category::kFormat)
+      continue;
+    if (unicode.is_white_space(c)) {
       pending_blank = true;
       continue;
     }
-    if (pending_blank && !key.isEmpty()) key.append(static_cast<UChar>(' '));
+    if (pending_blank && !key.empty()) key.push_back(U' ');
     pending_blank = false;
-    key.append(c);
+    key.push_back(c);
   }
   std::string out;
-  key.toUTF8String(out);
+  for (char32_t c : key) pc::append_utf8(out, c);
   return out;
 }
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "files.h"
+#include "file_system.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
 
@@ -27,10 +27,17 @@ std::optional<library::CatalogueEntry> StoredCatalogue::entry(int game) const {
       names->data() + at, library::kNamesRecordBytes));
 }
 
-StoredCatalogue read_stored_catalogue(const std::filesystem::path& dir) {
+StoredCatalogue read_stored_catalogue(const FileSystem& files, const std::filesystem::path& dir) {
   StoredCatalogue c;
-  if (auto p = find_no_case(dir, library::kNamesFileName)) c.names = read_file(*p);
-  if (auto p = find_no_case(dir, library::kIndexFileName)) c.index = read_file(*p);
+  auto read = [&](const char* name, std::optional<std::vector<std::uint8_t>>& bytes) {
+    const auto p = find_no_case(files, dir, name);
+    if (!p) return;
+    std::string error;
+    bytes = files.read(*p, error);
+    if (!bytes) c.read_errors.push_back(error);
+  };
+  read(library::kNamesFileName, c.names);
+  read(library::kIndexFileName, c.index);
   if (!c.index || c.index->size() < library::kIndexRecordBytes) return c;
   const library::ActiveList list = library::active_list(index_record(*c.index));
   for (int k = 1; k <= library::kListPlaces; ++k)

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hebrew_names.h"
 
-#include <unicode/uchar.h>
-
 #include <cstdio>
 
 #include "hebrew_chars.h"
 #include "messages.h"
 #include "pc/text.h"
+#include "services.h"
 
 namespace tools {
 
@@ -55,9 +54,10 @@ std::string utf8_of(char32_t cp) {
 }
 
 bool is_combining_mark(char32_t cp) {
-  const auto category = u_charType(static_cast<UChar32>(cp));
-  return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK ||
-         category == U_COMBINING_SPACING_MARK;
+  using Category = UnicodeService::Category;
+  const auto category = unicode_service().category(cp);
+  return category == Category::kNonSpacingMark || category == Category::kEnclosingMark ||
+         category == Category::kSpacingMark;
 }
 
 std::string character_name(char32_t cp) {
@@ -71,7 +71,9 @@ std::string character_name(char32_t cp) {
   if (cp == 0x2018 || cp == 0x2019)
     return fill(tr("the curly apostrophe {1} ({2})"), {utf8_of(cp), code_point(cp)});
   if (is_combining_mark(cp)) return mark_name(cp);
-  if (u_iscntrl(static_cast<UChar32>(cp)) || u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR)
+  if (const auto category = unicode_service().category(cp);
+      category == UnicodeService::Category::kControl ||
+      category == UnicodeService::Category::kFormat)
     return fill(tr("the invisible character {1}"), {code_point(cp)});
   return fill(tr("the character \"{1}\" ({2})"), {utf8_of(cp), code_point(cp)});
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cga_picture.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "messages.h"
 #include "pc/cga.h"
 #include "pc/display.h"
+#include "services.h"
 
 namespace tools {
 
@@ -24,17 +23,18 @@ Rgb cga_colour(int colour) {
 
 namespace {
 
-// Squared distance, weighted as the eye weighs the channels.
-long distance(int r, int g, int b, const Rgb& c) {
-  const long dr = r - c.r, dg = g - c.g, db = b - c.b;
+// Squared distance, weighted as the eye weighs the channels. Sums of them
+// are 64-bit everywhere (a long is 32 bits in WebAssembly).
+std::int64_t distance(int r, int g, int b, const Rgb& c) {
+  const std::int64_t dr = r - c.r, dg = g - c.g, db = b - c.b;
   return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
 int nearest(int r, int g, int b, const std::array<Rgb, 4>& colours) {
   int best = 0;
-  long best_d = std::numeric_limits<long>::max();
+  std::int64_t best_d = std::numeric_limits<std::int64_t>::max();
   for (int i = 0; i < 4; ++i) {
-    const long d = distance(r, g, b, colours[static_cast<std::size_t>(i)]);
+    const std::int64_t d = distance(r, g, b, colours[static_cast<std::size_t>(i)]);
     if (d < best_d) {
       best_d = d;
       best = i;
@@ -73,50 +73,39 @@ bool looks_like_png(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) {
-    error = std::string("cannot read the PNG: ") + png.message;
-    return false;
-  }
+  const PngService& png = png_service();
+  const auto size = png.size(file, error);
+  if (!size) return false;
   // A few hundred kilobytes of PNG may say it is of any size: the size is
   // checked before its pixels are given any memory.
-  if (static_cast<std::uint64_t>(png.width) * png.height > kLargestPngPixels) {
-    error = fill(
-        tr("the picture is {1} x {2} pixels, more than the {3} pixels the tool converts "
-           "at most"),
-        {std::to_string(png.width), std::to_string(png.height), std::to_string(kLargestPngPixels)});
-    png_image_free(&png);
+  if (static_cast<std::uint64_t>(size->width) * size->height > kLargestPngPixels) {
+    error = fill(tr("the picture is {1} x {2} pixels, more than the {3} pixels the tool converts "
+                    "at most"),
+                 {std::to_string(size->width), std::to_string(size->height),
+                  std::to_string(kLargestPngPixels)});
     return false;
   }
-  png.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> buffer(PNG_IMAGE_SIZE(png));
-  png_color black{0, 0, 0};
-  if (!png_image_finish_read(&png, &black, buffer.data(), 0, nullptr)) {
-    error = std::string("cannot read the PNG: ") + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
+  RgbPixels pixels;
+  if (!png.decode(file, pixels, error)) return false;
+  image.width = pixels.width;
+  image.height = pixels.height;
   image.pixels.resize(static_cast<std::size_t>(image.width) *
                       static_cast<std::size_t>(image.height));
   for (std::size_t i = 0; i < image.pixels.size(); ++i)
-    image.pixels[i] = {buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]};
+    image.pixels[i] = {pixels.rgb[3 * i], pixels.rgb[3 * i + 1], pixels.rgb[3 * i + 2]};
   return true;
 }
 
 Mode4Picture convert_picture(const RgbImage& image, const PaletteChoice& choice, bool dither) {
   const int height = std::min(image.height, kScreenHeight);
   const int width = std::min(image.width, kScreenWidth);
-  std::unordered_map<std::uint32_t, long> histogram;
+  std::unordered_map<std::uint32_t, std::int64_t> histogram;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       ++histogram[key(image.pixels[static_cast<std::size_t>(y * image.width + x)])];
 
   Mode4Picture out;
-  long best_cost = std::numeric_limits<long>::max();
+  std::int64_t best_cost = std::numeric_limits<std::int64_t>::max();
   bool best_clash = true;
   for (int set : {1, 0}) {
     if (choice.set && *choice.set != set) continue;
@@ -126,11 +115,11 @@ Mode4Picture convert_picture(const RgbImage& image, const PaletteChoice& choice,
         if (choice.background && *choice.background != bg) continue;
         CgaPalette p{set, intensity, bg};
         const auto colours = rgb_of(p);
-        long cost = 0;
+        std::int64_t cost = 0;
         for (const auto& [k, count] : histogram) {
           const int r = static_cast<int>(k >> 16), g = static_cast<int>((k >> 8) & 0xFF),
                     b = static_cast<int>(k & 0xFF);
-          long d = std::numeric_limits<long>::max();
+          std::int64_t d = std::numeric_limits<std::int64_t>::max();
           for (const auto& c : colours) d = std::min(d, distance(r, g, b, c));
           cost += d * count;
         }

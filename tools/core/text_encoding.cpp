@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_encoding.h"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
 #include "pc/text.h"
+#include "services.h"
 
 namespace tools {
 
@@ -20,12 +19,10 @@ bool valid_utf8(std::string_view s) {
 }
 
 std::string from_encoding(const std::vector<std::uint8_t>& bytes, std::size_t skip,
-                          const char* encoding) {
-  icu::UnicodeString u(reinterpret_cast<const char*>(bytes.data() + skip),
-                       static_cast<int32_t>(bytes.size() - skip), encoding);
-  std::string out;
-  u.toUTF8String(out);
-  return out;
+                          CodePageService::Encoding encoding) {
+  return code_page_service().to_utf8(
+      std::string_view(reinterpret_cast<const char*>(bytes.data() + skip), bytes.size() - skip),
+      encoding);
 }
 
 }  // namespace
@@ -35,11 +32,11 @@ DecodedText decode_text_file(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= sig.size() && std::equal(sig.begin(), sig.end(), bytes.begin());
   };
   if (starts({0xEF, 0xBB, 0xBF})) return {std::string(bytes.begin() + 3, bytes.end())};
-  if (starts({0xFF, 0xFE})) return {from_encoding(bytes, 2, "UTF-16LE")};
-  if (starts({0xFE, 0xFF})) return {from_encoding(bytes, 2, "UTF-16BE")};
+  if (starts({0xFF, 0xFE})) return {from_encoding(bytes, 2, CodePageService::Encoding::kUtf16Le)};
+  if (starts({0xFE, 0xFF})) return {from_encoding(bytes, 2, CodePageService::Encoding::kUtf16Be)};
   std::string text(bytes.begin(), bytes.end());
   if (valid_utf8(text)) return {std::move(text)};
-  return {from_encoding(bytes, 0, "windows-1255"), true};
+  return {from_encoding(bytes, 0, CodePageService::Encoding::kWindowsHebrew), true};
 }
 
 }  // namespace tools

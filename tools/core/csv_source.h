@@ -25,8 +25,8 @@ struct CsvGameOptions {
 // Reads file as one game. The number and place, when given, are checked as
 // the source's are; when not given they stay 0 (build takes 1 and 1, add
 // finds a free number and the next place).
-GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions& options,
-                         Diagnostics& diags);
+GameSource read_csv_game(const FileSystem& files, const std::filesystem::path& file,
+                         const CsvGameOptions& options, Diagnostics& diags);
 
 // A CSV game that the command line gives no number or place is game 1,
 // first in the list (for build, preview and play; add finds its own).

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_source.h"
 
-#include "files.h"
 #include "library/game_rules.h"
 #include "messages.h"
+#include "play/board_geometry.h"
 
 namespace tools {
 
-std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource& p, bool slide,
+std::optional<std::vector<std::uint8_t>> picture_source_file(const FileSystem& files,
+                                                             const PictureSource& p, bool slide,
                                                              Diagnostics& d) {
   if (!p.image.empty()) {
     std::string error;
-    auto bytes = read_file(p.image, error, gfx::kLargestScreenImageBytes);
+    auto bytes = files.read(p.image, error, gfx::kLargestScreenImageBytes);
     if (!bytes) {
       d.error(p.where, error);
       return std::nullopt;
@@ -34,7 +35,7 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource
   }
   RgbImage img;
   std::string error;
-  const auto bytes = read_file(p.png, error);
+  const auto bytes = files.read(p.png, error);
   if (!bytes) {
     d.error(p.where, error);
     return std::nullopt;
@@ -51,7 +52,8 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource
     d.error(p.where, p.png.string() + ": " + error);
     return std::nullopt;
   }
-  const int slide_height = 180;
+  // A slide may be only the board: five rows of squares.
+  const int slide_height = play::kBoardBottomEdge;
   const bool size_ok = img.width == kScreenWidth &&
                        (img.height == kScreenHeight || (slide && img.height == slide_height));
   if (!size_ok && p.fit) {
