@@ -1,0 +1,545 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teachers' workshop's module, run in the page's Worker: a disk held in
+// memory and the tool's core working on it, reached from the page as
+// requests and answers in JSON.
+//
+//   ws_put_file(path, bytes, size)   a file for the next request that reads
+//                                     files ("open" takes those under disk/,
+//                                     "import" those under import/)
+//   ws_call(request)                  an answer (malloc'ed; the page frees it)
+//   ws_file_data/ws_file_size(path)   a file of the disk in memory
+//   ws_frame()                        the preview's board, 320 x 200 RGBA
+//
+// Every message of an answer is the tool's, in the language the page set.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue_policy.h"
+#include "csv_source.h"
+#include "disk.h"
+#include "game_choice.h"
+#include "hebrew_text.h"
+#include "library/catalogue_format.h"
+#include "library/game_format.h"
+#include "library/game_rules.h"
+#include "library_compiler.h"
+#include "library_source.h"
+#include "memory_file_system.h"
+#include "messages.h"
+#include "stored_library.h"
+#include "web_services.h"
+#include "workshop_preview.h"
+
+namespace tools {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kDiskDir = "disk";
+constexpr const char* kImportDir = "import";
+constexpr const char* kPreviewDir = "/preview";
+// Where a form's fields lie, for the diagnostics beside them: the name, the
+// description, then row k (1..25) at kFirstRowLine + k - 1.
+constexpr int kNameLine = 1;
+constexpr int kDescriptionLine = 2;
+constexpr int kFirstRowLine = 10;
+
+// The tool's messages in the page's language, from the table the page gives.
+class TableTranslator final : public Translator {
+ public:
+  const char* text(const char* english) const override {
+    const auto it = texts_.find(english);
+    return it == texts_.end() ? english : it->second.c_str();
+  }
+  const char* plural(const char* singular, const char* plural, unsigned long count) const override {
+    const auto it = plurals_.find(singular);
+    if (it == plurals_.end()) return count == 1 ? singular : plural;
+    return count == 1 ? it->second.first.c_str() : it->second.second.c_str();
+  }
+  void set(const json& table) {
+    texts_.clear();
+    plurals_.clear();
+    if (table.contains("texts"))
+      for (const auto& [k, v] : table["texts"].items()) texts_[k] = v.get<std::string>();
+    if (table.contains("plurals"))
+      for (const auto& [k, v] : table["plurals"].items())
+        plurals_[k] = {v.at(0).get<std::string>(), v.at(1).get<std::string>()};
+  }
+
+ private:
+  // Kept for the life of the module: tr() hands out their texts.
+  std::map<std::string, std::string, std::less<>> texts_;
+  std::map<std::string, std::pair<std::string, std::string>, std::less<>> plurals_;
+};
+
+struct Workshop {
+  MemoryFileSystem files;
+  std::map<std::string, std::vector<std::uint8_t>> staged;
+  // The disk's files as last saved (or opened), to say what a save writes.
+  std::map<std::string, std::vector<std::uint8_t>> saved;
+  bool open = false;
+  host::Frame board;
+  std::vector<std::uint8_t> board_rgba;
+  std::vector<std::uint8_t> picture_rgb;  // pixels the page decoded, for "picture"
+  int picture_width = 0, picture_height = 0;
+  TableTranslator translator;
+};
+
+Workshop& workshop() {
+  static Workshop w;
+  return w;
+}
+
+std::string disk_path(const std::string& name) {
+  return std::string(kDiskDir) + "/" + name;
+}
+
+// The disk's files by name (in the folder's top; folders below as they came).
+std::map<std::string, std::vector<std::uint8_t>> disk_files() {
+  std::map<std::string, std::vector<std::uint8_t>> out;
+  const std::string prefix = std::string(kDiskDir) + "/";
+  for (const auto& [path, bytes] : workshop().files.files()) {
+    const auto at = path.find(prefix);
+    if (at == 0) out[path.substr(prefix.size())] = bytes;
+  }
+  return out;
+}
+
+json diagnostics_json(const Diagnostics& d) {
+  json out = json::array();
+  for (const auto& item : d.items)
+    out.push_back({{"error", item.error()},
+                   {"line", item.where.line},
+                   {"file", item.where.file},
+                   {"text", item.message.text()}});
+  return out;
+}
+
+json fault(const std::string& text) {
+  return {{"ok", false}, {"error", text}};
+}
+
+std::string logical(const pc::Text& t) {
+  return logical_text(t);
+}
+
+// The games of the disk as the player's list shows them, then the dormant.
+json list_json(const Disk& disk) {
+  json games = json::array();
+  if (!disk.catalogue) return games;
+  const DiskCatalogue& cat = *disk.catalogue;
+  const std::vector<int> rows = cat.rows();
+  auto game = [&](int n, int row) {
+    const library::CatalogueEntry e = cat.game(n).entry();
+    const auto file = disk.games.find(n);
+    json g = {{"number", n},
+              {"row", row},
+              {"name", logical(e.name)},
+              {"description", logical(e.description)},
+              {"file", file != disk.games.end()}};
+    if (file != disk.games.end() && !file->second.bytes) g["damaged"] = file->second.error;
+    return g;
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) games.push_back(game(rows[i], int(i) + 1));
+  for (int n = 1; n <= library::kGameNumbers; ++n)
+    if (cat.in_use(n) && std::find(rows.begin(), rows.end(), n) == rows.end())
+      games.push_back(game(n, 0));
+  return games;
+}
+
+Disk current_disk() {
+  return read_disk(workshop().files, kDiskDir);
+}
+
+json disk_answer(const Disk& disk) {
+  return {{"ok", true}, {"games", list_json(disk)}, {"changed", disk_files() != workshop().saved}};
+}
+
+// Writes the catalogue's two files of the disk's model back.
+json write_catalogue(const Disk& disk, std::vector<std::string> remove = {}) {
+  LibraryChange change;
+  change.write.push_back(
+      {disk.names_file.value_or(library::kNamesFileName), disk.catalogue->names_file()});
+  change.write.push_back(
+      {disk.index_file.value_or(library::kIndexFileName), disk.catalogue->index_file()});
+  change.remove = std::move(remove);
+  const LibraryWriteResult written = workshop().files.write_library(kDiskDir, change);
+  if (!written.written()) return fault(written.message);
+  return disk_answer(current_disk());
+}
+
+// A disk the player can read, or the tool's message.
+bool readable(const Disk& disk, std::string& error) {
+  if (disk.holds_catalogue()) return true;
+  error = fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
+               {std::string("the disk"), library::kNamesFileName, library::kIndexFileName});
+  return false;
+}
+
+bool known_game(const Disk& disk, int number, std::string& error) {
+  if (number >= 1 && number <= library::kGameNumbers && disk.catalogue->in_use(number)) return true;
+  std::vector<GameChoiceEntry> games;
+  for (int n = 1; n <= library::kGameNumbers; ++n)
+    if (disk.catalogue->in_use(n))
+      games.push_back(
+          {n, list_row_of(*disk.catalogue, n), logical(disk.catalogue->game(n).entry().name)});
+  choose_game(std::to_string(number), games, error);
+  return false;
+}
+
+// --- a game of the form ------------------------------------------------------------
+
+SourceText source_text(const json& j, const char* key, int line) {
+  return {j.value(key, std::string()), {"", line}};
+}
+
+// The form's game as a source: its name, description and rows, each row's
+// place kept in where so that its problems are shown beside it. Rows left
+// empty are not pairs.
+GameSource form_game(const json& form, int number) {
+  GameSource g;
+  g.number = number == 0 ? 1 : number;
+  if (number != 0) g.number_written = std::to_string(number);
+  g.name = source_text(form, "name", kNameLine);
+  g.description = source_text(form, "description", kDescriptionLine);
+  g.position = 1;
+  g.where = {"", 0};
+  const json rows = form.value("rows", json::array());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string q = rows[i].value("question", std::string());
+    const std::string a = rows[i].value("answer", std::string());
+    if (q.empty() && a.empty()) continue;
+    const int line = kFirstRowLine + static_cast<int>(i);
+    PairSource p;
+    p.question = {q, {"", line}};
+    p.answer = {a, {"", line}};
+    g.pairs.push_back(std::move(p));
+  }
+  return g;
+}
+
+struct CompiledForm {
+  LibrarySource lib;
+  CompiledLibrary compiled;
+  Diagnostics diagnostics;
+};
+
+std::unique_ptr<CompiledForm> compile_form(const json& form, int number) {
+  auto out = std::make_unique<CompiledForm>();
+  out->lib.games.push_back(form_game(form, number));
+  if (out->lib.games[0].pairs.empty())
+    out->diagnostics.error({"", 0}, tr("the source holds no game"));
+  CompileOptions options;
+  options.quiet = true;
+  out->compiled = compile_library(workshop().files, out->lib, options, out->diagnostics);
+  return out;
+}
+
+// The game file of the disk as the form shows it.
+json game_form(const Disk& disk, int number) {
+  const auto file = disk.games.find(number);
+  const library::CatalogueEntry e = disk.catalogue->game(number).entry();
+  json form = {{"number", number},
+               {"name", source_form(e.name, {}, false).utf8},
+               {"description", source_form(e.description, {}, false).utf8},
+               {"rows", json::array()}};
+  if (file == disk.games.end() || !file->second.bytes) return form;
+  const StoredGame g = decode_stored_game(*file->second.bytes);
+  form["slide"] = g.has_slide ? g.slide_name : "";
+  const std::size_t n = std::min<std::size_t>(g.records, library::kPairs);
+  for (std::size_t k = 0; k < n; ++k) {
+    const SourceForm q = source_form(g.questions[k], g.question_vowels[k], false);
+    const SourceForm a =
+        g.has_slide ? SourceForm{} : source_form(g.answers[k], g.answer_vowels[k], true);
+    form["rows"].push_back({{"question", q.utf8}, {"answer", a.utf8}});
+  }
+  return form;
+}
+
+// Adds the form's game to the disk as vorur-make add adds a game of a source
+// that leaves its number open (or puts it in the place of game number).
+json save_game(const json& form, int number) {
+  Disk disk = current_disk();
+  std::string error;
+  if (!readable(disk, error)) return fault(error);
+  if (number != 0 && !known_game(disk, number, error)) return fault(error);
+  auto c = compile_form(form, number);
+  if (c->diagnostics.has_errors() || c->compiled.games.empty())
+    return {{"ok", false}, {"diagnostics", diagnostics_json(c->diagnostics)}};
+  CompiledGame& g = c->compiled.games[0];
+  DiskCatalogue& cat = *disk.catalogue;
+  LibraryChange change;
+  int placed = number;
+  if (number == 0) {
+    NewGame ng;
+    ng.source_position = g.position;
+    ng.names = g.names_record;
+    const std::vector<Placement> p = add_games(cat, disk.entries, {ng}, false);
+    if (p[0].outcome == Placement::Outcome::kNoFreeNumber)
+      return fault(fill(tr("{1}: the disk has no free game number left (all 255 are used)"),
+                        {game_label(*g.source)}));
+    if (p[0].outcome == Placement::Outcome::kListFull)
+      return fault(fill(tr("{1}: the game list of the disk holds 20 games already, as many as it "
+                           "can; add it with --dormant to keep it out of the list, or remove a "
+                           "game first"),
+                        {game_label(*g.source)}));
+    placed = p[0].number;
+    g.file.name = std::string(library::game_file_name(placed).bytes());
+  } else {
+    cat.set_names(number, g.names_record);
+    if (const auto there = disk.entry_named(g.file.name)) g.file.name = *there;
+  }
+  change.write.push_back(g.file);
+  for (const auto& s : c->compiled.slides) {
+    if (const auto there = disk.entry_named(s.name)) {
+      std::string e;
+      const auto bytes =
+          workshop().files.read(std::filesystem::path(kDiskDir) / *there, e, kLargestInputBytes);
+      if (!bytes || *bytes != s.bytes)
+        return fault(fill(tr("the disk holds another picture named {1}; give the source's slide "
+                             "another name"),
+                          {*there}));
+      continue;
+    }
+    change.write.push_back(s);
+  }
+  change.write.push_back({disk.names_file.value_or(library::kNamesFileName), cat.names_file()});
+  change.write.push_back({disk.index_file.value_or(library::kIndexFileName), cat.index_file()});
+  const LibraryWriteResult written = workshop().files.write_library(kDiskDir, change);
+  if (!written.written()) return fault(written.message);
+  json answer = disk_answer(current_disk());
+  answer["number"] = placed;
+  answer["diagnostics"] = diagnostics_json(c->diagnostics);
+  return answer;
+}
+
+json check_form(const json& form, bool preview) {
+  auto c = compile_form(form, form.value("number", 0));
+  json answer = {
+      {"ok", !c->diagnostics.has_errors()},
+      {"diagnostics", diagnostics_json(c->diagnostics)},
+      {"lines",
+       {{"name", kNameLine}, {"description", kDescriptionLine}, {"firstRow", kFirstRowLine}}}};
+  if (c->compiled.games.empty()) return answer;
+  const CompiledGame& g = c->compiled.games[0];
+  answer["board"] = board_size_of(g);
+  if (!preview) return answer;
+  std::string error;
+  Workshop& w = workshop();
+  if (!preview_board(kPreviewDir, c->compiled, g, w.board, error)) {
+    answer["previewError"] = error;
+    return answer;
+  }
+  w.board_rgba.resize(w.board.rgb.size() * 4);
+  for (std::size_t i = 0; i < w.board.rgb.size(); ++i) {
+    const std::uint32_t p = w.board.rgb[i];
+    w.board_rgba[i * 4] = static_cast<std::uint8_t>(p >> 16);
+    w.board_rgba[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+    w.board_rgba[i * 4 + 2] = static_cast<std::uint8_t>(p);
+    w.board_rgba[i * 4 + 3] = 255;
+  }
+  answer["width"] = w.board.width;
+  answer["height"] = w.board.height;
+  return answer;
+}
+
+// --- a disk opened, and its files ---------------------------------------------------
+
+json open_disk(bool empty) {
+  Workshop& w = workshop();
+  w.files = MemoryFileSystem();
+  w.files.make_folder(kDiskDir);
+  if (empty) {
+    w.files.add_file(disk_path(library::kNamesFileName), {});
+    w.files.add_file(disk_path(library::kIndexFileName),
+                     std::vector<std::uint8_t>(library::kIndexRecordBytes, 0));
+  }
+  for (auto& [path, bytes] : w.staged) w.files.add_file(disk_path(path), std::move(bytes));
+  w.staged.clear();
+  const Disk disk = current_disk();
+  std::string error;
+  if (!readable(disk, error)) {
+    w.open = false;
+    return fault(error);
+  }
+  w.open = true;
+  w.saved = empty ? std::map<std::string, std::vector<std::uint8_t>>{} : disk_files();
+  return disk_answer(disk);
+}
+
+// What a save changes on the disk as it was saved last, in the order that
+// keeps it whole: new and changed files first (the catalogue's names file
+// after the games, its index file last), then the files no longer there.
+json changes() {
+  const auto now = disk_files();
+  const auto& was = workshop().saved;
+  auto catalogue_rank = [](const std::string& name) {
+    const std::string up = upper_ascii(name);
+    return up == library::kIndexFileName ? 2 : up == library::kNamesFileName ? 1 : 0;
+  };
+  std::vector<std::string> write;
+  for (const auto& [name, bytes] : now) {
+    const auto old = was.find(name);
+    if (old == was.end() || old->second != bytes) write.push_back(name);
+  }
+  std::stable_sort(write.begin(), write.end(), [&](const std::string& a, const std::string& b) {
+    return catalogue_rank(a) < catalogue_rank(b);
+  });
+  json out = {{"write", write}, {"remove", json::array()}, {"files", json::array()}};
+  for (const auto& [name, bytes] : was)
+    if (!now.count(name)) out["remove"].push_back(name);
+  for (const auto& [name, bytes] : now) out["files"].push_back(name);
+  return out;
+}
+
+// A CSV or TOML file given under import/: its games as forms.
+json import_source(const std::string& name) {
+  Workshop& w = workshop();
+  for (auto& [path, bytes] : w.staged)
+    w.files.add_file(std::string(kImportDir) + "/" + path, std::move(bytes));
+  w.staged.clear();
+  Diagnostics d;
+  CsvGameOptions csv;
+  const LibrarySource lib =
+      read_library_source(w.files, std::filesystem::path(kImportDir) / name, csv, d);
+  json games = json::array();
+  for (const auto& g : lib.games) {
+    json form = {
+        {"name", g.name.utf8}, {"description", g.description.utf8}, {"rows", json::array()}};
+    for (const auto& p : g.pairs)
+      form["rows"].push_back({{"question", p.question.utf8}, {"answer", p.answer.utf8}});
+    games.push_back(form);
+  }
+  return {{"ok", !d.has_errors()}, {"games", games}, {"diagnostics", diagnostics_json(d)}};
+}
+
+json handle(const json& r) {
+  const std::string op = r.value("op", std::string());
+  Workshop& w = workshop();
+  if (op == "language") {
+    w.translator.set(r.value("table", json::object()));
+    set_translator(&w.translator);
+    return {{"ok", true}};
+  }
+  if (op == "open") return open_disk(false);
+  if (op == "new") return open_disk(true);
+  if (op == "import") return import_source(r.value("name", std::string()));
+  if (op == "check") return check_form(r.at("form"), false);
+  if (op == "preview") return check_form(r.at("form"), true);
+  if (!w.open) return fault("no disk is open");
+  if (op == "list") return disk_answer(current_disk());
+  if (op == "changes") return changes();
+  if (op == "saved") {
+    w.saved = disk_files();
+    return {{"ok", true}};
+  }
+  if (op == "save-game") return save_game(r.at("form"), r.value("number", 0));
+  Disk disk = current_disk();
+  std::string error;
+  if (!readable(disk, error)) return fault(error);
+  const int number = r.value("number", 0);
+  if (!known_game(disk, number, error)) return fault(error);
+  if (op == "game") return {{"ok", true}, {"form", game_form(disk, number)}};
+  if (op == "remove") {
+    std::vector<std::string> gone = remove_game(disk, number);
+    return write_catalogue(disk, std::move(gone));
+  }
+  if (op == "move") {
+    switch (move_game(*disk.catalogue, number, r.value("row", 0))) {
+      case MoveOutcome::kMoved:
+        return write_catalogue(disk);
+      case MoveOutcome::kRowOutsideList:
+        return fault(
+            fill(tr("row {1} is outside 1 to 20 of the game list (0 takes the game out of it)"),
+                 {std::to_string(r.value("row", 0))}));
+      case MoveOutcome::kListFull:
+        return fault(tr("the game list holds 20 games already; take one out of it first"));
+    }
+  }
+  if (op == "rename") {
+    Diagnostics d;
+    EncodeOptions eo;
+    eo.allow_marks = false;
+    library::CatalogueEntry entry = disk.catalogue->game(number).entry();
+    auto encode = [&](const std::string& text, const char* what, int line, pc::Text& out) {
+      const EncodedText e = encode_text(text, eo);
+      for (const auto& m : e.warnings)
+        d.warning({"", line}, fill(tr("{1}: {2}"), {what, m.message}));
+      for (const auto& m : e.errors) d.error({"", line}, fill(tr("{1}: {2}"), {what, m.message}));
+      if (e.ok() && e.stored.length > library::kNameCapacity)
+        d.error(
+            {"", line},
+            fill(trn("{1} has {2} character (vowel points not counted); it holds at most {3}",
+                     "{1} has {2} characters (vowel points not counted); it holds at most {3}",
+                     static_cast<unsigned long>(e.stored.length)),
+                 {what, std::to_string(e.stored.length), std::to_string(library::kNameCapacity)}));
+      out = e.stored.text;
+    };
+    encode(r.value("name", std::string()), tr("the name"), kNameLine, entry.name);
+    encode(r.value("description", std::string()), tr("the description"), kDescriptionLine,
+           entry.description);
+    if (d.has_errors()) return {{"ok", false}, {"diagnostics", diagnostics_json(d)}};
+    disk.catalogue->set_names(number, library::encode_names_record(entry));
+    json answer = write_catalogue(disk);
+    answer["diagnostics"] = diagnostics_json(d);
+    return answer;
+  }
+  return fault("unknown request " + op);
+}
+
+char* copy_out(const std::string& s) {
+  char* p = static_cast<char*>(std::malloc(s.size() + 1));
+  std::memcpy(p, s.c_str(), s.size() + 1);
+  return p;
+}
+
+}  // namespace
+
+}  // namespace tools
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void ws_put_file(const char* path, const std::uint8_t* bytes, int size) {
+  tools::workshop().staged[path] = std::vector<std::uint8_t>(bytes, bytes + size);
+}
+
+EMSCRIPTEN_KEEPALIVE char* ws_call(const char* request) {
+  static bool started = false;
+  if (!started) {
+    tools::use_web_services();
+    started = true;
+  }
+  nlohmann::json answer;
+  try {
+    answer = tools::handle(nlohmann::json::parse(request));
+  } catch (const std::exception& e) {
+    answer = tools::fault(e.what());
+  }
+  return tools::copy_out(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ws_file_data(const char* name) {
+  const auto* f = tools::workshop().files.file(tools::disk_path(name));
+  return f && !f->empty() ? f->data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int ws_file_size(const char* name) {
+  const auto* f = tools::workshop().files.file(tools::disk_path(name));
+  return f ? static_cast<int>(f->size()) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ws_frame() {
+  return tools::workshop().board_rgba.data();
+}
+
+}  // extern "C"

@@ -1,0 +1,602 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teachers' workshop, the page's second room: a disk opened as the
+// player opens one (or a new one), its games listed as the player lists
+// them, each edited in a form with the board a pupil first sees beside it,
+// and the disk saved as a .zip or into the folder it came from. The tool's
+// core does the work in a Worker (worker.js); this file is the room.
+"use strict";
+
+var VorurWorkshop = (function () {
+  var PREVIEW_DELAY_MS = 60;  // after the last keystroke
+  var ROWS = 25;
+  var QUESTION_LIMIT = 40, ANSWER_LIMIT = 12, NAME_LIMIT = 35;
+  // The vowel points the player's board can show, as their niqqud.
+  var MARKS = [
+    ["\u05B7", "Patah"], ["\u05B8", "Kamats"], ["\u05B2", "Hataf patah"], ["\u05B6", "Segol"],
+    ["\u05B5", "Tsere"], ["\u05B1", "Hataf segol"], ["\u05B0", "Sheva"], ["\u05B4", "Hirik"],
+    ["\u05B3", "Hataf kamats"], ["\u05BB", "Kubuts"], ["\u05B9", "Holam"], ["\u05BC", "Dagesh"],
+  ];
+
+  var page = null, worker = null, root = null;
+  var nextId = 1, pending = {};
+  var disk = null;      // {name, games, changed, handle}
+  var editing = null;   // the game in the form: {number} (0 for a new game)
+  var lastField = null;
+  var previewTimer = 0, typedAt = 0;
+  var stats = { previews: [], saves: [], opened: 0 };
+  var $ = function (id) { return document.getElementById(id); };
+  function t() { return page.t.apply(null, arguments); }
+
+  // --- the Worker -----------------------------------------------------------------
+
+  function ask(request, files, want) {
+    return new Promise(function (resolve) {
+      var id = nextId++;
+      pending[id] = resolve;
+      worker.postMessage({ id: id, request: request, files: files || [], want: want || [] });
+    });
+  }
+  function startWorker() {
+    worker = new Worker("workshop/worker.js");
+    worker.onmessage = function (e) {
+      var resolve = pending[e.data.id];
+      delete pending[e.data.id];
+      if (resolve) resolve(e.data);
+    };
+    return setLanguage();
+  }
+  var toolTables = {};
+  function setLanguage() {
+    var lang = page.language();
+    if (lang === "en") return ask({ op: "language", table: {} });
+    var table = toolTables[lang] ? Promise.resolve(toolTables[lang])
+      : fetch("workshop/tool-messages-" + lang + ".json").then(function (r) { return r.json(); });
+    return table.then(function (tab) {
+      toolTables[lang] = tab;
+      return ask({ op: "language", table: tab });
+    });
+  }
+
+  // --- the room's controls ------------------------------------------------------------
+
+  function el(tag, attrs, children) {
+    var e = document.createElement(tag);
+    Object.keys(attrs || {}).forEach(function (k) {
+      if (k === "text") e.dataset.en = attrs[k], e.textContent = t(attrs[k]);
+      else if (k === "title" || k === "aria-label") e.dataset["en" + k.replace("-", "")] = attrs[k], e.setAttribute(k, t(attrs[k]));
+      else if (k === "on") Object.keys(attrs.on).forEach(function (n) { e.addEventListener(n, attrs.on[n]); });
+      else e.setAttribute(k, attrs[k]);
+    });
+    (children || []).forEach(function (c) { e.appendChild(c); });
+    return e;
+  }
+  function button(id, text, on, title) {
+    var a = { id: id, type: "button", text: text, on: { click: on } };
+    if (title) a.title = title;
+    return el("button", a);
+  }
+  function fileInput(id, text, accept, on, folder) {
+    var input = el("input", { id: id, type: "file", "aria-label": text });
+    if (accept) input.accept = accept;
+    if (folder) { input.webkitdirectory = true; input.multiple = true; }
+    input.addEventListener("change", function () { on(input.files); input.value = ""; });
+    return el("label", { class: "button" }, [el("span", { text: text }), input]);
+  }
+
+  function build() {
+    root = $("workshop");
+    root.appendChild(el("h2", { id: "ws-title", text: "Making games" }));
+    root.appendChild(el("div", { class: "ws-bar" }, [
+      fileInput("ws-open-folder", "Open folder", "", function (f) { openFileList(f); }, true),
+      fileInput("ws-open-zip", "Open .zip", ".zip,application/zip", function (f) { if (f.length) openZip(f[0]); }),
+      button("ws-open-kept", "The disk kept in this browser", openKept),
+      button("ws-open-sample", "The sample disk", openSample),
+      button("ws-new-disk", "A new, empty disk", newDisk),
+      button("ws-save-folder", "Save into the folder", saveToFolder),
+      button("ws-download", "Download as .zip", download),
+    ]));
+    if (window.showDirectoryPicker) {
+      root.querySelector(".ws-bar").insertBefore(
+        button("ws-pick-folder", "Open folder to save into", pickFolder,
+               "Open a folder that the workshop saves back into"), $("ws-open-sample"));
+    }
+    root.appendChild(el("div", { id: "ws-message", role: "status", hidden: "" }));
+    var list = el("section", { id: "ws-list", class: "ws-panel", "aria-labelledby": "ws-list-title" }, [
+      el("h3", { id: "ws-list-title", text: "The games of the disk" }),
+      el("p", { id: "ws-disk-name" }),
+      el("ol", { id: "ws-games" }),
+      el("h4", { text: "Out of the game list (dormant)" }),
+      el("ul", { id: "ws-dormant" }),
+      button("ws-new-game", "New game", function () { edit(null); }),
+      fileInput("ws-import", "Import CSV or TOML", ".csv,.toml,.txt,text/csv", importFile),
+    ]);
+    var form = el("section", { id: "ws-form", class: "ws-panel", hidden: "", "aria-labelledby": "ws-form-title" });
+    form.appendChild(el("h3", { id: "ws-form-title", text: "The game" }));
+    form.appendChild(field("ws-name", "Name", NAME_LIMIT));
+    form.appendChild(field("ws-description", "Description", NAME_LIMIT));
+    form.appendChild(el("div", { id: "ws-name-problems", class: "ws-problems" }));
+    var palette = el("div", { id: "ws-palette", role: "toolbar", "aria-label": "Vowel points" });
+    MARKS.forEach(function (m) {
+      var b = el("button", { type: "button", class: "ws-mark", title: m[1], "aria-label": m[1],
+                             on: { mousedown: function (e) { e.preventDefault(); }, click: function () { insertMark(m[0]); } } });
+      b.textContent = "\u05D0" + m[0];
+      palette.appendChild(b);
+    });
+    form.appendChild(palette);
+    var table = el("table", { id: "ws-rows" });
+    var head = el("tr", {}, [el("th", { text: "#" }), el("th", { text: "Question" }),
+                             el("th", { text: "Answer" }), el("th", { text: "Problems" })]);
+    table.appendChild(el("thead", {}, [head]));
+    var body = el("tbody");
+    for (var i = 0; i < ROWS; i++) body.appendChild(row(i));
+    table.appendChild(body);
+    form.appendChild(table);
+    form.appendChild(el("div", { class: "ws-bar" }, [
+      button("ws-put", "Put it on the disk", putGame),
+      button("ws-try", "Try it", tryIt, "Play the disk with this game now, before saving"),
+      button("ws-cancel", "Back to the list", function () { showForm(false); }),
+    ]));
+    var preview = el("section", { id: "ws-preview", class: "ws-panel", hidden: "" }, [
+      el("h3", { text: "The board the pupil sees first" }),
+      el("canvas", { id: "ws-board", width: "320", height: "200", "aria-label": "The board the pupil sees first" }),
+      el("p", { id: "ws-board-note" }),
+    ]);
+    root.appendChild(el("div", { class: "ws-main" }, [list, form, preview]));
+    root.addEventListener("input", function (e) {
+      if (e.target.closest("#ws-form")) changedForm();
+    });
+    root.addEventListener("focusin", function (e) {
+      if (e.target.matches("#ws-form input")) lastField = e.target;
+    });
+    window.addEventListener("beforeunload", function (e) {
+      if (unsaved()) { e.preventDefault(); e.returnValue = ""; }
+    });
+  }
+
+  function counter(input, limit) {
+    return el("span", { class: "ws-count", "data-for": input.id, "data-limit": String(limit) });
+  }
+  function field(id, label, limit) {
+    var input = el("input", { id: id, type: "text", dir: "rtl", autocomplete: "off", lang: "he" });
+    return el("label", { class: "ws-field" }, [el("span", { text: label }), input, counter(input, limit)]);
+  }
+  function row(i) {
+    var q = el("input", { id: "ws-q" + (i + 1), type: "text", dir: "rtl", lang: "he", autocomplete: "off",
+                          "aria-label": "Question", "data-row": String(i) });
+    var a = el("input", { id: "ws-a" + (i + 1), type: "text", dir: "rtl", lang: "he", autocomplete: "off",
+                          "aria-label": "Answer", "data-row": String(i) });
+    q.addEventListener("paste", pasteRows);
+    a.addEventListener("paste", pasteRows);
+    var n = el("td");
+    n.textContent = String(i + 1);
+    return el("tr", { "data-row": String(i) }, [
+      n, el("td", {}, [q, counter(q, QUESTION_LIMIT)]), el("td", {}, [a, counter(a, ANSWER_LIMIT)]),
+      el("td", { id: "ws-p" + (i + 1), class: "ws-problems" })]);
+  }
+
+  function translate() {
+    if (!root) return;
+    root.querySelectorAll("[data-en]").forEach(function (e) { e.textContent = t(e.dataset.en); });
+    root.querySelectorAll("[data-entitle]").forEach(function (e) { e.title = t(e.dataset.entitle); });
+    root.querySelectorAll("[data-enarialabel]").forEach(function (e) {
+      e.setAttribute("aria-label", t(e.dataset.enarialabel));
+    });
+    if (worker) setLanguage().then(function () { if (disk) refresh(); });
+  }
+
+  function say(text, info) {
+    var m = $("ws-message");
+    m.textContent = text;
+    m.className = info ? "info" : "";
+    m.hidden = !text;
+  }
+
+  // --- the disk ---------------------------------------------------------------------
+
+  function unsaved() { return !!(disk && disk.changed); }
+  function askToDrop() {
+    return !unsaved() || window.confirm(t("The disk {1} has changes that are not saved. Leave them?", disk.name));
+  }
+
+  function showDisk(answer, name) {
+    if (!answer.ok) {
+      say(answer.error || problemsText(answer.diagnostics));
+      return false;
+    }
+    if (name !== undefined) disk = { name: name, handle: null };
+    disk.games = answer.games;
+    disk.changed = answer.changed;
+    page.state.workshop = { disk: disk.name, games: disk.games, changed: disk.changed, stats: stats };
+    $("ws-disk-name").textContent = disk.name + (disk.changed ? " " + t("(not saved)") : "");
+    var ol = $("ws-games"), ul = $("ws-dormant");
+    ol.textContent = "";
+    ul.textContent = "";
+    var listed = disk.games.filter(function (g) { return g.row; });
+    disk.games.forEach(function (g) {
+      var li = el("li", { "data-number": String(g.number), draggable: g.row ? "true" : "false" });
+      var name = el("span", { class: "ws-game-name" });
+      name.textContent = g.name;
+      var about = el("span", { class: "ws-game-about" });
+      about.textContent = g.description + (g.damaged ? " — " + g.damaged : "");
+      li.appendChild(name);
+      li.appendChild(about);
+      var tools = el("span", { class: "ws-game-tools" });
+      function add(text, on, label) {
+        var b = el("button", { type: "button", text: text, "aria-label": label || text, on: { click: on } });
+        tools.appendChild(b);
+      }
+      add("Edit", function () { loadGame(g.number); });
+      if (g.row) {
+        add("▲", function () { move(g.number, g.row - 1); }, "Up");
+        add("▼", function () { move(g.number, g.row + 1); }, "Down");
+        add("Make dormant", function () { move(g.number, 0); });
+      } else {
+        add("List again", function () { move(g.number, listed.length + 1); });
+      }
+      add("Remove", function () {
+        if (window.confirm(t("Remove game {1} \"{2}\" from the disk?", g.number, g.name))) {
+          ask({ op: "remove", number: g.number }).then(function (r) { showDisk(r.answer); });
+        }
+      });
+      li.appendChild(tools);
+      li.addEventListener("dragstart", function (e) { e.dataTransfer.setData("text/plain", String(g.number)); });
+      li.addEventListener("dragover", function (e) { e.preventDefault(); });
+      li.addEventListener("drop", function (e) {
+        e.preventDefault();
+        e.stopPropagation();
+        var n = Number(e.dataTransfer.getData("text/plain"));
+        if (n && g.row) move(n, g.row);
+      });
+      (g.row ? ol : ul).appendChild(li);
+    });
+    $("ws-save-folder").hidden = !disk.handle;
+    return true;
+  }
+  function refresh() { return ask({ op: "list" }).then(function (r) { showDisk(r.answer); }); }
+  function move(number, row) {
+    if (row < 0) return;
+    ask({ op: "move", number: number, row: row }).then(function (r) {
+      if (!r.answer.ok) say(r.answer.error); else { say(""); showDisk(r.answer); }
+    });
+  }
+
+  // Files [{path, bytes}] of a disk: the catalogue's folder found as the
+  // player finds it (a common first folder taken away).
+  function diskRoot(files) {
+    var has = function (prefix) {
+      return ["HBNAM.DAT", "HBINDX.DAT"].every(function (n) {
+        return files.some(function (f) { return f.path.toUpperCase() === prefix + n; });
+      });
+    };
+    if (has("")) return files;
+    var first = files.length ? files[0].path.split("/")[0] + "/" : "";
+    if (first.length > 1 && files.every(function (f) { return f.path.indexOf(first) === 0; }) &&
+        has(first.toUpperCase())) {
+      return files.map(function (f) { return { path: f.path.substring(first.length), bytes: f.bytes }; });
+    }
+    return files;
+  }
+  function openFiles(name, files, handle) {
+    if (!askToDrop()) return Promise.resolve(false);
+    var started = performance.now();
+    return ask({ op: "open" }, diskRoot(files)).then(function (r) {
+      if (!showDisk(r.answer, name)) return false;
+      disk.handle = handle || null;
+      $("ws-save-folder").hidden = !disk.handle;
+      stats.opened = performance.now() - started;
+      say(t("Working on {1}", name), true);
+      showForm(false);
+      return true;
+    });
+  }
+  function readFile(f) { return f.arrayBuffer().then(function (b) { return new Uint8Array(b); }); }
+  function openFileList(list) {
+    var files = Array.prototype.slice.call(list);
+    if (!files.length) return;
+    var name = (files[0].webkitRelativePath || files[0].name).split("/")[0];
+    Promise.all(files.map(function (f) {
+      return readFile(f).then(function (b) { return { path: f.webkitRelativePath || f.name, bytes: b }; });
+    })).then(function (out) { openFiles(name, out); });
+  }
+  function openZip(file) {
+    file.arrayBuffer().then(page.readZip).then(function (files) {
+      return openFiles(file.name.replace(/\.zip$/i, ""), files);
+    }).catch(function (e) { say(file.name + ": " + e.message); });
+  }
+  function openKept() {
+    page.kept().then(function (kept) {
+      if (!kept || !kept.files) { say(t("This browser keeps no disk")); return; }
+      openFiles(kept.name, kept.files);
+    });
+  }
+  function openSample() {
+    var files = page.sampleFiles();
+    if (!files) { say(t("The player is still loading: open {1} again in a moment", t("The sample disk"))); return; }
+    openFiles(t("The sample games"), files);
+  }
+  function newDisk() {
+    if (!askToDrop()) return;
+    ask({ op: "new" }).then(function (r) {
+      if (showDisk(r.answer, t("New disk"))) { say(t("A new, empty disk: add its games"), true); edit(null); }
+    });
+  }
+  // A folder through the File System Access API: read now, written back on save.
+  async function readHandle(dir, prefix, out) {
+    for await (var entry of dir.values()) {
+      if (entry.kind === "file") {
+        out.push({ path: prefix + entry.name, bytes: await readFile(await entry.getFile()) });
+      } else {
+        await readHandle(entry, prefix + entry.name + "/", out);
+      }
+      if (out.length > page.limits.maxFiles) throw new Error(t("{1} is too large for a game disk", dir.name));
+    }
+    return out;
+  }
+  function openHandle(handle) {
+    return readHandle(handle, "", []).then(function (files) { return openFiles(handle.name, files, handle); })
+      .catch(function (e) { say(t("The folder could not be read: {1}", e.message || e)); return false; });
+  }
+  function pickFolder() {
+    window.showDirectoryPicker({ mode: "readwrite" }).then(openHandle).catch(function () {});
+  }
+
+  // --- the form ---------------------------------------------------------------------
+
+  function showForm(on) {
+    $("ws-form").hidden = !on;
+    $("ws-preview").hidden = !on;
+    $("ws-list").hidden = on;
+  }
+  function formValue() {
+    var rows = [];
+    for (var i = 1; i <= ROWS; i++) rows.push({ question: $("ws-q" + i).value, answer: $("ws-a" + i).value });
+    return { name: $("ws-name").value, description: $("ws-description").value, rows: rows,
+             number: editing ? editing.number : 0 };
+  }
+  function fill(form) {
+    $("ws-name").value = form.name || "";
+    $("ws-description").value = form.description || "";
+    for (var i = 1; i <= ROWS; i++) {
+      var r = (form.rows || [])[i - 1] || {};
+      $("ws-q" + i).value = r.question || "";
+      $("ws-a" + i).value = r.answer || "";
+    }
+  }
+  function edit(form) {
+    if (!disk) { say(t("Open a disk first, or start a new one")); return; }
+    editing = { number: form && form.number ? form.number : 0 };
+    fill(form || {});
+    showForm(true);
+    $("ws-name").focus();
+    changedForm();
+  }
+  function loadGame(number) {
+    ask({ op: "game", number: number }).then(function (r) {
+      if (!r.answer.ok) { say(r.answer.error); return; }
+      edit(r.answer.form);
+    });
+  }
+
+  // Characters as the format counts them: vowel points are not characters.
+  function length(text) { return text.normalize("NFC").replace(/\p{M}/gu, "").length; }
+  function counts() {
+    root.querySelectorAll(".ws-count").forEach(function (c) {
+      var n = length($(c.dataset.for).value), limit = Number(c.dataset.limit);
+      c.textContent = n + "/" + limit;
+      c.classList.toggle("over", n > limit);
+    });
+  }
+
+  function changedForm() {
+    counts();
+    typedAt = performance.now();
+    clearTimeout(previewTimer);
+    previewTimer = setTimeout(preview, PREVIEW_DELAY_MS);
+  }
+  function problemsText(list) {
+    return (list || []).map(function (d) { return (d.error ? "✖ " : "⚠ ") + d.text; }).join("\n");
+  }
+  function showProblems(answer) {
+    var byLine = {};
+    (answer.diagnostics || []).forEach(function (d) { (byLine[d.line] = byLine[d.line] || []).push(d); });
+    var lines = answer.lines || { name: 1, description: 2, firstRow: 10 };
+    $("ws-name-problems").textContent = problemsText((byLine[lines.name] || []).concat(
+      byLine[lines.description] || [], byLine[0] || []));
+    for (var i = 1; i <= ROWS; i++) {
+      var p = byLine[lines.firstRow + i - 1] || [];
+      var cell = $("ws-p" + i);
+      cell.textContent = problemsText(p);
+      cell.closest("tr").classList.toggle("faulty", p.some(function (d) { return d.error; }));
+    }
+  }
+  var previewBusy = false, previewAgain = false;
+  function preview() {
+    if (previewBusy) { previewAgain = true; return; }
+    previewBusy = true;
+    var asked = typedAt;
+    ask({ op: "preview", form: formValue() }).then(function (r) {
+      previewBusy = false;
+      showProblems(r.answer);
+      var note = $("ws-board-note");
+      if (r.frame) {
+        var c = $("ws-board").getContext("2d");
+        c.putImageData(new ImageData(new Uint8ClampedArray(r.frame.buffer), r.answer.width, r.answer.height), 0, 0);
+        note.textContent = t("A {1} x {1} board", r.answer.board);
+        stats.previews.push(performance.now() - asked);
+        stats.previewed = (stats.previewed || 0) + 1;
+      } else {
+        note.textContent = t("The board is drawn when the game has no errors");
+      }
+      if (previewAgain) { previewAgain = false; preview(); }
+    });
+  }
+  function insertMark(mark) {
+    var f = lastField || $("ws-q1");
+    var at = f.selectionStart == null ? f.value.length : f.selectionStart;
+    var end = f.selectionEnd == null ? at : f.selectionEnd;
+    f.value = f.value.slice(0, at) + mark + f.value.slice(end);
+    f.focus();
+    f.setSelectionRange(at + mark.length, at + mark.length);
+    changedForm();
+  }
+  // A block copied from a spreadsheet: rows by lines, question and answer by tabs.
+  function pasteRows(e) {
+    var text = (e.clipboardData || window.clipboardData).getData("text");
+    if (!/[\t\n]/.test(text)) return;
+    e.preventDefault();
+    var first = Number(e.target.dataset.row);
+    var lines = text.replace(/\r\n?/g, "\n").replace(/\n$/, "").split("\n");
+    var answerFirst = e.target.id.indexOf("ws-a") === 0;
+    lines.forEach(function (line, k) {
+      var i = first + k + 1;
+      if (i > ROWS) return;
+      var cells = line.split("\t");
+      if (answerFirst) { $("ws-a" + i).value = cells[0]; return; }
+      $("ws-q" + i).value = cells[0];
+      if (cells.length > 1) $("ws-a" + i).value = cells[1];
+    });
+    if (first + lines.length > ROWS) say(t("The block has {1} rows; a game holds {2}: the rest is left out", lines.length, ROWS));
+    changedForm();
+  }
+  function putGame() {
+    ask({ op: "save-game", form: formValue(), number: editing.number }).then(function (r) {
+      if (!r.answer.ok) {
+        if (r.answer.diagnostics) showProblems(r.answer);
+        say(r.answer.error || t("The game has errors; nothing was changed on the disk"));
+        return;
+      }
+      editing.number = r.answer.number;
+      showDisk(r.answer);
+      say(t("Game {1} is on the disk (not saved yet)", r.answer.number), true);
+    });
+  }
+  function importFile(list) {
+    var f = list[0];
+    if (!f) return;
+    readFile(f).then(function (bytes) {
+      return ask({ op: "import", name: f.name }, [{ path: f.name, bytes: bytes }]);
+    }).then(function (r) {
+      var a = r.answer;
+      if (!a.ok) { say(problemsText(a.diagnostics)); return; }
+      if (a.games.length === 1 && !$("ws-form").hidden) { fill(Object.assign(a.games[0], { number: editing.number })); changedForm(); return; }
+      if (a.games.length === 1) { edit(a.games[0]); return; }
+      // Several games: each added to the disk as a new game.
+      var added = 0;
+      var chain = Promise.resolve();
+      a.games.forEach(function (g) {
+        chain = chain.then(function () { return ask({ op: "save-game", form: g, number: 0 }); }).then(function (s) {
+          if (s.answer.ok) { added++; showDisk(s.answer); } else say(s.answer.error || problemsText(s.answer.diagnostics));
+        });
+      });
+      chain.then(function () { if (added) say(t("{1} games added (not saved yet)", added), true); });
+    });
+  }
+
+  // --- the disk's files: trying, downloading, saving ----------------------------------
+
+  function allFiles() {
+    return ask({ op: "changes" }).then(function (r) {
+      return ask({ op: "changes" }, [], r.answer.files).then(function (f) {
+        return { changes: r.answer, files: f.files };
+      });
+    });
+  }
+  function tryIt() {
+    var go = function () {
+      allFiles().then(function (all) {
+        var files = Object.keys(all.files).map(function (n) { return { path: n, bytes: all.files[n] }; });
+        var error = page.play(disk.name, files);
+        if (error) say(error);
+      });
+    };
+    if ($("ws-form").hidden) { go(); return; }
+    ask({ op: "check", form: formValue() }).then(function (r) {
+      if (!r.answer.ok) { showProblems(r.answer); say(t("The game has errors; nothing was changed on the disk")); return; }
+      putGame();
+      setTimeout(go, 0);
+    });
+  }
+  function saved(all) {
+    ask({ op: "saved" }).then(function () {
+      var files = Object.keys(all.files).map(function (n) { return { path: n, bytes: all.files[n] }; });
+      page.keep(disk.name, files);
+      return refresh();
+    });
+  }
+  function download() {
+    if (!disk) { say(t("Open a disk first, or start a new one")); return; }
+    var started = performance.now();
+    allFiles().then(function (all) {
+      var names = Object.keys(all.files).sort();
+      return VorurZipWrite.write(names.map(function (n) { return { path: n, bytes: all.files[n] }; }))
+        .then(function (blob) {
+          stats.saves.push(performance.now() - started);
+          var a = document.createElement("a");
+          a.href = URL.createObjectURL(blob);
+          a.download = disk.name + ".zip";
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+          setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+          saved(all);
+          say(t("{1}.zip is downloaded", disk.name), true);
+        });
+    });
+  }
+  // Into the folder the disk came from: new and changed files first, the
+  // catalogue's index last, then what the disk no longer holds.
+  async function writeInOrder(handle, all) {
+    for (var i = 0; i < all.changes.write.length; i++) {
+      var name = all.changes.write[i];
+      var parts = name.split("/");
+      var dir = handle;
+      for (var k = 0; k < parts.length - 1; k++) dir = await dir.getDirectoryHandle(parts[k], { create: true });
+      var file = await dir.getFileHandle(parts[parts.length - 1], { create: true });
+      var out = await file.createWritable();
+      await out.write(all.files[name]);
+      await out.close();
+    }
+    for (var j = 0; j < all.changes.remove.length; j++) {
+      await handle.removeEntry(all.changes.remove[j]).catch(function () {});
+    }
+  }
+  function saveToFolder() {
+    if (!disk || !disk.handle) return Promise.resolve(false);
+    return allFiles().then(function (all) {
+      return writeInOrder(disk.handle, all).then(function () {
+        saved(all);
+        say(t("{1} is saved", disk.name), true);
+        return true;
+      });
+    }).catch(function (e) { say(t("{1} could not be saved ({2})", disk.name, e.message || e)); return false; });
+  }
+
+  // --- opening and closing the room --------------------------------------------------------
+
+  var started = null;
+  function open(p) {
+    page = p;
+    if (!started) {
+      build();
+      var font = new FontFace("Noto Sans Hebrew", "url(workshop/NotoSansHebrew-Regular.ttf)");
+      document.fonts.add(font);
+      font.load().catch(function () {});
+      started = Promise.all([startWorker(), new Promise(function (resolve) {
+        var s = document.createElement("script");
+        s.src = "workshop/zip_write.js";
+        s.onload = resolve;
+        document.body.appendChild(s);
+      })]);
+    }
+    root.hidden = false;
+    return started.then(function () { page.state.workshopReady = true; });
+  }
+  function close() {
+    if (!askToDrop()) return false;
+    root.hidden = true;
+    return true;
+  }
+
+  return { open: open, close: close, translate: translate, openHandle: openHandle,
+           saveToFolder: saveToFolder, edit: edit, stats: stats };
+})();
