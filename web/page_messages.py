@@ -3,7 +3,8 @@
 """The web page's own texts and their translations.
 
   page_messages.py pot WEB_DIR OUT.pot   the page's messages: t("...") in
-                                         page.js, and in index.html the text
+                                         page.js and the workshop's scripts
+                                         (workshop/*.js), and in index.html the text
                                          of each element marked data-t and
                                          every title and aria-label
   page_messages.py js PO OUT.js          messages.js: the translations of a
@@ -67,9 +68,11 @@ def write_pot(web_dir, out):
         for text in page.texts:
             entries.append("msgid %s\nmsgstr \"\"\n" % po_string(text))
         html_pot.write_text("\n".join(entries), encoding="utf-8")
-        subprocess.run(["xgettext", "--language=JavaScript", "--from-code=UTF-8", "--keyword=t",
+        subprocess.run(["xgettext", "--language=JavaScript", "--from-code=UTF-8", "--keyword=t", "--keyword=tl",
                         "--no-location", "--force-po", "-o", str(js_pot),
-                        str(web_dir / "page.js")], check=True)
+                        str(web_dir / "page.js")]
+                       + [str(p) for p in sorted((web_dir / "workshop").glob("*.js"))],
+                       check=True)
         subprocess.run(["msgcat", "--use-first", "--no-location", "-o", str(out), str(html_pot),
                         str(js_pot)], check=True)
 

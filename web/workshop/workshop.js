@@ -12,9 +12,9 @@ var VorurWorkshop = (function () {
   var QUESTION_LIMIT = 40, ANSWER_LIMIT = 12, NAME_LIMIT = 35;
   // The vowel points the player's board can show, as their niqqud.
   var MARKS = [
-    ["\u05B7", "Patah"], ["\u05B8", "Kamats"], ["\u05B2", "Hataf patah"], ["\u05B6", "Segol"],
-    ["\u05B5", "Tsere"], ["\u05B1", "Hataf segol"], ["\u05B0", "Sheva"], ["\u05B4", "Hirik"],
-    ["\u05B3", "Hataf kamats"], ["\u05BB", "Kubuts"], ["\u05B9", "Holam"], ["\u05BC", "Dagesh"],
+    ["\u05B7", tl("Patah")], ["\u05B8", tl("Kamats")], ["\u05B2", tl("Hataf patah")], ["\u05B6", tl("Segol")],
+    ["\u05B5", tl("Tsere")], ["\u05B1", tl("Hataf segol")], ["\u05B0", tl("Sheva")], ["\u05B4", tl("Hirik")],
+    ["\u05B3", tl("Hataf kamats")], ["\u05BB", tl("Kubuts")], ["\u05B9", tl("Holam")], ["\u05BC", tl("Dagesh")],
   ];
 
   var page = null, worker = null, root = null;
@@ -26,6 +26,9 @@ var VorurWorkshop = (function () {
   var stats = { previews: [], saves: [], opened: 0 };
   var $ = function (id) { return document.getElementById(id); };
   function t() { return page.t.apply(null, arguments); }
+  // Marks a text of the room for the page's catalogue; t() translates it
+  // where it is shown.
+  function tl(text) { return text; }
 
   // --- the Worker -----------------------------------------------------------------
 
@@ -85,37 +88,37 @@ var VorurWorkshop = (function () {
 
   function build() {
     root = $("workshop");
-    root.appendChild(el("h2", { id: "ws-title", text: "Making games" }));
+    root.appendChild(el("h2", { id: "ws-title", text: tl("Making games") }));
     root.appendChild(el("div", { class: "ws-bar" }, [
-      fileInput("ws-open-folder", "Open folder", "", function (f) { openFileList(f); }, true),
-      fileInput("ws-open-zip", "Open .zip", ".zip,application/zip", function (f) { if (f.length) openZip(f[0]); }),
-      button("ws-open-kept", "The disk kept in this browser", openKept),
-      button("ws-open-sample", "The sample disk", openSample),
-      button("ws-new-disk", "A new, empty disk", newDisk),
-      button("ws-save-folder", "Save into the folder", saveToFolder),
-      button("ws-download", "Download as .zip", download),
+      fileInput("ws-open-folder", tl("Open folder"), "", function (f) { openFileList(f); }, true),
+      fileInput("ws-open-zip", tl("Open .zip"), ".zip,application/zip", function (f) { if (f.length) openZip(f[0]); }),
+      button("ws-open-kept", tl("The disk kept in this browser"), openKept),
+      button("ws-open-sample", tl("The sample disk"), openSample),
+      button("ws-new-disk", tl("A new, empty disk"), newDisk),
+      button("ws-save-folder", tl("Save into the folder"), saveToFolder),
+      button("ws-download", tl("Download as .zip"), download),
     ]));
     if (window.showDirectoryPicker) {
       root.querySelector(".ws-bar").insertBefore(
-        button("ws-pick-folder", "Open folder to save into", pickFolder,
-               "Open a folder that the workshop saves back into"), $("ws-open-sample"));
+        button("ws-pick-folder", tl("Open folder to save into"), pickFolder,
+               tl("Open a folder that the workshop saves back into")), $("ws-open-sample"));
     }
     root.appendChild(el("div", { id: "ws-message", role: "status", hidden: "" }));
     var list = el("section", { id: "ws-list", class: "ws-panel", "aria-labelledby": "ws-list-title" }, [
-      el("h3", { id: "ws-list-title", text: "The games of the disk" }),
+      el("h3", { id: "ws-list-title", text: tl("The games of the disk") }),
       el("p", { id: "ws-disk-name" }),
       el("ol", { id: "ws-games" }),
-      el("h4", { text: "Out of the game list (dormant)" }),
+      el("h4", { text: tl("Out of the game list (dormant)") }),
       el("ul", { id: "ws-dormant" }),
-      button("ws-new-game", "New game", function () { edit(null); }),
-      fileInput("ws-import", "Import CSV or TOML", ".csv,.toml,.txt,text/csv", importFile),
+      button("ws-new-game", tl("New game"), function () { edit(null); }),
+      fileInput("ws-import", tl("Import CSV or TOML"), ".csv,.toml,.txt,text/csv", importFile),
     ]);
     var form = el("section", { id: "ws-form", class: "ws-panel", hidden: "", "aria-labelledby": "ws-form-title" });
-    form.appendChild(el("h3", { id: "ws-form-title", text: "The game" }));
+    form.appendChild(el("h3", { id: "ws-form-title", text: tl("The game") }));
     form.appendChild(field("ws-name", "Name", NAME_LIMIT));
     form.appendChild(field("ws-description", "Description", NAME_LIMIT));
     form.appendChild(el("div", { id: "ws-name-problems", class: "ws-problems" }));
-    var palette = el("div", { id: "ws-palette", role: "toolbar", "aria-label": "Vowel points" });
+    var palette = el("div", { id: "ws-palette", role: "toolbar", "aria-label": tl("Vowel points") });
     MARKS.forEach(function (m) {
       var b = el("button", { type: "button", class: "ws-mark", title: m[1], "aria-label": m[1],
                              on: { mousedown: function (e) { e.preventDefault(); }, click: function () { insertMark(m[0]); } } });
@@ -124,21 +127,21 @@ var VorurWorkshop = (function () {
     });
     form.appendChild(palette);
     var table = el("table", { id: "ws-rows" });
-    var head = el("tr", {}, [el("th", { text: "#" }), el("th", { text: "Question" }),
-                             el("th", { text: "Answer" }), el("th", { text: "Problems" })]);
+    var head = el("tr", {}, [el("th", { text: "#" }), el("th", { text: tl("Question") }),
+                             el("th", { text: tl("Answer") }), el("th", { text: tl("Problems") })]);
     table.appendChild(el("thead", {}, [head]));
     var body = el("tbody");
     for (var i = 0; i < ROWS; i++) body.appendChild(row(i));
     table.appendChild(body);
     form.appendChild(table);
     form.appendChild(el("div", { class: "ws-bar" }, [
-      button("ws-put", "Put it on the disk", putGame),
-      button("ws-try", "Try it", tryIt, "Play the disk with this game now, before saving"),
-      button("ws-cancel", "Back to the list", function () { showForm(false); }),
+      button("ws-put", tl("Put it on the disk"), putGame),
+      button("ws-try", tl("Try it"), tryIt, tl("Play the disk with this game now, before saving")),
+      button("ws-cancel", tl("Back to the list"), function () { showForm(false); }),
     ]));
     var preview = el("section", { id: "ws-preview", class: "ws-panel", hidden: "" }, [
-      el("h3", { text: "The board the pupil sees first" }),
-      el("canvas", { id: "ws-board", width: "320", height: "200", "aria-label": "The board the pupil sees first" }),
+      el("h3", { text: tl("The board the pupil sees first") }),
+      el("canvas", { id: "ws-board", width: "320", height: "200", "aria-label": tl("The board the pupil sees first") }),
       el("p", { id: "ws-board-note" }),
     ]);
     root.appendChild(el("div", { class: "ws-main" }, [list, form, preview]));
@@ -162,9 +165,9 @@ var VorurWorkshop = (function () {
   }
   function row(i) {
     var q = el("input", { id: "ws-q" + (i + 1), type: "text", dir: "rtl", lang: "he", autocomplete: "off",
-                          "aria-label": "Question", "data-row": String(i) });
+                          "aria-label": tl("Question"), "data-row": String(i) });
     var a = el("input", { id: "ws-a" + (i + 1), type: "text", dir: "rtl", lang: "he", autocomplete: "off",
-                          "aria-label": "Answer", "data-row": String(i) });
+                          "aria-label": tl("Answer"), "data-row": String(i) });
     q.addEventListener("paste", pasteRows);
     a.addEventListener("paste", pasteRows);
     var n = el("td");
@@ -225,15 +228,15 @@ var VorurWorkshop = (function () {
         var b = el("button", { type: "button", text: text, "aria-label": label || text, on: { click: on } });
         tools.appendChild(b);
       }
-      add("Edit", function () { loadGame(g.number); });
+      add(tl("Edit"), function () { loadGame(g.number); });
       if (g.row) {
-        add("▲", function () { move(g.number, g.row - 1); }, "Up");
-        add("▼", function () { move(g.number, g.row + 1); }, "Down");
-        add("Make dormant", function () { move(g.number, 0); });
+        add("▲", function () { move(g.number, g.row - 1); }, tl("Up"));
+        add("▼", function () { move(g.number, g.row + 1); }, tl("Down"));
+        add(tl("Make dormant"), function () { move(g.number, 0); });
       } else {
-        add("List again", function () { move(g.number, listed.length + 1); });
+        add(tl("List again"), function () { move(g.number, listed.length + 1); });
       }
-      add("Remove", function () {
+      add(tl("Remove"), function () {
         if (window.confirm(t("Remove game {1} \"{2}\" from the disk?", g.number, g.name))) {
           ask({ op: "remove", number: g.number }).then(function (r) { showDisk(r.answer); });
         }
