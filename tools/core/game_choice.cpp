@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "disk.h"
 #include "hebrew_text.h"
 #include "library_source.h"
 #include "messages.h"
@@ -83,6 +84,19 @@ std::vector<GameChoiceEntry> game_choices(const StoredCatalogue& catalogue) {
     if (!catalogue.in_use(n)) continue;
     GameChoiceEntry e{n, row_of[static_cast<std::size_t>(n)], {}};
     if (auto entry = catalogue.entry(n)) e.name = logical_text(entry->name);
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<GameChoiceEntry> game_choices(const DiskCatalogue& catalogue) {
+  std::vector<GameChoiceEntry> out;
+  const std::vector<int> rows = catalogue.rows();
+  for (int n = 1; n <= library::kGameNumbers; ++n) {
+    if (!catalogue.in_use(n)) continue;
+    const auto row = std::find(rows.begin(), rows.end(), n);
+    GameChoiceEntry e{n, row == rows.end() ? 0 : static_cast<int>(row - rows.begin()) + 1, {}};
+    if (catalogue.game(n).names) e.name = logical_text(catalogue.game(n).entry().name);
     out.push_back(e);
   }
   return out;

@@ -15,6 +15,7 @@ namespace tools {
 
 struct LibrarySource;
 struct StoredCatalogue;
+struct DiskCatalogue;
 
 struct GameChoiceEntry {
   int number = 0;    // 1..255
@@ -27,6 +28,7 @@ struct GameChoiceEntry {
 std::vector<GameChoiceEntry> game_choices(const LibrarySource& lib);
 // The games in use of a library folder's catalogue, by number.
 std::vector<GameChoiceEntry> game_choices(const StoredCatalogue& catalogue);
+std::vector<GameChoiceEntry> game_choices(const DiskCatalogue& catalogue);
 
 // The index in games of the game that choice names; nullopt with a message
 // in the user's language (no such game, a name held by several, an @ place

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "commands.h"
 #include "hebrew_text.h"
 #include "host/headless_host.h"
 #include "host/png.h"
@@ -19,9 +18,11 @@
 #include "pc/halt.h"
 #include "pc/machine.h"
 #include "play/turn.h"
+#include "preview.h"
 #include "shell/program_main.h"
 #include "source_game.h"
 #include "temp_library.h"
+#include "tool_status.h"
 
 namespace tools {
 

@@ -10,7 +10,8 @@
 
 #include "cga_picture.h"
 #include "csv_source.h"
-#include "exit_status.h"
+#include "preview.h"
+#include "tool_status.h"
 
 namespace tools {
 
@@ -60,15 +61,6 @@ struct PlayOptions {
   std::vector<std::string> player_options;  // given to the player before its arguments
 };
 int run_play(const PlayOptions& options);
-
-struct PreviewOptions {
-  std::filesystem::path source, out;
-  std::string game;
-  std::filesystem::path questions;  // a folder for one picture a question line, when given
-  CsvGameOptions csv;
-  bool strict = false;
-};
-int run_preview(const PreviewOptions& options);
 
 struct PictureOptions {
   std::filesystem::path in, out;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "card_pages.h"
-#include "files.h"
+#include "file_system.h"
 
 namespace tools {
 

@@ -12,7 +12,6 @@
 #include "commands.h"
 #include "csv_source.h"
 #include "diagnostics.h"
-#include "exit_status.h"
 #include "files.h"
 #include "game_choice.h"
 #include "hebrew_text.h"
@@ -25,6 +24,7 @@
 #include "messages.h"
 #include "native_file_system.h"
 #include "stored_library.h"
+#include "tool_status.h"
 
 namespace tools {
 
