@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "add_games.h"
+#include "catalogue_edits.h"
 #include "catalogue_policy.h"
 #include "csv_source.h"
 #include "disk.h"
@@ -48,6 +50,8 @@ using json = nlohmann::json;
 constexpr const char* kDiskDir = "disk";
 constexpr const char* kImportDir = "import";
 constexpr const char* kPreviewDir = "/preview";
+// The form's game as the CSV file that vorur-make add would be given.
+constexpr const char* kFormFile = "form.csv";
 // Where a form's fields lie, for the diagnostics beside them: the name, the
 // description, then row k (1..25) at kFirstRowLine + k - 1.
 constexpr int kNameLine = 1;
@@ -165,24 +169,14 @@ json disk_answer(const Disk& disk) {
   return {{"ok", true}, {"games", list_json(disk)}, {"changed", disk_files() != workshop().saved}};
 }
 
-// Writes the catalogue's two files of the disk's model back.
-json write_catalogue(const Disk& disk, std::vector<std::string> remove = {}) {
-  LibraryChange change;
-  change.write.push_back(
-      {disk.names_file.value_or(library::kNamesFileName), disk.catalogue->names_file()});
-  change.write.push_back(
-      {disk.index_file.value_or(library::kIndexFileName), disk.catalogue->index_file()});
-  change.remove = std::move(remove);
-  const LibraryWriteResult written = workshop().files.write_library(kDiskDir, change);
-  if (!written.written()) return fault(written.message);
-  return disk_answer(current_disk());
+std::string no_catalogue_text() {
+  return fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
+              {tr("the disk"), library::kNamesFileName, library::kIndexFileName});
 }
 
-// A disk the player can read, or the tool's message.
 bool readable(const Disk& disk, std::string& error) {
   if (disk.holds_catalogue()) return true;
-  error = fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
-               {std::string("the disk"), library::kNamesFileName, library::kIndexFileName});
+  error = no_catalogue_text();
   return false;
 }
 
@@ -266,60 +260,62 @@ json game_form(const Disk& disk, int number) {
   return form;
 }
 
-// Adds the form's game to the disk as vorur-make add adds a game of a source
-// that leaves its number open (or puts it in the place of game number).
+// The outcome of one of the core's edits: the disk's list again, or what
+// stopped it (nothing changed).
+json edit_answer(bool done, const Diagnostics& d, const std::optional<Message>& message,
+                 const LibraryWriteResult& written, bool no_catalogue) {
+  if (done) {
+    json answer = disk_answer(current_disk());
+    answer["diagnostics"] = diagnostics_json(d);
+    return answer;
+  }
+  json answer = {{"ok", false}, {"diagnostics", diagnostics_json(d)}};
+  if (message)
+    answer["error"] = message->text();
+  else if (no_catalogue)
+    answer["error"] = no_catalogue_text();
+  else if (!written.message.empty())
+    answer["error"] = written.message;
+  else if (!d.items.empty())
+    answer["error"] = d.items.front().message.text();
+  return answer;
+}
+
+// Puts the form's game on the disk as vorur-make add puts a CSV game of
+// those rows, name and description: a new game takes a free number and the
+// next place; an edited one is removed and added again at its number and row.
+// Either is whole: on any fault the disk stays as it was.
 json save_game(const json& form, int number) {
-  Disk disk = current_disk();
-  std::string error;
-  if (!readable(disk, error)) return fault(error);
-  if (number != 0 && !known_game(disk, number, error)) return fault(error);
-  auto c = compile_form(form, number);
-  if (c->diagnostics.has_errors() || c->compiled.games.empty())
-    return {{"ok", false}, {"diagnostics", diagnostics_json(c->diagnostics)}};
-  CompiledGame& g = c->compiled.games[0];
-  DiskCatalogue& cat = *disk.catalogue;
-  LibraryChange change;
-  int placed = number;
-  if (number == 0) {
-    NewGame ng;
-    ng.source_position = g.position;
-    ng.names = g.names_record;
-    const std::vector<Placement> p = add_games(cat, disk.entries, {ng}, false);
-    if (p[0].outcome == Placement::Outcome::kNoFreeNumber)
-      return fault(fill(tr("{1}: the disk has no free game number left (all 255 are used)"),
-                        {game_label(*g.source)}));
-    if (p[0].outcome == Placement::Outcome::kListFull)
-      return fault(fill(tr("{1}: the game list of the disk holds 20 games already, as many as it "
-                           "can; add it with --dormant to keep it out of the list, or remove a "
-                           "game first"),
-                        {game_label(*g.source)}));
-    placed = p[0].number;
-    g.file.name = std::string(library::game_file_name(placed).bytes());
-  } else {
-    cat.set_names(number, g.names_record);
-    if (const auto there = disk.entry_named(g.file.name)) g.file.name = *there;
+  Workshop& w = workshop();
+  MemoryFileSystem edited = w.files;
+  const GameSource game = form_game(form, number);
+  edited.add_file(std::string(kImportDir) + "/" + kFormFile, [&] {
+    const std::string csv = csv_of_game(game);
+    return std::vector<std::uint8_t>(csv.begin(), csv.end());
+  }());
+  AddRequest request;
+  request.source = std::filesystem::path(kImportDir) / kFormFile;
+  request.disk = kDiskDir;
+  request.csv.name = game.name.utf8;
+  request.csv.description = game.description.utf8;
+  if (number != 0) {
+    const Disk disk = current_disk();
+    const int row = disk.catalogue ? list_row_of(*disk.catalogue, number) : 0;
+    const EditResult removed = remove_from_disk(edited, kDiskDir, std::to_string(number));
+    if (removed.outcome != EditResult::Outcome::kDone)
+      return edit_answer(false, removed.diagnostics, removed.message, removed.written,
+                         removed.outcome == EditResult::Outcome::kNoCatalogue);
+    request.csv.number = std::to_string(number);
+    request.csv.position = std::to_string(row);
   }
-  change.write.push_back(g.file);
-  for (const auto& s : c->compiled.slides) {
-    if (const auto there = disk.entry_named(s.name)) {
-      std::string e;
-      const auto bytes =
-          workshop().files.read(std::filesystem::path(kDiskDir) / *there, e, kLargestInputBytes);
-      if (!bytes || *bytes != s.bytes)
-        return fault(fill(tr("the disk holds another picture named {1}; give the source's slide "
-                             "another name"),
-                          {*there}));
-      continue;
-    }
-    change.write.push_back(s);
-  }
-  change.write.push_back({disk.names_file.value_or(library::kNamesFileName), cat.names_file()});
-  change.write.push_back({disk.index_file.value_or(library::kIndexFileName), cat.index_file()});
-  const LibraryWriteResult written = workshop().files.write_library(kDiskDir, change);
-  if (!written.written()) return fault(written.message);
-  json answer = disk_answer(current_disk());
-  answer["number"] = placed;
-  answer["diagnostics"] = diagnostics_json(c->diagnostics);
+  const AddResult added = add_to_disk(edited, request);
+  if (added.outcome != AddResult::Outcome::kAdded)
+    return edit_answer(false, added.diagnostics, std::nullopt, added.written,
+                       added.outcome == AddResult::Outcome::kNoCatalogue);
+  edited.write_library(kImportDir, {{}, {kFormFile}, false});
+  w.files = std::move(edited);
+  json answer = edit_answer(true, added.diagnostics, std::nullopt, added.written, false);
+  answer["number"] = added.added.empty() ? 0 : added.added.front().number;
   return answer;
 }
 
@@ -450,51 +446,19 @@ json handle(const json& r) {
   const int number = r.value("number", 0);
   if (!known_game(disk, number, error)) return fault(error);
   if (op == "game") return {{"ok", true}, {"form", game_form(disk, number)}};
-  if (op == "remove") {
-    std::vector<std::string> gone = remove_game(disk, number);
-    return write_catalogue(disk, std::move(gone));
-  }
-  if (op == "move") {
-    switch (move_game(*disk.catalogue, number, r.value("row", 0))) {
-      case MoveOutcome::kMoved:
-        return write_catalogue(disk);
-      case MoveOutcome::kRowOutsideList:
-        return fault(
-            fill(tr("row {1} is outside 1 to 20 of the game list (0 takes the game out of it)"),
-                 {std::to_string(r.value("row", 0))}));
-      case MoveOutcome::kListFull:
-        return fault(tr("the game list holds 20 games already; take one out of it first"));
-    }
-  }
-  if (op == "rename") {
-    Diagnostics d;
-    EncodeOptions eo;
-    eo.allow_marks = false;
-    library::CatalogueEntry entry = disk.catalogue->game(number).entry();
-    auto encode = [&](const std::string& text, const char* what, int line, pc::Text& out) {
-      const EncodedText e = encode_text(text, eo);
-      for (const auto& m : e.warnings)
-        d.warning({"", line}, fill(tr("{1}: {2}"), {what, m.message}));
-      for (const auto& m : e.errors) d.error({"", line}, fill(tr("{1}: {2}"), {what, m.message}));
-      if (e.ok() && e.stored.length > library::kNameCapacity)
-        d.error(
-            {"", line},
-            fill(trn("{1} has {2} character (vowel points not counted); it holds at most {3}",
-                     "{1} has {2} characters (vowel points not counted); it holds at most {3}",
-                     static_cast<unsigned long>(e.stored.length)),
-                 {what, std::to_string(e.stored.length), std::to_string(library::kNameCapacity)}));
-      out = e.stored.text;
-    };
-    encode(r.value("name", std::string()), tr("the name"), kNameLine, entry.name);
-    encode(r.value("description", std::string()), tr("the description"), kDescriptionLine,
-           entry.description);
-    if (d.has_errors()) return {{"ok", false}, {"diagnostics", diagnostics_json(d)}};
-    disk.catalogue->set_names(number, library::encode_names_record(entry));
-    json answer = write_catalogue(disk);
-    answer["diagnostics"] = diagnostics_json(d);
-    return answer;
-  }
-  return fault("unknown request " + op);
+  const std::string choice = std::to_string(number);
+  EditResult e;
+  if (op == "remove")
+    e = remove_from_disk(w.files, kDiskDir, choice);
+  else if (op == "move")
+    e = move_on_disk(w.files, kDiskDir, choice, r.value("row", 0));
+  else if (op == "rename")
+    e = rename_on_disk(w.files, kDiskDir, choice, r.value("name", std::string()),
+                       r.value("description", std::string()));
+  else
+    return fault("unknown request " + op);
+  return edit_answer(e.outcome == EditResult::Outcome::kDone, e.diagnostics, e.message, e.written,
+                     e.outcome == EditResult::Outcome::kNoCatalogue);
 }
 
 char* copy_out(const std::string& s) {
