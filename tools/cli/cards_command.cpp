@@ -8,6 +8,7 @@
 #include <random>
 
 #include "card_output.h"
+#include "card_pool.h"
 #include "card_tiles.h"
 #include "commands.h"
 #include "csv_source.h"
@@ -64,22 +65,16 @@ using SlideFinder = std::function<std::optional<std::vector<std::uint8_t>>(const
 // questions and answers dealt on it as the player shows them, its slide.
 bool read_game_file(int number, std::vector<std::uint8_t> bytes, const SlideFinder& slide_of,
                     ChosenGame& out) {
-  const std::string file_name(library::game_file_name(number).bytes());
-  const StoredGame g = decode_stored_game(std::move(bytes));
-  if (g.records < static_cast<std::size_t>(library::kPairs))
-    return report(fill(tr("game {1}: {2} is damaged, it holds fewer than 25 records"),
-                       {std::to_string(number), file_name}));
-  out.board = library::board_size_for(g.questions);
-  out.picture = g.has_slide;
-  for (int i = 0; i < out.board * out.board; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    out.questions.push_back(logical_text(g.questions[k], g.question_vowels[k]));
-    out.answers.push_back(out.picture ? std::string()
-                                      : logical_text(g.answers[k], g.answer_vowels[k]));
-  }
+  CardPool pool;
+  std::string error;
+  if (!card_pool_of_game(number, std::move(bytes), pool, error)) return report(error);
+  out.board = pool.board;
+  out.picture = pool.picture;
+  out.questions = std::move(pool.questions);
+  out.answers = std::move(pool.answers);
   if (out.picture) {
-    out.slide_name = g.slide_name;
-    out.slide = slide_of(g.slide_name);
+    out.slide_name = pool.slide_name;
+    out.slide = slide_of(pool.slide_name);
   }
   return true;
 }
@@ -157,12 +152,9 @@ std::vector<int> looks_of(const CardSet& set) {
     std::map<std::vector<std::uint32_t>, int> ids;
     for (const auto& t : set.tiles)
       look.push_back(ids.emplace(t.rgb, static_cast<int>(ids.size())).first->second);
-  } else {
-    std::map<std::string, int> ids;
-    for (const auto& a : set.answers)
-      look.push_back(ids.emplace(a, static_cast<int>(ids.size())).first->second);
+    return look;
   }
-  return look;
+  return looks_by_text(set.answers);
 }
 
 std::string arrangement_count(std::uint64_t n) {
@@ -254,9 +246,9 @@ int run_cards(const CardsOptions& o) {
         {std::to_string(o.cards), arrangement_count(distinct), std::to_string(set.spec.size)}));
 
   set.seed = o.seed ? *o.seed : 1 + std::random_device{}() % (kDefaultSeedLimit - 1);
-  CardRandom random(set.seed);
-  set.cards = deal_cards(look, set.spec, o.cards, random);
-  set.call_order = random_order(static_cast<int>(set.questions.size()), random);
+  CardDeal deal = deal_card_set(look, set.spec, o.cards, set.questions.size(), set.seed);
+  set.cards = std::move(deal.cards);
+  set.call_order = std::move(deal.call_order);
 
   std::string error;
   if (wants_pdf(o.out)) {

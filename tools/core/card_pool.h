@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a game's bingo cards are dealt from, as the player reads its file:
+// the board its questions fill, the questions and answers on it in logical
+// order, its slide for a picture game; and the deal of a set of cards for a
+// seed (the cards, then the caller's order), so that every front end prints
+// the same set for the same seed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "card_deal.h"
+
+namespace tools {
+
+struct CardPool {
+  int board = 0;  // 3, 4 or 5
+  std::vector<std::string> questions,
+      answers;  // board x board entries; answers empty for a picture game
+  bool picture = false;
+  std::string slide_name;
+};
+
+// false with error (in the user's language) for a file of fewer than 25 records.
+bool card_pool_of_game(int number, std::vector<std::uint8_t> bytes, CardPool& out,
+                       std::string& error);
+
+// Entries that show the same text share a look.
+std::vector<int> looks_by_text(const std::vector<std::string>& shown);
+
+struct CardDeal {
+  std::vector<std::vector<int>> cards;  // as deal_cards gives them
+  std::vector<int> call_order;          // pool indices in the caller's order
+};
+// count cards of spec from the pool's looks, then the caller's order of its
+// questions, all from one generator of seed.
+CardDeal deal_card_set(const std::vector<int>& look, const CardSpec& spec, int count,
+                       std::size_t questions, std::uint64_t seed);
+
+}  // namespace tools
