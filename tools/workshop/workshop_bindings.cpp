@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "add_games.h"
+#include "card_pool.h"
 #include "catalogue_edits.h"
 #include "catalogue_policy.h"
+#include "cga_picture.h"
 #include "csv_source.h"
 #include "disk.h"
 #include "game_choice.h"
@@ -37,6 +39,7 @@
 #include "library_source.h"
 #include "memory_file_system.h"
 #include "messages.h"
+#include "play/board_geometry.h"
 #include "stored_library.h"
 #include "web_services.h"
 #include "workshop_preview.h"
@@ -419,6 +422,132 @@ json import_source(const std::string& name) {
   return {{"ok", !d.has_errors()}, {"games", games}, {"diagnostics", diagnostics_json(d)}};
 }
 
+// The cards of a game of the disk as vorur-make cards deals them for the
+// same seed, count, size and free centre: each card's squares (row by row,
+// null for the free centre) and the caller's sheet in its order.
+json deal_cards_of(const Disk& disk, int number, const json& r) {
+  const auto file = disk.games.find(number);
+  if (file == disk.games.end() || !file->second.bytes)
+    return fault(
+        fill(tr("game {1}: its file {2} is missing or cannot be read"),
+             {std::to_string(number), std::string(library::game_file_name(number).bytes())}));
+  CardPool pool;
+  std::string error;
+  if (!card_pool_of_game(number, *file->second.bytes, pool, error)) return fault(error);
+  if (pool.picture)
+    return fault(
+        tr("a picture game's cards are printed by vorur-make cards; the page prints a "
+           "text game's"));
+  CardSpec spec;
+  spec.size = r.value("size", 0) == 0 ? pool.board : r.value("size", 0);
+  spec.free_centre = r.value("freeCentre", false);
+  const int count = r.value("count", 30);
+  const std::uint64_t seed = r.value("seed", std::uint64_t{1});
+  if (spec.size < 3 || spec.size > pool.board)
+    return fault(fill(tr("the game's questions fill a board of {1} x {1} at most"),
+                      {std::to_string(pool.board)}));
+  if (spec.free_centre && spec.size % 2 == 0)
+    return fault(tr("a free centre needs a board of odd size"));
+  const std::vector<int> look = looks_by_text(pool.answers);
+  const std::uint64_t distinct = distinct_arrangements(look, spec);
+  if (count < 1 || static_cast<std::uint64_t>(count) > distinct)
+    return fault(fill(tr("the game's answers make only {1} different cards of {2} x {2}"),
+                      {std::to_string(distinct), std::to_string(spec.size)}));
+  const CardDeal deal = deal_card_set(look, spec, count, pool.questions.size(), seed);
+  json cards = json::array();
+  for (const auto& card : deal.cards) {
+    json squares = json::array();
+    for (int k : card)
+      squares.push_back(k == kFreeSquare ? json()
+                                         : json(pool.answers[static_cast<std::size_t>(k)]));
+    cards.push_back(squares);
+  }
+  json sheet = json::array();
+  for (int k : deal.call_order)
+    sheet.push_back({{"question", pool.questions[static_cast<std::size_t>(k)]},
+                     {"answer", pool.answers[static_cast<std::size_t>(k)]}});
+  return {{"ok", true},          {"name", logical(disk.catalogue->game(number).entry().name)},
+          {"board", pool.board}, {"size", spec.size},
+          {"seed", seed},        {"cards", cards},
+          {"sheet", sheet}};
+}
+
+// A picture the page decoded (RGBA pixels staged as "picture.rgba") turned
+// into a screen image as vorur-make picture turns a PNG of those pixels: a
+// wrong size fitted with a note, the palette that fits best (or the one
+// asked for), dithered when asked. The answer holds the file's bytes (as
+// "picture"), its colours, the colours merged, the slide's tiles, and the
+// CGA picture as the player shows it (the frame).
+json convert_picture_of(const json& r) {
+  Workshop& w = workshop();
+  const auto staged = w.staged.find("picture.rgba");
+  const int width = r.value("width", 0), height = r.value("height", 0);
+  if (staged == w.staged.end() || width <= 0 || height <= 0 ||
+      staged->second.size() !=
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return fault(tr("it is not a picture the page can read"));
+  RgbImage img;
+  img.width = width;
+  img.height = height;
+  img.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const auto& rgba = staged->second;
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    // Transparency is laid over black, as the tool reads a PNG.
+    const unsigned a = rgba[i + 3];
+    img.pixels.push_back({static_cast<std::uint8_t>(rgba[i] * a / 255),
+                          static_cast<std::uint8_t>(rgba[i + 1] * a / 255),
+                          static_cast<std::uint8_t>(rgba[i + 2] * a / 255)});
+  }
+  w.staged.erase(staged);
+  json notes = json::array();
+  if (img.width != kScreenWidth || (img.height != kScreenHeight && img.height != 180)) {
+    notes.push_back(fill(tr("{1} x {2} pixels scaled to fit 320 x 200"),
+                         {std::to_string(img.width), std::to_string(img.height)}));
+    img = fit_picture(img, kScreenWidth, kScreenHeight);
+  }
+  PaletteChoice choice;
+  if (r.contains("set")) choice.set = r["set"].get<int>();
+  if (r.contains("intensity")) choice.intensity = r["intensity"].get<bool>();
+  if (r.contains("background")) choice.background = r["background"].get<int>();
+  const bool dither = r.value("dither", false);
+  const Mode4Picture pic = convert_picture(img, choice, dither);
+  const std::vector<std::uint8_t> file = picture_file(pic);
+  w.files.add_file("picture/picture", file);
+  const host::Frame frame = render_screen_image(picture_header(pic.palette), picture_video(pic));
+  w.board_rgba.resize(frame.rgb.size() * 4);
+  for (std::size_t i = 0; i < frame.rgb.size(); ++i) {
+    w.board_rgba[i * 4] = static_cast<std::uint8_t>(frame.rgb[i] >> 16);
+    w.board_rgba[i * 4 + 1] = static_cast<std::uint8_t>(frame.rgb[i] >> 8);
+    w.board_rgba[i * 4 + 2] = static_cast<std::uint8_t>(frame.rgb[i]);
+    w.board_rgba[i * 4 + 3] = 255;
+  }
+  json merged = json::array();
+  const auto colours = pic.palette.colours();
+  for (const auto& m : merged_colours(img, pic)) {
+    const int cga = colours[static_cast<std::size_t>(m.to)];
+    const Rgb to = cga_colour(cga);
+    merged.push_back({{"from", {m.from.r, m.from.g, m.from.b}},
+                      {"to", {to.r, to.g, to.b}},
+                      {"toName", cga_colour_name(cga)},
+                      {"pixels", m.pixels}});
+  }
+  return {{"ok", true},
+          {"notes", notes},
+          {"palette",
+           {{"set", pic.palette.set},
+            {"intensity", pic.palette.intensity},
+            {"background", pic.palette.background},
+            {"backgroundName", cga_colour_name(pic.palette.background)}}},
+          {"merged", merged},
+          {"tiles",
+           {{"width", play::kSquareWidth},
+            {"height", play::kSquareHeight},
+            {"perRow", play::kLargestBoard}}},
+          {"width", frame.width},
+          {"height", frame.height},
+          {"size", file.size()}};
+}
+
 json handle(const json& r) {
   const std::string op = r.value("op", std::string());
   Workshop& w = workshop();
@@ -431,6 +560,7 @@ json handle(const json& r) {
   if (op == "new") return open_disk(true);
   if (op == "import") return import_source(r.value("name", std::string()));
   if (op == "check") return check_form(r.at("form"), false);
+  if (op == "picture") return convert_picture_of(r);
   if (op == "preview") return check_form(r.at("form"), true);
   if (!w.open) return fault("no disk is open");
   if (op == "list") return disk_answer(current_disk());
@@ -446,6 +576,7 @@ json handle(const json& r) {
   const int number = r.value("number", 0);
   if (!known_game(disk, number, error)) return fault(error);
   if (op == "game") return {{"ok", true}, {"form", game_form(disk, number)}};
+  if (op == "cards") return deal_cards_of(disk, number, r);
   const std::string choice = std::to_string(number);
   EditResult e;
   if (op == "remove")
@@ -500,6 +631,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* ws_file_data(const char* name) {
 EMSCRIPTEN_KEEPALIVE int ws_file_size(const char* name) {
   const auto* f = tools::workshop().files.file(tools::disk_path(name));
   return f ? static_cast<int>(f->size()) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ws_picture_data() {
+  const auto* f = tools::workshop().files.file("picture/picture");
+  return f ? f->data() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* ws_frame() {

@@ -2,8 +2,9 @@
 // The workshop's Worker: the tool's core in a module of its own
 // (vorur-workshop.js). A message {id, request, files, want} puts the files
 // ([{path, bytes}]) into the module, sends the request and answers
-// {id, answer, files: {name: bytes}, frame} with the files of the disk named
-// in want and, after a preview, the board's pixels.
+// {id, answer, files: {name: bytes}, frame, picture} with the files of the
+// disk named in want, after a preview the board's pixels, after a picture's
+// conversion its CGA pixels and its screen-image file.
 "use strict";
 
 var ready = new Promise(function (resolve) {
@@ -53,10 +54,13 @@ self.onmessage = function (e) {
     var reply = { id: m.id, answer: answer, files: {} };
     (m.want || []).forEach(function (name) { reply.files[name] = fileBytes(name); });
     var transfer = [];
-    if (m.request.op === "preview" && answer.width) {
+    if ((m.request.op === "preview" || m.request.op === "picture") && answer.width) {
       var n = answer.width * answer.height * 4;
       reply.frame = Module.HEAPU8.slice(Module._ws_frame(), Module._ws_frame() + n);
       transfer.push(reply.frame.buffer);
+    }
+    if (m.request.op === "picture" && answer.ok) {
+      reply.picture = Module.HEAPU8.slice(Module._ws_picture_data(), Module._ws_picture_data() + answer.size);
     }
     self.postMessage(reply, transfer);
   }).catch(function (err) {

@@ -144,7 +144,36 @@ var VorurWorkshop = (function () {
       el("canvas", { id: "ws-board", width: "320", height: "200", "aria-label": tl("The board the pupil sees first") }),
       el("p", { id: "ws-board-note" }),
     ]);
-    root.appendChild(el("div", { class: "ws-main" }, [list, form, preview]));
+    var cards = el("section", { id: "ws-cards", class: "ws-panel", hidden: "", "aria-labelledby": "ws-cards-title" }, [
+      el("h3", { id: "ws-cards-title", text: tl("Bingo cards") }),
+      el("p", { id: "ws-cards-game" }),
+      choice("ws-cards-count", tl("Cards"), el("input", { id: "ws-cards-count", type: "number", min: "1", max: "500", value: "30" })),
+      choice("ws-cards-size", tl("Squares a side"), el("select", { id: "ws-cards-size" })),
+      choice("ws-cards-free", tl("The middle square free"), el("input", { id: "ws-cards-free", type: "checkbox" })),
+      choice("ws-cards-paper", tl("Paper"), options("ws-cards-paper", [["a4", "A4"], ["letter", "Letter"]])),
+      choice("ws-cards-per-page", tl("Cards a page"), options("ws-cards-per-page", [["1", "1"], ["2", "2"], ["4", "4"]])),
+      choice("ws-cards-seed", tl("Seed (empty: a new set)"), el("input", { id: "ws-cards-seed", type: "number", min: "0", max: "4294967295" })),
+      el("div", { class: "ws-bar" }, [
+        button("ws-cards-print", tl("Print"), function () { printCards(true); }),
+        button("ws-cards-back", tl("Back to the list"), function () { $("ws-cards").hidden = true; $("ws-list").hidden = false; }),
+      ]),
+    ]);
+    var picture = el("section", { id: "ws-picture", class: "ws-panel", "aria-labelledby": "ws-picture-title" }, [
+      el("h3", { id: "ws-picture-title", text: tl("A picture for the CGA screen") }),
+      fileInput("ws-picture-file", tl("Choose a picture"), "image/*", function (f) { if (f.length) choosePicture(f[0]); }),
+      choice("ws-picture-dither", tl("Dithering"), el("input", { id: "ws-picture-dither", type: "checkbox",
+                                                               on: { change: function () { convertPicture(); } } })),
+      el("div", { class: "ws-side" }, [
+        el("figure", {}, [el("canvas", { id: "ws-picture-original", width: "320", height: "200" }),
+                          el("figcaption", { text: tl("The picture") })]),
+        el("figure", {}, [el("canvas", { id: "ws-picture-cga", width: "320", height: "200" }),
+                          el("figcaption", { text: tl("On the CGA screen, the slide's tiles numbered") })]),
+      ]),
+      el("p", { id: "ws-picture-note" }),
+      el("ul", { id: "ws-picture-merged" }),
+    ]);
+    root.appendChild(el("div", { class: "ws-main" }, [list, form, preview, cards, picture]));
+    document.body.appendChild(el("div", { id: "ws-print", "aria-hidden": "true" }));
     root.addEventListener("input", function (e) {
       if (e.target.closest("#ws-form")) changedForm();
     });
@@ -156,6 +185,14 @@ var VorurWorkshop = (function () {
     });
   }
 
+  function choice(id, label, control) {
+    return el("label", { class: "ws-field", for: id }, [el("span", { text: label }), control]);
+  }
+  function options(id, list) {
+    var sel = el("select", { id: id });
+    list.forEach(function (o) { var op = el("option", { value: o[0] }); op.textContent = o[1]; sel.appendChild(op); });
+    return sel;
+  }
   function counter(input, limit) {
     return el("span", { class: "ws-count", "data-for": input.id, "data-limit": String(limit) });
   }
@@ -229,6 +266,7 @@ var VorurWorkshop = (function () {
         tools.appendChild(b);
       }
       add(tl("Edit"), function () { loadGame(g.number); });
+      add(tl("Cards"), function () { showCards(g); });
       if (g.row) {
         add("▲", function () { move(g.number, g.row - 1); }, tl("Up"));
         add("▼", function () { move(g.number, g.row + 1); }, tl("Down"));
@@ -549,6 +587,7 @@ var VorurWorkshop = (function () {
   // Into the folder the disk came from: new and changed files first, the
   // catalogue's index last, then what the disk no longer holds.
   async function writeInOrder(handle, all) {
+    stats.writes = [];
     for (var i = 0; i < all.changes.write.length; i++) {
       var name = all.changes.write[i];
       var parts = name.split("/");
@@ -558,9 +597,11 @@ var VorurWorkshop = (function () {
       var out = await file.createWritable();
       await out.write(all.files[name]);
       await out.close();
+      stats.writes.push(name);
     }
     for (var j = 0; j < all.changes.remove.length; j++) {
       await handle.removeEntry(all.changes.remove[j]).catch(function () {});
+      stats.writes.push("-" + all.changes.remove[j]);
     }
   }
   function saveToFolder() {
@@ -572,6 +613,142 @@ var VorurWorkshop = (function () {
         return true;
       });
     }).catch(function (e) { say(t("{1} could not be saved ({2})", disk.name, e.message || e)); return false; });
+  }
+
+
+  // --- bingo cards, printed by the browser ------------------------------------------------
+
+  var cardsGame = null;
+  function showCards(g) {
+    cardsGame = g;
+    $("ws-cards-game").textContent = g.name;
+    $("ws-list").hidden = true;
+    $("ws-cards").hidden = false;
+    var size = $("ws-cards-size");
+    size.textContent = "";
+    [3, 4, 5].forEach(function (n) {
+      var o = el("option", { value: String(n) });
+      o.textContent = n + " x " + n;
+      size.appendChild(o);
+    });
+    size.value = "5";
+  }
+  function cell(text) {
+    var td = el("td");
+    td.textContent = text === null ? "★" : text;
+    if (text === null) td.className = "free";
+    return td;
+  }
+  // The deal's cards and sheet laid out as pages for the browser's print.
+  function layCards(deal, paper, perPage) {
+    var out = $("ws-print");
+    out.textContent = "";
+    out.className = "paper-" + paper + " per-" + perPage;
+    var style = $("ws-print-page") || document.head.appendChild(el("style", { id: "ws-print-page" }));
+    style.textContent = "@page { size: " + (paper === "letter" ? "letter" : "A4") + "; margin: 12mm; }";
+    var pageDiv = null;
+    deal.cards.forEach(function (squares, k) {
+      if (k % perPage === 0) pageDiv = out.appendChild(el("div", { class: "ws-sheet-page" }));
+      var card = el("div", { class: "ws-card", dir: "rtl", lang: "he" });
+      var title = el("h3");
+      title.textContent = deal.name;
+      card.appendChild(title);
+      var table = el("table");
+      for (var r = 0; r < deal.size; r++) {
+        var tr = el("tr");
+        for (var c = 0; c < deal.size; c++) tr.appendChild(cell(squares[r * deal.size + c]));
+        table.appendChild(tr);
+      }
+      card.appendChild(table);
+      var foot = el("p", { class: "ws-card-foot" });
+      foot.textContent = t("Card {1} of {2}, seed {3}", k + 1, deal.cards.length, deal.seed);
+      card.appendChild(foot);
+      pageDiv.appendChild(card);
+    });
+    var sheet = out.appendChild(el("div", { class: "ws-sheet-page ws-caller", dir: "rtl", lang: "he" }));
+    var h = el("h3");
+    h.textContent = t("{1}: the caller's sheet, seed {2}", deal.name, deal.seed);
+    sheet.appendChild(h);
+    var ol = el("ol");
+    deal.sheet.forEach(function (e) {
+      var li = el("li");
+      li.textContent = e.question + " — " + e.answer;
+      ol.appendChild(li);
+    });
+    sheet.appendChild(ol);
+  }
+  function printCards(dialog) {
+    var seedText = $("ws-cards-seed").value;
+    var seed = seedText === "" ? 1 + crypto.getRandomValues(new Uint32Array(1))[0] % 999999 : Number(seedText);
+    var request = { op: "cards", number: cardsGame.number, count: Number($("ws-cards-count").value),
+                    size: Number($("ws-cards-size").value), freeCentre: $("ws-cards-free").checked, seed: seed };
+    return ask(request).then(function (r) {
+      if (!r.answer.ok) { say(r.answer.error); return null; }
+      $("ws-cards-seed").value = String(r.answer.seed);
+      layCards(r.answer, $("ws-cards-paper").value, Number($("ws-cards-per-page").value));
+      page.state.workshop.cards = r.answer;
+      return document.fonts.ready.then(function () {
+        if (dialog) window.print();
+        return r.answer;
+      });
+    });
+  }
+
+
+  // --- pictures for the CGA screen --------------------------------------------------------
+
+  var picture = null;  // {width, height, rgba} as the browser decoded it
+  function choosePicture(file) {
+    // The pixels as the file holds them: no colour management, no premultiplying.
+    return createImageBitmap(file, { colorSpaceConversion: "none", premultiplyAlpha: "none" })
+      .then(function (bitmap) {
+        var c = $("ws-picture-original");
+        c.width = bitmap.width;
+        c.height = bitmap.height;
+        var g = c.getContext("2d", { colorSpace: "srgb" });
+        g.drawImage(bitmap, 0, 0);
+        picture = { width: bitmap.width, height: bitmap.height,
+                    rgba: new Uint8Array(g.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer) };
+        return convertPicture();
+      }, function () {
+        say(t("{1} is not a picture this browser can open", file.name));
+        return null;
+      });
+  }
+  function convertPicture() {
+    if (!picture) return Promise.resolve(null);
+    var request = { op: "picture", width: picture.width, height: picture.height,
+                    dither: $("ws-picture-dither").checked };
+    return ask(request, [{ path: "picture.rgba", bytes: picture.rgba }]).then(function (r) {
+      var a = r.answer;
+      if (!a.ok) { say(a.error); return null; }
+      var c = $("ws-picture-cga");
+      var g = c.getContext("2d");
+      g.putImageData(new ImageData(new Uint8ClampedArray(r.frame.buffer), a.width, a.height), 0, 0);
+      // The slide's 25 tiles: the board's squares, numbered as the questions.
+      g.strokeStyle = "rgba(255,255,255,0.8)";
+      g.fillStyle = "#fff";
+      g.font = "9px sans-serif";
+      for (var k = 0; k < 25; k++) {
+        var x = a.tiles.width * (k % a.tiles.perRow), y = a.tiles.height * Math.floor(k / a.tiles.perRow);
+        g.strokeRect(x + 0.5, y + 0.5, a.tiles.width - 1, a.tiles.height - 1);
+        g.fillText(String(k + 1), x + 3, y + 10);
+      }
+      var p = a.palette;
+      $("ws-picture-note").textContent = a.notes.concat([t("Palette {1}, intensity {2}, background {3}",
+        p.set, p.intensity ? t("on") : t("off"), p.backgroundName)]).join(" · ");
+      var ul = $("ws-picture-merged");
+      ul.textContent = "";
+      a.merged.slice(0, 8).forEach(function (m) {
+        var li = el("li");
+        var hex = function (c) { return "#" + c.map(function (v) { return v.toString(16).padStart(2, "0"); }).join(""); };
+        li.textContent = t("{1}: {2} pixels, now {3}", hex(m.from), m.pixels, m.toName);
+        ul.appendChild(li);
+      });
+      page.state.workshop = Object.assign(page.state.workshop || {}, { picture: a });
+      stats.pictureFile = r.picture;
+      return { answer: a, file: r.picture };
+    });
   }
 
   // --- opening and closing the room --------------------------------------------------------
@@ -601,5 +778,7 @@ var VorurWorkshop = (function () {
   }
 
   return { open: open, close: close, translate: translate, openHandle: openHandle,
-           saveToFolder: saveToFolder, edit: edit, stats: stats };
+           saveToFolder: saveToFolder, edit: edit, stats: stats,
+           cards: function (g) { showCards(g); return printCards(false); },
+           picture: function (file) { return choosePicture(file); } };
 })();
