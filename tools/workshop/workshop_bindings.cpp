@@ -127,7 +127,7 @@ json diagnostics_json(const Diagnostics& d) {
   for (const auto& item : d.items)
     out.push_back({{"error", item.error()},
                    {"line", item.where.line},
-                   {"file", item.where.file},
+                   {"where", item.where.file.empty() ? std::string() : item.where.str()},
                    {"text", item.message.text()}});
   return out;
 }

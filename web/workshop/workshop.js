@@ -432,10 +432,14 @@ var VorurWorkshop = (function () {
     counts();
     typedAt = performance.now();
     clearTimeout(previewTimer);
+    stats.busy = true;
     previewTimer = setTimeout(preview, PREVIEW_DELAY_MS);
   }
   function problemsText(list) {
-    return (list || []).map(function (d) { return (d.error ? "✖ " : "⚠ ") + d.text; }).join("\n");
+    return (list || []).map(function (d) {
+      var where = d.where ? d.where.replace(/^import\//, "") + ": " : "";
+      return (d.error ? "✖ " : "⚠ ") + where + d.text;
+    }).join("\n");
   }
   function showProblems(answer) {
     var byLine = {};
@@ -468,7 +472,7 @@ var VorurWorkshop = (function () {
       } else {
         note.textContent = t("The board is drawn when the game has no errors");
       }
-      if (previewAgain) { previewAgain = false; preview(); }
+      if (previewAgain) { previewAgain = false; preview(); } else stats.busy = false;
     });
   }
   function insertMark(mark) {
@@ -777,7 +781,10 @@ var VorurWorkshop = (function () {
     return true;
   }
 
-  return { open: open, close: close, translate: translate, openHandle: openHandle,
+  // Drops the disk without asking (the page's tests, between runs).
+  function forget() { disk = null; }
+
+  return { open: open, close: close, forget: forget, translate: translate, openHandle: openHandle,
            saveToFolder: saveToFolder, edit: edit, stats: stats,
            cards: function (g) { showCards(g); return printCards(false); },
            picture: function (file) { return choosePicture(file); } };
