@@ -102,6 +102,23 @@ struct Workshop {
   TableTranslator translator;
 };
 
+// PNG files are not read here: the browser decodes a picture
+// (createImageBitmap) and the page hands its pixels to "picture".
+class BrowserPictures final : public PngService {
+ public:
+  std::optional<Size> size(const std::vector<std::uint8_t>&, std::string& error) const override {
+    error = tr("it is not a picture the page can read");
+    return std::nullopt;
+  }
+  bool decode(const std::vector<std::uint8_t>&, RgbPixels&, std::string& error) const override {
+    error = tr("it is not a picture the page can read");
+    return false;
+  }
+  std::vector<std::uint8_t> encode(const std::uint32_t*, int, int, std::size_t) const override {
+    return {};
+  }
+};
+
 Workshop& workshop() {
   static Workshop w;
   return w;
@@ -611,7 +628,8 @@ EMSCRIPTEN_KEEPALIVE void ws_put_file(const char* path, const std::uint8_t* byte
 EMSCRIPTEN_KEEPALIVE char* ws_call(const char* request) {
   static bool started = false;
   if (!started) {
-    tools::use_web_services();
+    static const tools::BrowserPictures pictures;
+    tools::use_web_services(pictures);
     started = true;
   }
   nlohmann::json answer;
