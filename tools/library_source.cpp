@@ -12,6 +12,7 @@
 
 #include "csv_source.h"
 #include "files.h"
+#include "host/toml_depth.h"
 #include "messages.h"
 #include "pc/text.h"
 #include "text_encoding.h"
@@ -385,6 +386,16 @@ struct Reader {
                     tr("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
                        "Save it as UTF-8 in the text editor"));
     const std::string& text = decoded.utf8;
+    if (const host::TomlDepth depth = host::check_toml_depth(text); !depth.ok()) {
+      diags.error({file.string(), static_cast<int>(depth.line)},
+                  depth.fault == host::TomlDepthFault::kLongKey
+                      ? fill(tr("a key of more than {1} parts: the source cannot be read"),
+                             {std::to_string(host::kMaxTomlKeyParts)})
+                      : fill(tr("tables and lists nested deeper than {1} levels: the source "
+                                "cannot be read"),
+                             {std::to_string(host::kMaxTomlNesting)}));
+      return;
+    }
     try {
       root = toml::parse(text, file.string());
     } catch (const toml::parse_error& e) {

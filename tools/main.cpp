@@ -236,6 +236,10 @@ int run_tool(int argc, char** argv) {
     std::fputs(unknown.c_str(), stderr);
     return tools::kStatusUsage;
   }
+  if (const std::string empty = tools::empty_option_value(app, args); !empty.empty()) {
+    std::fputs(empty.c_str(), stderr);
+    return tools::kStatusUsage;
+  }
   std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
   try {
     app.parse(args);
