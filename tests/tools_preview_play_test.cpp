@@ -3,9 +3,11 @@
 // player's own code inside the tool, and the player started on a temporary
 // build of the source.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_tool.h"
@@ -224,6 +226,46 @@ TEST(ToolsPlay, ACtrlCEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
   const auto seen = lines_of(dir / "seen.txt");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FALSE(fs::exists(seen.front())) << "the temporary library is left: " << seen.front();
+}
+
+// A SIGTERM or SIGHUP sent to the tool alone (a session's end, a kill) ends
+// the player as well, and the tool still removes its temporary library
+// before it ends as the signal ends it.
+TEST(ToolsPlay, ASigtermOrSighupEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
+  for (const auto& [name, signal] :
+       {std::pair<const char*, int>{"TERM", SIGTERM}, {"HUP", SIGHUP}}) {
+    SCOPED_TRACE(name);
+    const fs::path src = source(std::string("play-") + name);
+    const fs::path dir = src.parent_path();
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    // The player says where it plays and who it is, sends the signal to the
+    // tool and goes on playing (a sleep that holds no output of the run).
+    vt::write_text(bin / "vorur",
+                   "#!/bin/sh\n"
+                   "while [ \"$1\" != --dir ]; do shift; done\n"
+                   "echo \"$2\" > \"" +
+                       (dir / "seen.txt").string() +
+                       "\"\n"
+                       "echo $$ >> \"" +
+                       (dir / "seen.txt").string() +
+                       "\"\n"
+                       "kill -" +
+                       name +
+                       " $PPID\n"
+                       "exec sleep 20 </dev/null >/dev/null 2>&1\n");
+    fs::permissions(bin / "vorur", fs::perms::owner_all);
+    const vt::ToolRun r = vt::run_program(
+        {"env", "PATH=" + bin.string() + ":/usr/bin:/bin", VORUR_MAKE_BIN, "play", src.string()});
+    EXPECT_EQ(r.status, 128 + signal) << r.all();
+    const auto seen = lines_of(dir / "seen.txt");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(fs::exists(seen.front())) << "the temporary library is left: " << seen.front();
+    const pid_t player = std::stoi(seen.back());
+    const bool running = ::kill(player, 0) == 0;
+    EXPECT_FALSE(running) << "the player goes on";
+    if (running) ::kill(player, SIGKILL);
+  }
 }
 
 TEST(ToolsPlay, TheBuiltPlayerPlaysTheGameHeadless) {
