@@ -13,6 +13,7 @@
 #include "csv_source.h"
 #include "files.h"
 #include "host/toml_depth.h"
+#include "library/game_rules.h"
 #include "messages.h"
 #include "pc/text.h"
 #include "text_encoding.h"
@@ -417,6 +418,14 @@ struct Reader {
       const toml::array* a = g->as_array();
       if (!a) {
         diags.error(where(*g), tr("games are written as [[game]] tables"));
+        return;
+      }
+      // More games than a library holds are refused before any is read.
+      if (lib.games.size() + a->size() > static_cast<std::size_t>(library::kGameNumbers)) {
+        diags.error({file.string(), 0},
+                    fill(tr("{1} games, more than the {2} a library holds"),
+                         {std::to_string(lib.games.size() + a->size()),
+                          std::to_string(library::kGameNumbers)}));
         return;
       }
       for (const auto& e : *a) {
