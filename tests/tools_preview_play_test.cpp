@@ -204,27 +204,35 @@ TEST(ToolsPlay, ThePlayerOnThePathPlaysATemporaryBuild) {
   }
 }
 
-TEST(ToolsPlay, ACtrlCEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
-  const fs::path src = source("play-interrupted");
-  const fs::path dir = src.parent_path();
+// A player on the path for a run of the tool in dir that writes where it plays
+// and its process into seen.txt, sends the signal to the tool and goes on
+// with then.
+fs::path signalling_player(const fs::path& dir, const std::string& signal,
+                           const std::string& then) {
   const fs::path bin = dir / "bin";
   fs::create_directories(bin);
-  // The terminal's Ctrl-C reaches the tool and the player alike: the player
-  // sends it to the tool and ends as a player stopped by it does.
+  const std::string seen = "\"" + (dir / "seen.txt").string() + "\"";
   vt::write_text(bin / "vorur",
                  "#!/bin/sh\n"
                  "while [ \"$1\" != --dir ]; do shift; done\n"
-                 "echo \"$2\" > \"" +
-                     (dir / "seen.txt").string() +
-                     "\"\n"
-                     "kill -INT $PPID\n"
-                     "exit 130\n");
+                 "echo \"$2\" > " +
+                     seen + "\n" + "echo $$ >> " + seen + "\n" + "kill -" + signal + " $PPID\n" +
+                     then + "\n");
   fs::permissions(bin / "vorur", fs::perms::owner_all);
+  return bin;
+}
+
+TEST(ToolsPlay, ACtrlCEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
+  const fs::path src = source("play-interrupted");
+  const fs::path dir = src.parent_path();
+  // The terminal's Ctrl-C reaches the tool and the player alike: the player
+  // sends it to the tool and ends as a player stopped by it does.
+  const fs::path bin = signalling_player(dir, "INT", "exit 130");
   const vt::ToolRun r = vt::run_program(
       {"env", "PATH=" + bin.string() + ":/usr/bin:/bin", VORUR_MAKE_BIN, "play", src.string()});
   EXPECT_EQ(r.status, 130) << "the player's status: " << r.all();
   const auto seen = lines_of(dir / "seen.txt");
-  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen.size(), 2u);
   EXPECT_FALSE(fs::exists(seen.front())) << "the temporary library is left: " << seen.front();
 }
 
@@ -237,24 +245,8 @@ TEST(ToolsPlay, ASigtermOrSighupEndsThePlayerAndTheToolStillRemovesItsTemporaryL
     SCOPED_TRACE(name);
     const fs::path src = source(std::string("play-") + name);
     const fs::path dir = src.parent_path();
-    const fs::path bin = dir / "bin";
-    fs::create_directories(bin);
-    // The player says where it plays and who it is, sends the signal to the
-    // tool and goes on playing (a sleep that holds no output of the run).
-    vt::write_text(bin / "vorur",
-                   "#!/bin/sh\n"
-                   "while [ \"$1\" != --dir ]; do shift; done\n"
-                   "echo \"$2\" > \"" +
-                       (dir / "seen.txt").string() +
-                       "\"\n"
-                       "echo $$ >> \"" +
-                       (dir / "seen.txt").string() +
-                       "\"\n"
-                       "kill -" +
-                       name +
-                       " $PPID\n"
-                       "exec sleep 20 </dev/null >/dev/null 2>&1\n");
-    fs::permissions(bin / "vorur", fs::perms::owner_all);
+    // The player goes on playing (a sleep that holds no output of the run).
+    const fs::path bin = signalling_player(dir, name, "exec sleep 20 </dev/null >/dev/null 2>&1");
     const vt::ToolRun r = vt::run_program(
         {"env", "PATH=" + bin.string() + ":/usr/bin:/bin", VORUR_MAKE_BIN, "play", src.string()});
     EXPECT_EQ(r.status, 128 + signal) << r.all();
