@@ -147,6 +147,18 @@ TEST(TomlDepth, ASourceItRefusesIsAFaultOfTheSource) {
         << run.err;
     EXPECT_FALSE(fs::exists(dir / "lib"));
   }
+  // A disk's NAME.toml on the shelf: said, and the folder's name shown.
+  vt::copy_folder(VORUR_SAMPLE_GAMES, dir / "animals");
+  vt::write_text(dir / "animals.toml", "name = \"x\"\n" + kHugeHeader);
+  const vt::ToolRun shelf =
+      vt::run_make({"shelf", (dir / "animals").string(), "-o", (dir / "site").string()});
+  EXPECT_EQ(shelf.status, 0) << shelf.all();
+  EXPECT_NE(shelf.err.find((dir / "animals.toml").string() + " line 2: a key of more than 64"),
+            std::string::npos)
+      << shelf.err;
+  const auto list = vt::read_bytes(dir / "site/disks/shelf.json");
+  EXPECT_NE(std::string(list.begin(), list.end()).find("\"name\": \"animals\""),
+            std::string::npos);
 }
 
 }  // namespace
