@@ -4,8 +4,10 @@
 // the source file so that a teacher can work down it.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,15 +55,20 @@ struct Diagnostic {
   Severity severity = Severity::kError;
   Where where;
   Message message;
+  std::size_t more = 0;  // messages of its kind left out after it
   bool error() const { return severity == Severity::kError; }
 };
 
+// At most this many messages of a kind are kept; the rest are counted. A
+// kind is an error or warning with its message, the quoted texts and the
+// numbers in it left out: "game 3, question 7: ... in the word "..."" is one
+// kind however many questions and words have it.
+inline constexpr std::size_t kMessagesOfAKind = 20;
+
 struct Diagnostics {
   std::vector<Diagnostic> items;
-  void error(const Where& w, Message m) { items.push_back({Severity::kError, w, std::move(m)}); }
-  void warning(const Where& w, Message m) {
-    items.push_back({Severity::kWarning, w, std::move(m)});
-  }
+  void error(const Where& w, Message m) { add(w, Severity::kError, std::move(m)); }
+  void warning(const Where& w, Message m) { add(w, Severity::kWarning, std::move(m)); }
   std::size_t error_count() const;
   std::size_t warning_count() const;
   bool has_errors() const { return error_count() > 0; }
@@ -71,6 +78,15 @@ struct Diagnostics {
   // print, and with errors how many there are and that nothing was written
   // (a command refusing its work); true when there are none.
   bool print_or_refuse(std::FILE* out) const;
+
+ private:
+  void add(const Where& w, Severity severity, Message m);
+  struct Kind {
+    std::size_t seen = 0;
+    std::size_t last = 0;  // the index in items of the last one kept
+  };
+  std::map<std::string, Kind> kinds_;
+  std::size_t left_out_errors_ = 0;
 };
 
 }  // namespace tools
