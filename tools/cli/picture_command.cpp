@@ -7,17 +7,13 @@
 #include "host/png.h"
 #include "library_writer.h"
 #include "messages.h"
+#include "tool_say.h"
 
 namespace tools {
 
 namespace {
 
 constexpr std::size_t kMergesShown = 6;
-
-int fault(const std::string& m, int status) {
-  std::fprintf(stderr, "%s%s\n", tr("error: "), m.c_str());
-  return status;
-}
 
 bool ends_in_png(const std::filesystem::path& p) {
   std::string ext = p.extension().string();

@@ -35,6 +35,12 @@ std::optional<std::vector<std::uint8_t>> NativeFileSystem::read(const std::files
   return read_file(file, error, limit);
 }
 
+std::unique_ptr<FileSystem::Lock> NativeFileSystem::lock(const std::filesystem::path&,
+                                                         std::string&) {
+  // Two writers of folders with the same parent take turns in write_library.
+  return std::make_unique<Lock>();
+}
+
 LibraryWriteResult NativeFileSystem::write_library(const std::filesystem::path& dir,
                                                    const LibraryChange& change) {
   return tools::write_library(dir, change);
