@@ -22,13 +22,13 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const FileSystem& f
     if (!library::screen_image_size_fits(bytes->size()) ||
         !gfx::decode_screen_image(*bytes, h, video)) {
       d.error(p.where,
-              fill(tr("{1} is not a screen-image file the player can read"), {p.image.string()}));
+              {tr_later("{1} is not a screen-image file the player can read"), {p.image.string()}});
       return std::nullopt;
     }
     if (slide && h.video_mode != 4) {
-      d.error(p.where, fill(tr("{1} is not a mode-4 (320 x 200, four colours) picture; a slide "
-                               "must be one"),
-                            {p.image.string()}));
+      d.error(p.where, {tr_later("{1} is not a mode-4 (320 x 200, four colours) picture; a slide "
+                                 "must be one"),
+                        {p.image.string()}});
       return std::nullopt;
     }
     return bytes;
