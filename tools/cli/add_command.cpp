@@ -14,14 +14,7 @@
 namespace tools {
 
 int run_add(const AddOptions& options) {
-  AddRequest request;
-  request.source = options.source;
-  request.disk = options.disk;
-  request.csv = options.csv;
-  request.strict = options.strict;
-  request.dormant = options.dormant;
-  request.replace_title = options.replace_title;
-  const AddResult result = add_to_disk(native_files(), request);
+  const AddResult result = add_to_disk(native_files(), options);
   switch (result.outcome) {
     case AddResult::Outcome::kNotAFolder:
       return fault(fill(tr("{1} is not a folder"), {options.disk.string()}), kStatusUsage);

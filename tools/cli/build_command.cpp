@@ -12,12 +12,7 @@
 namespace tools {
 
 int run_build(const BuildOptions& options) {
-  BuildRequest request;
-  request.source = options.source;
-  request.out_dir = options.out_dir;
-  request.csv = options.csv;
-  request.strict = options.strict;
-  request.force = options.force;
+  BuildRequest request = options;
   if (!options.quiet) request.progress = say;
   const BuildResult built = build_library(native_files(), request);
   std::fflush(stdout);

@@ -537,12 +537,17 @@ SourceForm source_form(const pc::Text& text, const pc::Text& codes, bool answer)
   return form;
 }
 
-std::string text_match_key(std::string_view utf8) {
-  std::u32string u;
+std::u32string code_points(std::string_view utf8) {
+  std::u32string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto cp = pc::decode_utf8(utf8, i);
-    u.push_back(cp ? *cp : U'\uFFFD');
+    out.push_back(cp ? *cp : U'\uFFFD');
   }
+  return out;
+}
+
+std::string text_match_key(std::string_view utf8) {
+  std::u32string u = code_points(utf8);
   const UnicodeService& unicode = unicode_service();
   u = unicode.fold_case(unicode.normalise(u, UnicodeService::Normal::kNfkd));
   std::u32string key;

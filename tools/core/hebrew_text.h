@@ -92,6 +92,9 @@ SourceForm source_form(const pc::Text& text, const pc::Text& codes, bool answer)
 // Latin case folded, runs of blanks made one, blanks at the ends dropped.
 std::string text_match_key(std::string_view utf8);
 
+// The code points of a UTF-8 text; each malformed sequence is U+FFFD.
+std::u32string code_points(std::string_view utf8);
+
 // Vowel code of a letter: mark number 0..12 (0 none) and the dot inside.
 char vowel_code(char32_t letter, int mark, bool dot);
 
