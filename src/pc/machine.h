@@ -24,6 +24,11 @@ struct OpenFile {
   std::vector<std::uint8_t> bytes;  // the whole file, read at open
   std::uint32_t position = 0;       // in bytes
   std::uint16_t record_size = 128;
+  // Where it was read: its drive, its DOS path folded from the drive's root,
+  // and which handle of the drive's folder it was read through.
+  char drive = 'C';
+  std::vector<std::string> dos_path;
+  std::uint64_t folder_handle = 0;
 };
 
 struct Machine {
