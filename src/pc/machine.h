@@ -88,8 +88,14 @@ struct Machine {
   Host* host = nullptr;
 };
 
+namespace detail {
+extern Machine g_machine;
+}  // namespace detail
+
 // The one emulated PC of the process.
-Machine& machine();
+inline Machine& machine() {
+  return detail::g_machine;
+}
 // Resets the machine to the state of a PC just booted into DOS, 80 x 25 colour
 // text, and attaches the host. Drives must be mapped afterwards.
 void reset_machine(Host* host);
