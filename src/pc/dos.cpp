@@ -16,7 +16,7 @@
 // folder (a tool exchanged the library for a new one), the handle is taken
 // again and the drive's other open files are read again through it. An open
 // whose file is gone meanwhile (the old library being removed) looks again.
-// The folder's names are kept while its change time stays the same.
+// The names of a folder are kept while its change time stays the same.
 //
 // Error numbers, as the program's runtime reports them:
 //   2   the file does not exist (every directory on the way does);
@@ -47,6 +47,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -170,35 +171,60 @@ bool find_entry(const FolderNames& names, const std::string& dos_name, std::stri
   return true;
 }
 
-// A drive's folder as the files are read from it: one handle of the folder,
-// taken by its name, through which every file of the drive is opened, so that
-// what is read lies inside the folder the handle holds, whatever is renamed
-// meanwhile. The handle is taken again when the name leads to another folder
-// (the tool exchanged the library for a new one). The folder's names are kept
-// while its change time stays the same.
-struct DriveFolder {
-  fs::path path;  // as mapped
-  HostFile handle;
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::uint64_t generation = 0;  // counts the handles taken, over all drives
-  bool listed = false;           // names holds the folder's names as they are
-  bool keep_listing = false;     // and may be kept while its change time stays
-  timespec listed_change{};      // the folder's change time when it was listed
-  FolderNames names;
-};
-
-std::array<DriveFolder, 26> g_folders;
-std::uint64_t g_handles_taken = 0;
-
-// A change time within this much of the moment the folder was listed may be
+// A change time within this much of the moment a folder was listed may be
 // shared by a change that came after the listing (file systems keep times in
 // steps of up to two seconds): such a listing is not kept.
 constexpr std::int64_t kListingSettleNs = 2'000'000'000;
+// The most folders of a drive whose names are kept.
+constexpr std::size_t kMostListings = 64;
 
 std::int64_t ns_of(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
+
+// A folder's names as last listed, kept while the folder (its device and
+// inode) and its change time stay the same.
+struct Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec change{};
+  bool kept = false;
+  FolderNames names;
+};
+
+// The names of the folder open as fd, whose status is st: the kept ones when
+// nothing changed, else listed afresh; nullptr when it cannot be listed.
+const FolderNames* names_of(Listing& l, int fd, const struct stat& st) {
+  if (l.kept && l.device == st.st_dev && l.inode == st.st_ino &&
+      ns_of(l.change) == ns_of(st.st_ctim))
+    return &l.names;
+  l.kept = false;
+  if (!list_folder(fd, l.names)) return nullptr;
+  timespec listed_at{};
+  ::clock_gettime(CLOCK_REALTIME, &listed_at);
+  l.device = st.st_dev;
+  l.inode = st.st_ino;
+  l.change = st.st_ctim;
+  l.kept = ns_of(listed_at) - ns_of(st.st_ctim) > kListingSettleNs;
+  return &l.names;
+}
+
+// A drive's folder as the files are read from it: one handle of the folder,
+// taken by its name, through which every file of the drive is opened, so that
+// what is read lies inside the folder the handle holds, whatever is renamed
+// meanwhile. The handle is taken again when the name leads to another folder
+// (the tool exchanged the library for a new one). The names of the folder and
+// of the folders in it are kept while their change times stay the same.
+struct DriveFolder {
+  fs::path path;  // as mapped
+  HostFile handle;
+  struct stat status {};                    // of the folder the handle holds, at the last look
+  std::uint64_t generation = 0;             // counts the handles taken, over all drives
+  std::map<std::string, Listing> listings;  // by the real names from the root
+};
+
+std::array<DriveFolder, 26> g_folders;
+std::uint64_t g_handles_taken = 0;
 
 DriveFolder& drive_folder(char drive) {
   DriveFolder& d = g_folders[static_cast<std::size_t>(drive - 'A')];
@@ -210,34 +236,29 @@ DriveFolder& drive_folder(char drive) {
   return d;
 }
 
-// Checks the drive's folder by its name (one stat): a handle of the folder the
-// name leads to now, and its names if they may have changed. Returns 0 or 3.
+// Looks at the drive's folder by its name (one stat): a handle of the folder
+// the name leads to now. Returns 0 or 3.
 int take_folder(DriveFolder& d) {
   struct stat now {};
   if (::stat(d.path.c_str(), &now) != 0 || !S_ISDIR(now.st_mode)) {
     d.handle = HostFile{};
-    d.listed = false;
     return kErrPathNotFound;
   }
-  if (d.handle.fd < 0 || now.st_dev != d.device || now.st_ino != d.inode) {
+  if (d.handle.fd < 0 || now.st_dev != d.status.st_dev || now.st_ino != d.status.st_ino) {
     HostFile fresh{::open(d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (fresh.fd < 0 || ::fstat(fresh.fd, &now) != 0) return kErrPathNotFound;
     d.handle = std::move(fresh);
-    d.device = now.st_dev;
-    d.inode = now.st_ino;
     d.generation = ++g_handles_taken;
-    d.listed = false;
+    d.listings.clear();
   }
-  if (d.listed && (!d.keep_listing || ns_of(d.listed_change) != ns_of(now.st_ctim)))
-    d.listed = false;
-  if (!d.listed && list_folder(d.handle.fd, d.names)) {
-    timespec listed_at{};
-    ::clock_gettime(CLOCK_REALTIME, &listed_at);
-    d.listed = true;
-    d.keep_listing = ns_of(listed_at) - ns_of(now.st_ctim) > kListingSettleNs;
-    d.listed_change = now.st_ctim;
-  }
+  d.status = now;
   return 0;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += n + '/';
+  return s;
 }
 
 // One step of a walk from the drive's root: a name as DOS gave it (matched
@@ -298,10 +319,11 @@ bool follow_link(const DriveFolder& d, const std::string& target,
 // last one opened and never followed: a link is read and its text walked in
 // turn from the root, so that no walk leaves the folder the handle holds.
 // Returns 0 or the DOS error.
-int walk(const DriveFolder& d, std::vector<Step> steps, Walked& w) {
+int walk(DriveFolder& d, std::vector<Step> steps, Walked& w) {
   int links = 0;
   std::size_t i = 0;
   HostFile dir;  // the folder of step i, when it is not the root
+  struct stat dir_status = d.status;
   w.names.clear();
   while (i < steps.size()) {
     const int at = dir.fd >= 0 ? dir.fd : d.handle.fd;
@@ -309,13 +331,10 @@ int walk(const DriveFolder& d, std::vector<Step> steps, Walked& w) {
     const bool last = i + 1 == steps.size();
     std::string real = s.name;
     if (!s.exact) {
-      FolderNames listed;
-      const FolderNames* names = &d.names;
-      if (dir.fd >= 0 || !d.listed) {
-        if (!list_folder(at, listed)) return s.missing;
-        names = &listed;
-      }
-      if (!valid_component(s.name) || !find_entry(*names, s.name, real)) return s.missing;
+      if (d.listings.size() > kMostListings) d.listings.clear();
+      const FolderNames* names = names_of(d.listings[joined(w.names)], at, dir_status);
+      if (names == nullptr || !valid_component(s.name) || !find_entry(*names, s.name, real))
+        return s.missing;
     }
     const int flags =
         O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK | O_NOCTTY : O_DIRECTORY);
@@ -339,6 +358,7 @@ int walk(const DriveFolder& d, std::vector<Step> steps, Walked& w) {
       steps = std::move(after);
       i = 0;
       dir = HostFile{};
+      dir_status = d.status;
       w.names.clear();
       continue;
     }
@@ -351,6 +371,7 @@ int walk(const DriveFolder& d, std::vector<Step> steps, Walked& w) {
     }
     if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
     dir = std::move(next);
+    dir_status = st;
     ++i;
   }
   // No steps: the root itself.
@@ -373,7 +394,7 @@ int walk_drive(char drive, const std::vector<std::string>& parts, Walked& w,
   DriveFolder& d = drive_folder(drive);
   int error = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt > 0) d.listed = false;
+    if (attempt > 0) d.listings.clear();
     if ((error = take_folder(d)) != 0) return error;
     generation = d.generation;
     w = Walked{};
