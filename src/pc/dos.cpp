@@ -270,11 +270,14 @@ struct Step {
   int missing = kErrFileNotFound;
 };
 
-// Where a walk ended: the entry opened, its kind, its real names from the root.
+// Where a walk ended: the entry opened, its kind, the real names of the
+// folders it went through from the root, and the real names of the DOS path's
+// own components (a link's name, not where it leads).
 struct Walked {
   HostFile entry;
   struct stat st {};
   std::vector<std::string> names;
+  std::vector<std::string> dos_names;
   bool gone = false;  // a name listed was not there when it was opened
 };
 
@@ -325,6 +328,7 @@ int walk(DriveFolder& d, std::vector<Step> steps, Walked& w) {
   HostFile dir;  // the folder of step i, when it is not the root
   struct stat dir_status = d.status;
   w.names.clear();
+  w.dos_names.clear();
   while (i < steps.size()) {
     const int at = dir.fd >= 0 ? dir.fd : d.handle.fd;
     const Step& s = steps[i];
@@ -348,6 +352,7 @@ int walk(DriveFolder& d, std::vector<Step> steps, Walked& w) {
       return s.missing;
     }
     if (!opened && ::fstatat(at, real.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return s.missing;
+    if (!s.exact && (opened || S_ISLNK(st.st_mode))) w.dos_names.push_back(real);
     if (S_ISLNK(st.st_mode)) {
       std::string target(PATH_MAX, '\0');
       const ssize_t n = ::readlinkat(at, real.c_str(), target.data(), target.size());
@@ -561,7 +566,7 @@ void change_dir(const Text& path) {
     dos_error(kErrPathNotFound);
     return;
   }
-  m.current_dir[r.drive] = dos_directory(r.found.names);
+  m.current_dir[r.drive] = dos_directory(r.found.dos_names);
 }
 
 void set_file_mode(std::uint8_t mode) {
@@ -696,7 +701,7 @@ bool resolve_dos_path(const Text& dos_path, fs::path& host_path, int& error) {
   error = r.error;
   if (r.error != 0) return false;
   host_path = machine().drives.at(r.drive);
-  for (const std::string& name : r.found.names) host_path /= name;
+  for (const std::string& name : r.found.dos_names) host_path /= name;
   return true;
 }
 
