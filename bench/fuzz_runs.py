@@ -30,7 +30,7 @@ def main():
     ap.add_argument("--runs-each", type=int, default=3000, help="inputs a run of the target")
     ap.add_argument("--runs", type=int, default=5)
     a = ap.parse_args()
-    fuzzer = Path(a.build) / "tests" / "fuzz" / f"{a.target}_fuzzer"
+    fuzzer = (Path(a.build) / "tests" / "fuzz" / f"{a.target}_fuzzer").resolve()
     seeds = here / "tests" / "fuzz" / "corpus" / a.target
     dictionary = here / "tests" / "fuzz" / f"{a.target}.dict"
     if not fuzzer.exists() or not seeds.is_dir():

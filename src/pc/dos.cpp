@@ -51,7 +51,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -138,9 +137,8 @@ struct HostFile {
   }
 };
 
-// A folder's entries by their names in capitals: each with its real names, in
-// name order.
-using FolderNames = std::unordered_map<std::string, std::vector<std::string>>;
+// A folder's entries as (name in capitals, real name), in that order.
+using FolderNames = std::vector<std::pair<std::string, std::string>>;
 
 bool list_folder(int dir_fd, FolderNames& names) {
   names.clear();
@@ -152,11 +150,11 @@ bool list_folder(int dir_fd, FolderNames& names) {
     return false;
   }
   while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..") names[upper_ascii(name)].push_back(name);
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(upper_ascii(name), std::move(name));
   }
   ::closedir(dir);
-  for (auto& [key, real] : names) std::sort(real.begin(), real.end());
+  std::sort(names.begin(), names.end());
   return true;
 }
 
@@ -164,10 +162,14 @@ bool list_folder(int dir_fd, FolderNames& names) {
 // spelling if there is one, else the first match in name order.
 bool find_entry(const FolderNames& names, const std::string& dos_name, std::string& real_name) {
   const std::string exact = to_utf8(Text(dos_name));
-  auto it = names.find(upper_ascii(exact));
-  if (it == names.end()) return false;
-  auto e = std::find(it->second.begin(), it->second.end(), exact);
-  real_name = e != it->second.end() ? *e : it->second.front();
+  const std::string key = upper_ascii(exact);
+  auto first =
+      std::lower_bound(names.begin(), names.end(), key,
+                       [](const auto& entry, const std::string& k) { return entry.first < k; });
+  if (first == names.end() || first->first != key) return false;
+  real_name = first->second;
+  for (auto e = first; e != names.end() && e->first == key; ++e)
+    if (e->second == exact) real_name = exact;
   return true;
 }
 
