@@ -3,7 +3,8 @@
 """How many runs a second a fuzz target makes: libFuzzer from the target's
 seeds with a fixed seed of its own, so that one build makes the same inputs
 every time. Each run starts from a fresh copy of the seeds; the figure is the
-median of N runs (every run's figure printed beside it), wall time.
+median of N runs (every run's figure printed beside it), in CPU time, which a
+busy machine scatters less than wall time.
 
     bench/fuzz_runs.py [--build DIR] [--target program] [--runs-each K] [--runs N]
 
@@ -13,12 +14,12 @@ fuzz). A measurement, not a test: it fails only when it cannot run.
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 
@@ -44,17 +45,18 @@ def main():
             cmd = [str(fuzzer), f"-runs={a.runs_each}", "-seed=1", str(corpus)]
             if dictionary.exists():
                 cmd.insert(1, f"-dict={dictionary}")
-            start = time.perf_counter()
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env,
                                   cwd=tmp)
-            wall = time.perf_counter() - start
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
             if done.returncode != 0:
                 sys.exit(f"fuzz_runs: {a.target} ended with status {done.returncode}:\n"
                          + done.stderr.decode(errors="replace")[-2000:])
-            rates.append(a.runs_each / wall)
+            rates.append(a.runs_each / max(cpu, 1e-9))
     shown = "  ".join(f"{r:.0f}" for r in rates)
     print(f"{a.target} fuzz target, {a.runs_each} inputs a run, median of {a.runs} runs")
-    print(f"{'runs a second':<26} {statistics.median(rates):>10.0f} runs/s     (runs: {shown})")
+    print(f"{'runs a CPU second':<26} {statistics.median(rates):>10.0f} runs/s     (runs: {shown})")
 
 
 if __name__ == "__main__":
