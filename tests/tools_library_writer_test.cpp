@@ -536,4 +536,21 @@ TEST(LibraryWriter, RenameAndMoveWorkOnADisksRoot) {
   EXPECT_TRUE(tagged_entries(disk.root).empty());
 }
 
+// A dump that fails on a full disk leaves no folder and no file of its own.
+TEST(LibraryWriter, ADumpThatFailsOnAFullDiskLeavesNothingBehind) {
+  const fs::path base = vt::temp_dir("full-dump");
+  SmallDisk disk(base, 256);
+  if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
+  disk.fill_but(1);
+  const fs::path out = disk.root / "dumped" / "games.toml";
+  const vt::ToolRun r = vt::run_make({"dump", VORUR_SAMPLE_GAMES, "-o", out.string()});
+  EXPECT_EQ(r.status, 1) << r.all();
+  EXPECT_FALSE(fs::exists(disk.root / "dumped"));
+  const vt::ToolRun csv = vt::run_make({"dump", VORUR_SAMPLE_GAMES, "--csv", disk.root.string()});
+  EXPECT_EQ(csv.status, 1) << csv.all();
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(disk.root)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"filler"});
+}
+
 }  // namespace

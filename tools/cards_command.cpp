@@ -114,7 +114,9 @@ bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
 // reads them, so that the cards show what the player will.
 bool read_source_game(const CardsOptions& o, ChosenGame& out) {
   Diagnostics d;
-  const LibrarySource lib = read_library_source(o.library, CsvGameOptions{}, d);
+  LibrarySource lib = read_library_source(o.library, CsvGameOptions{}, d);
+  // A CSV file is game 1 at place 1, as build makes it.
+  apply_csv_defaults(lib, CsvGameOptions{});
   if (lib.games.empty() && !d.has_errors())
     d.error({o.library.string()}, tr("the source holds no game"));
   CompileOptions co;

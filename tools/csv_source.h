@@ -30,7 +30,8 @@ GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions
                          Diagnostics& diags);
 
 // A CSV game that the command line gives no number or place is game 1,
-// first in the list (for build, preview and play; add finds its own).
+// first in the list (for build, cards, preview, play and check; add finds
+// its own).
 void apply_csv_defaults(LibrarySource& lib, const CsvGameOptions& options);
 
 // The pairs of a game as a CSV file: UTF-8 with a byte-order mark (so that
