@@ -158,6 +158,38 @@ TEST(ToolsCsv, TheSeparatorIsTheOneTheRowsUse) {
   }
 }
 
+// A CSV file read as a library of its own is game 1 at place 1, for every
+// command that reads one, as for build.
+TEST(ToolsCsv, EveryCommandTakesASpreadsheetAsGameOne) {
+  const fs::path dir = vt::temp_dir("csv-commands");
+  std::string rows;
+  for (int i = 1; i <= 9; ++i) rows += "שאלה " + std::to_string(i) + "," + std::to_string(i) + "\n";
+  const fs::path csv = dir / "מילים.csv";
+  vt::write_text(csv, rows);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"cards", csv.string(), "1", "-o", (dir / "cards.pdf").string()}, 0},
+      {{"cards", csv.string(), "@1", "-o", (dir / "cards-row.pdf").string()}, 0},
+      {{"preview", csv.string(), "1", "-o", (dir / "board.png").string()}, 0},
+      {{"check", csv.string()}, 0},
+      // Played headless by this build's player: the script ends on the board.
+      {{"play", csv.string(), "1", "--", "--headless", "--keys", "Space Space"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    std::vector<std::string> argv = {"env", "PATH=/usr/bin:/bin", VORUR_MAKE_BIN};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const vt::ToolRun r = vt::run_program(argv);
+    EXPECT_EQ(r.status, c.status) << r.all();
+    EXPECT_EQ(r.err.find("there is no game"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::exists(dir / "cards.pdf"));
+  EXPECT_TRUE(fs::exists(dir / "board.png"));
+}
+
 TEST(ToolsCsv, RowsThatAreNotPairsAreNamedByTheirLine) {
   const fs::path dir = vt::temp_dir("csv-faults");
   const struct {
