@@ -179,7 +179,7 @@ TEST(ToolsCsv, EveryCommandTakesASpreadsheetAsGameOne) {
       {{"play", csv.string(), "1", "--", "--headless", "--keys", "Space Space"}, 3},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
     std::vector<std::string> argv = {"env", "PATH=/usr/bin:/bin", VORUR_MAKE_BIN};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const vt::ToolRun r = vt::run_program(argv);
