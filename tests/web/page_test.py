@@ -601,9 +601,20 @@ class PageTest(unittest.TestCase):
         self.assert_matches_native("Space Esc", what="the quit question")
         before = frames()
         driver.find_element(By.CSS_SELECTOR, "#keybar button[data-code=KeyK]").click()
-        settle(before)
-        self.assert_matches_native("Space Esc k", what="no: the menu again")
-        self.press("Esc")
+        # The menu's cursor blinks on: the page never stops drawing, so the
+        # picture is compared until it is the native one.
+        deadline = time.time() + WAIT_S
+        while True:
+            try:
+                self.assert_matches_native("Space Esc k", what="no: the menu again")
+                break
+            except AssertionError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.1)
+        driver.execute_script("document.activeElement.blur()")
+        ActionChains(driver).send_keys(self.KEYS.get("Esc", "Esc")).perform()
+        time.sleep(0.5)
         driver.find_element(By.CSS_SELECTOR, "#keybar button[data-code=KeyF]").click()
         self.assertEqual(wait_state("ended"), "ended")
         driver.find_element(By.ID, "again").click()
