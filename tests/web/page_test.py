@@ -789,7 +789,7 @@ class PageTest(unittest.TestCase):
     def test_09a_a_zip_from_macos_finder_is_played(self):
         # Finder packs the folder with __MACOSX/ and ._ files beside it; the
         # folder may be called anything.
-        disk = self.make_disk("Games of Class 3")
+        disk = self.teacher_disk()  # its list is not the sample library's
         archive = os.path.join(WORK, "finder.zip")
         with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
             for f in sorted(os.listdir(disk)):
@@ -801,6 +801,7 @@ class PageTest(unittest.TestCase):
         driver.execute_script("document.getElementById('message').hidden = true")
         self.give_zip(archive)
         self.assertIn("finder.zip", self.message())
+        self.assertNotIn("no game catalogue", self.message())
         settle(before)
         for keys in ["Space", "Enter", "Space"]:
             self.press(keys)
