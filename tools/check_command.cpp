@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check_library.h"
 #include "commands.h"
 #include "files.h"
 #include "hebrew_text.h"
@@ -19,10 +20,9 @@ namespace tools {
 
 namespace {
 
-struct Faults {
-  std::vector<std::string> lines, warnings;
-  // Each names what a teacher wrote (question 19, the name of game 3),
-  // counted from 1.
+// Each fault names what a teacher wrote (question 19, the name of game 3),
+// counted from 1.
+struct Faults : LibraryFaults {
   void add(const std::string& file, const std::string& m) { lines.push_back(file + ": " + m); }
   void warn(const std::string& file, const std::string& m) { warnings.push_back(file + ": " + m); }
 };
@@ -168,7 +168,9 @@ void check_game(const std::filesystem::path& dir, int n, Faults& f) {
   }
 }
 
-int check_folder(const std::filesystem::path& dir, const std::string& shown_as) {
+}  // namespace
+
+LibraryFaults check_library(const std::filesystem::path& dir) {
   Faults f;
   const StoredCatalogue cat = read_stored_catalogue(dir);
   if (!cat.names) f.add(library::kNamesFileName, tr("missing"));
@@ -178,7 +180,7 @@ int check_folder(const std::filesystem::path& dir, const std::string& shown_as) 
     f.add(library::kIndexFileName,
           fill(tr("holds {1} bytes; its record needs 510"), {std::to_string(cat.index->size())}));
   }
-  int listed = 0;
+  int& listed = f.listed;
   if (cat.names && cat.index && cat.index->size() >= library::kIndexRecordBytes) {
     for (int k = 1; k <= 20; ++k) {
       const int n = cat.listed[static_cast<std::size_t>(k)];
@@ -206,6 +208,13 @@ int check_folder(const std::filesystem::path& dir, const std::string& shown_as) 
   }
   check_picture(dir, "Vorur.slg", false, "", f);
   check_picture(dir, "Vorur.slb", false, "", f);
+  return f;
+}
+
+namespace {
+
+int print_faults(const LibraryFaults& f, const std::string& shown_as) {
+  const int listed = f.listed;
   for (const auto& l : f.lines) std::printf("%s\n", l.c_str());
   for (const auto& w : f.warnings) std::printf("%s%s\n", tr("warning: "), w.c_str());
   if (!f.lines.empty()) {
@@ -227,7 +236,8 @@ int check_folder(const std::filesystem::path& dir, const std::string& shown_as) 
 
 int run_check(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return check_folder(path, path.string());
+  if (std::filesystem::is_directory(path, ec))
+    return print_faults(check_library(path), path.string());
   // A source: the library a build would write, checked as the player reads it.
   SourceGames games;
   if (!load_source(path, CsvGameOptions{}, false, games)) return kStatusInputFaults;
@@ -238,7 +248,7 @@ int run_check(const std::filesystem::path& path) {
                  (error.empty() ? tr("cannot make a temporary folder") : error).c_str());
     return kStatusInputFaults;
   }
-  return check_folder(temp.dir(), path.string());
+  return print_faults(check_library(temp.dir()), path.string());
 }
 
 }  // namespace tools

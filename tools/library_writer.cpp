@@ -19,6 +19,7 @@
 #include <span>
 #include <thread>
 
+#include "host/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "stored_library.h"
@@ -573,6 +574,7 @@ LibraryWriteResult write_library(const fs::path& dir_given, const LibraryChange&
 }
 
 bool write_whole_file(const fs::path& given, const FileMaker& write, std::string& error) {
+  if (!host::may_write_file(given, error)) return false;
   std::error_code ec;
   fs::path file = fs::weakly_canonical(fs::absolute(given, ec), ec);
   if (ec) file = fs::absolute(given);
