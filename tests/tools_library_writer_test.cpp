@@ -318,6 +318,16 @@ TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
             vt::read_bytes(fewer_lib / library::kNamesFileName));
 }
 
+// Builds games first..last of the edition into dir.
+bool build_games(const std::string& name, int first, int last, const std::string& edition,
+                 const fs::path& dir) {
+  const vt::ToolRun r =
+      vt::run_make({"build", write_source(name, source(first, last, edition)).string(), "-o",
+                    dir.string(), "-q"});
+  EXPECT_EQ(r.status, 0) << r.all();
+  return r.status == 0;
+}
+
 // A small disk of its own (tmpfs) mounted on a folder: a disk's root, which
 // the writer writes in order, and which can be filled up.
 struct SmallDisk {
@@ -465,10 +475,7 @@ TEST(LibraryWriter, AFailedWriteOnADisksRootLeavesNothingBehind) {
   const fs::path base = vt::temp_dir("full");
   SmallDisk disk(base, 512);
   if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
-  ASSERT_EQ(vt::run_make({"build", write_source("full-old", source(1, 2, "ישן")).string(), "-o",
-                          disk.root.string(), "-q"})
-                .status,
-            0);
+  ASSERT_TRUE(build_games("full-old", 1, 2, "ישן", disk.root));
   // A stale temporary beside the disk is another disk's business.
   const fs::path beside = base / ("other.vorur-make-999999999.tmp");
   vt::write_text(beside, "not this disk's");
@@ -501,10 +508,7 @@ TEST(LibraryWriter, AFailedWriteOnADisksRootLeavesNothingBehind) {
 TEST(LibraryWriter, WhereTheExchangeIsRefusedTheFilesGoInOneByOne) {
   const fs::path base = vt::temp_dir("no-exchange");
   const fs::path lib = base / "lib";
-  ASSERT_EQ(vt::run_make({"build", write_source("nx-old", source(1, 3, "ישן")).string(), "-o",
-                          lib.string(), "-q"})
-                .status,
-            0);
+  ASSERT_TRUE(build_games("nx-old", 1, 3, "ישן", lib));
   BindMount bind(lib);
   if (!bind.mounted) GTEST_SKIP() << "a folder cannot be mounted on itself here";
   const vt::ToolRun added =
@@ -519,10 +523,7 @@ TEST(LibraryWriter, RenameAndMoveWorkOnADisksRoot) {
   const fs::path base = vt::temp_dir("root-rename");
   SmallDisk disk(base, 1024);
   if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
-  ASSERT_EQ(vt::run_make({"build", write_source("rr-old", source(1, 3, "ישן")).string(), "-o",
-                          disk.root.string(), "-q"})
-                .status,
-            0);
+  ASSERT_TRUE(build_games("rr-old", 1, 3, "ישן", disk.root));
   const Seen was = seen(disk.root);
   vt::ToolRun r = vt::run_make({"rename", disk.root.string(), "2", "חדש"});
   ASSERT_EQ(r.status, 0) << r.all();
