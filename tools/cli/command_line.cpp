@@ -149,7 +149,11 @@ void CommandLine::add_check(CLI::App& app) {
   c = app.add_subcommand(
       "check", tr("list everything that would go wrong when the library is played, and warn of "
                   "answers the board breaks inside a word"));
-  c->add_option("DIR", check_dir, tr("the library folder"))->required()->check(existing_folder());
+  c->add_option(
+       "DIR", check_dir,
+       tr("a game library folder, or a source (a TOML file, a folder of them, a CSV file)"))
+      ->required()
+      ->check(existing_path());
 }
 
 void CommandLine::add_shelf(CLI::App& app) {
