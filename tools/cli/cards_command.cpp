@@ -128,7 +128,7 @@ bool read_source_game(const CardsOptions& o, ChosenGame& out) {
   // A CSV file is game 1 at place 1, as build makes it.
   apply_csv_defaults(lib, CsvGameOptions{});
   if (lib.games.empty() && !d.has_errors())
-    d.error({o.library.string()}, tr("the source holds no game"));
+    d.error({o.library.string()}, {tr_later("the source holds no game"), {}});
   CompileOptions co;
   co.quiet = true;
   const CompiledLibrary compiled = compile_library(native_files(), lib, co, d);

@@ -19,8 +19,10 @@ constexpr std::array<char, 3> kSeparators = {'\t', ';', ','};
 std::string file_text(const std::vector<std::uint8_t>& bytes, const Where& where, Diagnostics& d) {
   DecodedText text = decode_text_file(bytes);
   if (text.windows_hebrew)
-    d.warning(where, tr("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
-                        "Spreadsheet programs write UTF-8 when you save as \"CSV UTF-8\""));
+    d.warning(where,
+              {tr_later("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
+                        "Spreadsheet programs write UTF-8 when you save as \"CSV UTF-8\""),
+               {}});
   return std::move(text.utf8);
 }
 
@@ -75,7 +77,8 @@ std::vector<Row> parse_rows(std::string_view text, char sep, const Where& where,
       cell.push_back(c);
     }
   }
-  if (quoted) d.error({where.file, row.line}, tr("a cell opens a quote that is not closed"));
+  if (quoted)
+    d.error({where.file, row.line}, {tr_later("a cell opens a quote that is not closed"), {}});
   if (!cell.empty() || !row.cells.empty()) end_row();
   return rows;
 }
@@ -188,11 +191,11 @@ GameSource read_csv_game(const FileSystem& files, const std::filesystem::path& f
   const Separation sep = separate(text, whole, d);
   if (!sep.other_lines.empty())
     d.warning({file.string(), sep.other_lines.front()},
-              fill(tr("the rows disagree on what separates their cells: they are read as "
-                      "separated by {1}, as on {2} rows; {3} rows, this one first, are "
-                      "separated otherwise"),
-                   {separator_words(sep.separator), std::to_string(sep.pairs),
-                    std::to_string(sep.other_lines.size())}));
+              {tr_later("the rows disagree on what separates their cells: they are read as "
+                        "separated by {1}, as on {2} rows; {3} rows, this one first, are "
+                        "separated otherwise"),
+               {separator_words(sep.separator), std::to_string(sep.pairs),
+                std::to_string(sep.other_lines.size())}});
   bool first = true;
   for (const Row& r : sep.rows) {
     const std::vector<std::string> cells = row_cells(r);
@@ -205,22 +208,22 @@ GameSource read_csv_game(const FileSystem& files, const std::filesystem::path& f
         continue;
     }
     if (cells.size() < 2 || cells[1].empty()) {
-      d.error(at, fill(tr("the row \"{1}\" has a question but no answer: a row holds the "
-                          "question in its first cell and the answer in its second"),
-                       {cells[0]}));
+      d.error(at, {tr_later("the row \"{1}\" has a question but no answer: a row holds the "
+                            "question in its first cell and the answer in its second"),
+                   {cells[0]}});
       continue;
     }
     if (cells[0].empty()) {
-      d.error(at, fill(tr("the row of the answer \"{1}\" has no question"), {cells[1]}));
+      d.error(at, {tr_later("the row of the answer \"{1}\" has no question"), {cells[1]}});
       continue;
     }
-    if (cells.size() > 2) d.warning(at, tr("the cells after the answer are left out"));
+    if (cells.size() > 2) d.warning(at, {tr_later("the cells after the answer are left out"), {}});
     PairSource p;
     p.question = {cells[0], at};
     p.answer = {cells[1], at};
     g.pairs.push_back(p);
   }
-  if (g.pairs.empty() && !d.has_errors()) d.error(whole, tr("the file holds no pair"));
+  if (g.pairs.empty() && !d.has_errors()) d.error(whole, {tr_later("the file holds no pair"), {}});
   return g;
 }
 

@@ -47,12 +47,12 @@ bool encode_field(const SourceText& t, const std::optional<SourceText>& exact_co
                   const FieldKind& kind, const std::string& what, const CompileOptions& options,
                   Diagnostics& d, StoredText& out) {
   auto too_long = [&](std::size_t length) {
-    d.error(t.where, fill(trn("{1} has {2} character (vowel points not counted); it holds at "
-                              "most {3}",
-                              "{1} has {2} characters (vowel points not counted); it holds at "
-                              "most {3}",
-                              static_cast<unsigned long>(length)),
-                          {what, std::to_string(length), std::to_string(kind.capacity)}));
+    d.error(t.where, {trn_later("{1} has {2} character (vowel points not counted); it holds at "
+                                "most {3}",
+                                "{1} has {2} characters (vowel points not counted); it holds at "
+                                "most {3}"),
+                      static_cast<unsigned long>(length),
+                      {what, std::to_string(length), std::to_string(kind.capacity)}});
     return false;
   };
   // Far too long for the field: refused by a count, before the encoding's
@@ -75,21 +75,21 @@ bool encode_field(const SourceText& t, const std::optional<SourceText>& exact_co
     const auto codes = cp862_bytes(exact_codes->utf8);
     if (!codes) {
       d.error(exact_codes->where,
-              fill(tr("{1}: the vowel codes hold a character outside code page 862"), {what}));
+              {tr_later("{1}: the vowel codes hold a character outside code page 862"), {what}});
       return false;
     }
     if (codes->length() > kind.capacity) {
       d.error(exact_codes->where,
-              fill(tr("{1}: {2} vowel codes, more than the {3} the field holds"),
-                   {what, std::to_string(codes->length()), std::to_string(kind.capacity)}));
+              {tr_later("{1}: {2} vowel codes, more than the {3} the field holds"),
+               {what, std::to_string(codes->length()), std::to_string(kind.capacity)}});
       return false;
     }
     // The niqqud of the text is for reading; the codes are stored as given.
     if (out.has_marks && logical_text(out.text, *codes) != logical_text(out.text, out.codes))
       d.warning(exact_codes->where,
-                fill(tr("{1}: the vowel points of the text differ from its vowel codes; the "
-                        "codes are stored"),
-                     {what}));
+                {tr_later("{1}: the vowel points of the text differ from its vowel codes; the "
+                          "codes are stored"),
+                 {what}});
     out.codes = *codes;
     out.has_marks = true;
   }
@@ -182,16 +182,16 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
     if (g.number > 0) {
       auto [it, fresh] = by_number.emplace(g.number, &g);
       if (!fresh)
-        d.error(g.where, fill(tr("game number {1} is used again (first at {2})"),
-                              {g.number_written, it->second->where.str()}));
+        d.error(g.where, {tr_later("game number {1} is used again (first at {2})"),
+                          {g.number_written, it->second->where.str()}});
     }
     if (g.position > 0) {
       auto [it, fresh] = by_position.emplace(g.position, &g);
       if (!fresh)
         d.error(g.where,
-                fill(tr("position {1} is held by {2} already; each listed game needs its own "
-                        "position 1 to 20"),
-                     {std::to_string(g.position), game_label(*it->second)}));
+                {tr_later("position {1} is held by {2} already; each listed game needs its own "
+                          "position 1 to 20"),
+                 {std::to_string(g.position), game_label(*it->second)}});
     }
   }
 
@@ -214,8 +214,8 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
 
     const bool slide = g.slide.has_value();
     if (g.pairs.size() > static_cast<std::size_t>(library::kPairs)) {
-      d.error(g.where, fill(tr("{1} has {2}; a game holds at most 25"),
-                            {label, plural_pairs(g.pairs.size(), slide)}));
+      d.error(g.where, {tr_later("{1} has {2}; a game holds at most 25"),
+                        {label, plural_pairs(g.pairs.size(), slide)}});
       continue;
     }
     std::array<StoredText, library::kPairs> q{}, a{};
@@ -229,23 +229,23 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
       ok = q_ok && ok;
       if (q_ok && (q[i].length == 0 || (q[i].length == 1 && q[i].text[0] == ' ')))
         d.warning(p.question.where,
-                  fill(tr("{1} is empty; the player counts it as missing"), {what}));
+                  {tr_later("{1} is empty; the player counts it as missing"), {what}});
       if (slide) continue;
       const std::string awhat = fill(tr("{1}, answer {2}"), {label, std::to_string(i + 1)});
       const bool a_ok =
           encode_field(p.answer, p.answer_codes, kAnswerField, awhat, options, d, a[i]);
       ok = a_ok && ok;
-      if (a_ok && a[i].length == 0) d.warning(p.answer.where, fill(tr("{1} is empty"), {awhat}));
+      if (a_ok && a[i].length == 0) d.warning(p.answer.where, {tr_later("{1} is empty"), {awhat}});
       if (a_ok && i == 0 && a[i].text.bytes().find(".SLG") != std::string_view::npos) {
-        d.error(p.answer.where, fill(tr("{1} contains \".SLG\", which would make the player "
-                                        "take the game for a slide game"),
-                                     {awhat}));
+        d.error(p.answer.where, {tr_later("{1} contains \".SLG\", which would make the player "
+                                          "take the game for a slide game"),
+                                 {awhat}});
         ok = false;
       }
       if (a_ok && a[i].length > 0 && !answers_seen.insert(std::string(a[i].text.bytes())).second)
-        d.warning(p.answer.where, fill(tr("{1} is the same as an earlier answer; the pupil "
-                                          "cannot tell their squares apart"),
-                                       {awhat}));
+        d.warning(p.answer.where, {tr_later("{1} is the same as an earlier answer; the pupil "
+                                            "cannot tell their squares apart"),
+                                   {awhat}});
     }
     const std::size_t count = g.pairs.size();
     if (count > 0 && count < library::kPairs && count != 9 && count != 16)
@@ -254,22 +254,22 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
     if (slide) {
       const SlideSource& s = *g.slide;
       if (!valid_dos_name(s.dos_name)) {
-        d.error(s.picture.where, fill(tr("{1}: the slide's name \"{2}\" must be a DOS name of "
-                                         "up to 8 letters, digits, _ or - followed by .SLG, in "
-                                         "capitals (like FARM.SLG)"),
-                                      {label, s.dos_name}));
+        d.error(s.picture.where, {tr_later("{1}: the slide's name \"{2}\" must be a DOS name of "
+                                           "up to 8 letters, digits, _ or - followed by .SLG, in "
+                                           "capitals (like FARM.SLG)"),
+                                  {label, s.dos_name}});
         ok = false;
       } else if (s.dos_name == "VORUR.SLG") {
         d.error(s.picture.where,
-                fill(tr("{1}: VORUR.SLG is the title picture's name; give the slide another"),
-                     {label}));
+                {tr_later("{1}: VORUR.SLG is the title picture's name; give the slide another"),
+                 {label}});
         ok = false;
       } else {
         auto [it, fresh] = slides.emplace(s.dos_name, SlideUse{&s.picture});
         if (!fresh && !it->second.same_as(s.picture)) {
-          d.error(s.picture.where, fill(tr("{1}: the slide name {2} is already used for "
-                                           "another picture (at {3})"),
-                                        {label, s.dos_name, it->second.source->where.str()}));
+          d.error(s.picture.where, {tr_later("{1}: the slide name {2} is already used for "
+                                             "another picture (at {3})"),
+                                    {label, s.dos_name, it->second.source->where.str()}});
           ok = false;
         }
       }

@@ -15,7 +15,7 @@ bool load_source(const std::filesystem::path& source, const CsvGameOptions& csv,
   out.lib = read_library_source(native_files(), source, csv, d);
   apply_csv_defaults(out.lib, csv);
   if (out.lib.games.empty() && !d.has_errors())
-    d.error({source.string()}, tr("the source holds no game"));
+    d.error({source.string()}, {tr_later("the source holds no game"), {}});
   CompileOptions co;
   co.strict = strict;
   co.quiet = true;
