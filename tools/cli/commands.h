@@ -11,6 +11,7 @@
 #include "add_games.h"
 #include "build_library.h"
 #include "cga_picture.h"
+#include "check_library.h"
 #include "csv_source.h"
 #include "preview.h"
 #include "tool_status.h"
@@ -70,6 +71,9 @@ struct DumpOptions {
 int run_dump(const DumpOptions& options);
 
 int run_check(const std::filesystem::path& dir);
+// check_library of the core on the machine's files; a file that is there but
+// cannot be read is named on the standard error.
+LibraryFaults check_library(const std::filesystem::path& dir);
 
 struct ShelfOptions {
   std::vector<std::filesystem::path> disks;
