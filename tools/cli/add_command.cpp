@@ -29,7 +29,7 @@ int run_add(const AddOptions& options) {
       break;
   }
   std::fflush(stdout);
-  if (!result.diagnostics.print_or_refuse(stderr))
+  if (!print_or_refuse(result.diagnostics))
     return result.outcome == AddResult::Outcome::kRefused ? kStatusUsage : kStatusInputFaults;
   if (result.outcome == AddResult::Outcome::kWriteFailed) return write_fault(result.written);
   for (const auto& r : result.renumbered) say(r.text());

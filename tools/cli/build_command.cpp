@@ -16,7 +16,7 @@ int run_build(const BuildOptions& options) {
   if (!options.quiet) request.progress = say;
   const BuildResult built = build_library(native_files(), request);
   std::fflush(stdout);
-  if (!built.diagnostics.print_or_refuse(stderr)) return kStatusInputFaults;
+  if (!print_or_refuse(built.diagnostics)) return kStatusInputFaults;
   switch (built.outcome) {
     case BuildResult::Outcome::kNoLock:
       return fault(built.lock_error, kStatusInputFaults);

@@ -25,6 +25,7 @@
 #include "messages.h"
 #include "native_file_system.h"
 #include "stored_library.h"
+#include "tool_say.h"
 #include "tool_status.h"
 
 namespace tools {
@@ -132,7 +133,7 @@ bool read_source_game(const CardsOptions& o, ChosenGame& out) {
   CompileOptions co;
   co.quiet = true;
   const CompiledLibrary compiled = compile_library(native_files(), lib, co, d);
-  d.print(stderr);
+  print_diagnostics(d);
   if (d.has_errors()) return false;
   std::string error;
   const auto chosen = choose_game(o.game, game_choices(lib), error);

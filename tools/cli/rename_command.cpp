@@ -40,7 +40,7 @@ int edit_fault(const EditResult& result, const std::filesystem::path& disk) {
 int run_rename(const RenameOptions& options) {
   const EditResult result =
       rename_on_disk(native_files(), options.disk, options.game, options.name, options.description);
-  result.diagnostics.print(stderr);
+  print_diagnostics(result.diagnostics);
   if (result.outcome != EditResult::Outcome::kDone) return edit_fault(result, options.disk);
   say(fill(tr("game {1} \"{2}\" is now \"{3}\""),
            {std::to_string(result.number), result.name, result.new_name}));

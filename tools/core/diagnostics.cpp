@@ -79,38 +79,4 @@ std::size_t Diagnostics::warning_count() const {
   return n;
 }
 
-void Diagnostics::print(std::FILE* out) const {
-  std::map<std::string, std::size_t> file_order;
-  for (const auto& d : items) file_order.emplace(d.where.file, file_order.size());
-  std::vector<const Diagnostic*> sorted;
-  for (const auto& d : items) sorted.push_back(&d);
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const Diagnostic* a, const Diagnostic* b) {
-    const auto fa = file_order[a->where.file], fb = file_order[b->where.file];
-    return fa != fb ? fa < fb : a->where.line < b->where.line;
-  });
-  for (const Diagnostic* d : sorted) {
-    const std::string place = d->where.str();
-    const std::string message = d->message.text();
-    const std::string line = place.empty() ? message : place + ": " + message;
-    std::fprintf(out, "%s%s\n", d->error() ? tr("error: ") : tr("warning: "), line.c_str());
-    if (d->more > 0)
-      std::fprintf(out, "%s\n",
-                   fill(trn("... and one more of this kind, not shown",
-                            "... and {1} more of this kind, not shown", d->more),
-                        {std::to_string(d->more)})
-                       .c_str());
-  }
-}
-
-bool Diagnostics::print_or_refuse(std::FILE* out) const {
-  print(out);
-  const auto n = error_count();
-  if (n == 0) return true;
-  std::fprintf(out, "%s\n",
-               fill(trn("{1} error; nothing was written", "{1} errors; nothing was written", n),
-                    {std::to_string(n)})
-                   .c_str());
-  return false;
-}
-
 }  // namespace tools

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Errors and warnings of the tool's core about a source or a disk, each with
-// where it lies, its message's key and its arguments; printed in the order of
-// the source file so that a teacher can work down it.
+// where it lies, its message's key and its arguments. The front ends print
+// them (tools/native/tool_say.h).
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -72,12 +71,6 @@ struct Diagnostics {
   std::size_t error_count() const;
   std::size_t warning_count() const;
   bool has_errors() const { return error_count() > 0; }
-  // Each on its own line, "error: " or "warning: " first, files in the order
-  // they were first named and lines in order within each.
-  void print(std::FILE* out) const;
-  // print, and with errors how many there are and that nothing was written
-  // (a command refusing its work); true when there are none.
-  bool print_or_refuse(std::FILE* out) const;
 
  private:
   void add(const Where& w, Severity severity, Message m);

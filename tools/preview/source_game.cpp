@@ -6,6 +6,7 @@
 #include "game_choice.h"
 #include "messages.h"
 #include "native_file_system.h"
+#include "tool_say.h"
 
 namespace tools {
 
@@ -20,7 +21,7 @@ bool load_source(const std::filesystem::path& source, const CsvGameOptions& csv,
   co.strict = strict;
   co.quiet = true;
   out.compiled = compile_library(native_files(), out.lib, co, d);
-  return d.print_or_refuse(stderr);
+  return print_or_refuse(d);
 }
 
 const CompiledGame* choose_compiled(const SourceGames& games, std::string_view choice,
