@@ -37,12 +37,11 @@ constexpr int kSmallestCard = 3;
 constexpr std::uint64_t kDefaultSeedLimit = 1'000'000;  // a number a teacher types again easily
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "%s%s\n", tr("error: "), message.c_str());
-  return kStatusUsage;
+  return fault(message, kStatusUsage);
 }
 
 bool report(const std::string& message) {
-  std::fprintf(stderr, "%s%s\n", tr("error: "), message.c_str());
+  say_error(message);
   return false;
 }
 

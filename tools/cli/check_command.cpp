@@ -9,6 +9,7 @@
 #include "native_file_system.h"
 #include "source_game.h"
 #include "temp_library.h"
+#include "tool_say.h"
 
 namespace tools {
 
@@ -51,8 +52,7 @@ int run_check(const std::filesystem::path& path) {
   const TempLibrary temp;
   std::string error;
   if (!temp.ok() || !write_compiled_library(temp.dir(), games.compiled, nullptr, error)) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 (error.empty() ? tr("cannot make a temporary folder") : error).c_str());
+    say_error((error.empty() ? tr("cannot make a temporary folder") : error));
     return kStatusInputFaults;
   }
   return print_faults(check_library(temp.dir()), path.string());

@@ -18,6 +18,7 @@
 #include "messages.h"
 #include "native_file_system.h"
 #include "stored_library.h"
+#include "tool_say.h"
 
 namespace tools {
 
@@ -56,7 +57,7 @@ struct Dumper {
     ++warnings;
   }
   void leave_out(const std::string& m) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "), m.c_str());
+    say_error(m);
     left_out.push_back(m);
   }
   void make_folders(const std::filesystem::path& folder) {
@@ -102,7 +103,7 @@ struct Dumper {
       std::string error;
       note(out_dir / p.image);
       if (!write_whole_file(out_dir / p.image, *bytes, error)) {
-        std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+        say_error(error);
         failed = true;
       }
       return p;
@@ -119,7 +120,7 @@ struct Dumper {
               return host::write_png(temp, frame, e);
             },
             error)) {
-      std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+      say_error(error);
       failed = true;
     }
     return p;
@@ -131,21 +132,17 @@ struct Dumper {
 int run_dump(const DumpOptions& o) {
   const StoredCatalogue cat = read_stored_catalogue(o.dir);
   if (!cat.names || !cat.index) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 fill(tr("{1} holds no catalogue ({2} and {3})"),
-                      {o.dir.string(), library::kNamesFileName, library::kIndexFileName})
-                     .c_str());
+    say_error(fill(tr("{1} holds no catalogue ({2} and {3})"),
+                   {o.dir.string(), library::kNamesFileName, library::kIndexFileName}));
     return kStatusInputFaults;
   }
   if (cat.index->size() < library::kIndexRecordBytes) {
-    std::fprintf(
-        stderr, "%s%s\n", tr("error: "),
-        fill(tr("{1} is shorter than its 510-byte record"), {library::kIndexFileName}).c_str());
-    return kStatusInputFaults;
+    return fault(fill(tr("{1} is shorter than its 510-byte record"), {library::kIndexFileName}),
+                 kStatusInputFaults);
   }
   // The source's place is checked before its pictures are written beside it.
   if (std::string error; !o.out.empty() && !host::may_write_file(o.out, error)) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+    say_error(error);
     return kStatusInputFaults;
   }
   Dumper d;
@@ -238,8 +235,7 @@ int run_dump(const DumpOptions& o) {
 
   if (!o.csv_dir.empty()) {
     if (!std::filesystem::is_directory(o.csv_dir, ec)) {
-      std::fprintf(stderr, "%s%s\n", tr("error: "),
-                   fill(tr("the folder {1} does not exist"), {o.csv_dir.string()}).c_str());
+      say_error(fill(tr("the folder {1} does not exist"), {o.csv_dir.string()}));
       return kStatusUsage;
     }
     for (const auto& g : lib.games) {
@@ -261,7 +257,7 @@ int run_dump(const DumpOptions& o) {
       std::string error;
       d.note(file);
       if (!write_whole_file(file, std::vector<std::uint8_t>(csv.begin(), csv.end()), error)) {
-        std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+        say_error(error);
         return d.undo();
       }
       std::printf("%s\n", fill(tr("wrote {1}"), {file.string()}).c_str());
@@ -273,7 +269,7 @@ int run_dump(const DumpOptions& o) {
     std::string error;
     d.note(o.out);
     if (!write_whole_file(o.out, std::vector<std::uint8_t>(toml.begin(), toml.end()), error)) {
-      std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+      say_error(error);
       return d.undo();
     }
     std::printf("%s\n", fill(trn("wrote {1}: {2} game", "wrote {1}: {2} games", lib.games.size()),

@@ -12,6 +12,7 @@
 #include "host/leak_check.h"
 #include "messages.h"
 #include "native_services.h"
+#include "tool_say.h"
 #include "usage_messages.h"
 
 #ifdef VORUR_LEAK_CHECK
@@ -83,11 +84,10 @@ int run_tool(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // The input asks for more memory than the machine gives: said as such,
     // never as the library's name for it.
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 tr("not enough memory for this input; nothing was written"));
+    tools::say_error(tr("not enough memory for this input; nothing was written"));
     return tools::kStatusInputFaults;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "), e.what());
+    tools::say_error(e.what());
     return tools::kStatusInputFaults;
   }
   return tools::kStatusUsage;

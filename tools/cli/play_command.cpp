@@ -20,6 +20,7 @@
 #include "messages.h"
 #include "source_game.h"
 #include "temp_library.h"
+#include "tool_say.h"
 
 extern char** environ;
 
@@ -135,14 +136,13 @@ int play_source(const PlayOptions& options) {
     std::string error;
     game = choose_compiled(games, options.game, row, error);
     if (!game) {
-      std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+      say_error(error);
       return kStatusUsage;
     }
   }
   const std::filesystem::path player = find_player();
   if (player.empty()) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 tr("the player vorur is neither beside vorur-make nor on the path"));
+    say_error(tr("the player vorur is neither beside vorur-make nor on the path"));
     return kStatusInputFaults;
   }
   TempLibrary temp;
@@ -150,8 +150,7 @@ int play_source(const PlayOptions& options) {
   // A game out of the list is played alone, at the list's first place.
   const CompiledGame* only = (game && row == 0) ? game : nullptr;
   if (!temp.ok() || !write_compiled_library(temp.dir(), games.compiled, only, error)) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 error.empty() ? tr("cannot make a temporary folder") : error.c_str());
+    say_error(error.empty() ? tr("cannot make a temporary folder") : error);
     return kStatusInputFaults;
   }
   std::vector<std::string> args = {player.string()};
@@ -174,9 +173,7 @@ int play_source(const PlayOptions& options) {
   argv.push_back(nullptr);
   int status = 0;
   const bool ended = run_player(argv, status);
-  if (!ended)
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 fill(tr("cannot start {1}"), {player.string()}).c_str());
+  if (!ended) say_error(fill(tr("cannot start {1}"), {player.string()}));
   if (!ended || !WIFEXITED(status)) return kStatusInputFaults;
   return WEXITSTATUS(status);
 }

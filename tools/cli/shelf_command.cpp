@@ -19,6 +19,7 @@
 #include "files.h"
 #include "library_source.h"
 #include "messages.h"
+#include "tool_say.h"
 
 namespace tools {
 
@@ -143,18 +144,15 @@ int run_shelf(const ShelfOptions& options) {
   std::error_code ec;
   fs::create_directories(disks_dir, ec);
   if (ec) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 fill(tr("{1} cannot be written"), {disks_dir.string()}).c_str());
+    say_error(fill(tr("{1} cannot be written"), {disks_dir.string()}));
     return kStatusInputFaults;
   }
   for (const auto& disk : options.disks) {
     const std::string folder = disk_folder(disk).filename().string();
     if (!usable_disk_name(folder)) {
-      std::fprintf(stderr, "%s%s\n", tr("error: "),
-                   fill(tr("\"{1}\" cannot be a disk's name in a link: use letters, digits, "
-                           "- and _"),
-                        {folder})
-                       .c_str());
+      say_error(fill(tr("\"{1}\" cannot be a disk's name in a link: use letters, digits, "
+                        "- and _"),
+                     {folder}));
       return kStatusUsage;
     }
   }
@@ -170,7 +168,7 @@ int run_shelf(const ShelfOptions& options) {
     const std::vector<std::string> files = copy_disk(disk, temp, error);
     if (!error.empty() || !put_in_place(temp, disks_dir / folder, error)) {
       fs::remove_all(temp, ec);
-      std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+      say_error(error);
       return kStatusInputFaults;
     }
     const ShownName shown = shown_name(disk, folder);
@@ -208,7 +206,7 @@ int run_shelf(const ShelfOptions& options) {
   }
   if (!error.empty() || !put_in_place(temp, disks_dir / kShelfFile, error)) {
     fs::remove(temp, ec);
-    std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+    say_error(error);
     return kStatusInputFaults;
   }
   return kStatusDone;

@@ -15,8 +15,12 @@ void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
 }
 
-int fault(const std::string& message, int status) {
+void say_error(const std::string& message) {
   std::fprintf(stderr, "%s%s\n", tr("error: "), message.c_str());
+}
+
+int fault(const std::string& message, int status) {
+  say_error(message);
   return status;
 }
 

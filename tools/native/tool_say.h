@@ -14,6 +14,8 @@
 namespace tools {
 
 void say(const std::string& line);
+// "error: " and the message, on the standard error.
+void say_error(const std::string& message);
 int fault(const std::string& message, int status);
 // A write the file system refused: kStatusUsage when the in-order way would
 // have mixed the libraries, else kStatusInputFaults.
