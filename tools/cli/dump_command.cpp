@@ -6,10 +6,10 @@
 
 #include "commands.h"
 #include "csv_source.h"
+#include "dump_library.h"
 #include "files.h"
 #include "hebrew_text.h"
 #include "host/output_path.h"
-#include "host/png.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
 #include "library_compiler.h"
@@ -23,12 +23,6 @@
 namespace tools {
 
 namespace {
-
-std::string lower_ascii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // The folders of path that are not there yet, the deepest first.
 std::vector<std::filesystem::path> missing_folders(const std::filesystem::path& path) {
@@ -79,52 +73,24 @@ struct Dumper {
     return kStatusInputFaults;
   }
 
-  // Writes a screen image as PNG (mode 4) or copies it (other modes) next to
-  // the source, under the given base name.
-  std::optional<PictureSource> picture(const std::filesystem::path& file, const std::string& base,
-                                       bool slide) {
-    auto bytes = read_file(file);
-    gfx::ScreenImageHeader h;
-    std::vector<std::uint8_t> video;
-    if (!bytes || !library::screen_image_size_fits(bytes->size()) ||
-        !gfx::decode_screen_image(*bytes, h, video)) {
-      warn(fill(tr("{1} is not a screen-image file; left out"), {file.string()}));
-      return std::nullopt;
+  // The core's dump says what it finds and hands the pictures here.
+  struct Sink final : DumpSink {
+    Dumper& d;
+    explicit Sink(Dumper& dumper) : d(dumper) {}
+    void warn(const std::string& m) override { d.warn(m); }
+    void leave_out(const std::string& m) override { d.leave_out(m); }
+    void unreadable(const std::string& error) override {
+      std::fprintf(stderr, "vorur-make: %s\n", error.c_str());
     }
-    PictureSource p;
-    if (!pictures) return p;
-    if (h.video_mode != 4) {
-      if (slide) {
-        warn(fill(tr("{1} is not a mode-4 picture and cannot be a slide; left out"),
-                  {file.string()}));
-        return std::nullopt;
-      }
-      p.image = base + file.extension().string();
+    void write_picture(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
       std::string error;
-      note(out_dir / p.image);
-      if (!write_whole_file(out_dir / p.image, *bytes, error)) {
+      d.note(d.out_dir / name);
+      if (!write_whole_file(d.out_dir / name, bytes, error)) {
         say_error(error);
-        failed = true;
+        d.failed = true;
       }
-      return p;
     }
-    const Mode4Picture pic = picture_from_video(h, video);
-    p.png = base + ".png";
-    p.palette = {pic.palette.set, pic.palette.intensity, pic.palette.background};
-    std::string error;
-    const host::Frame frame = render_screen_image(h, video);
-    note(out_dir / p.png);
-    if (!write_whole_file(
-            out_dir / p.png,
-            [&](const std::filesystem::path& temp, std::string& e) {
-              return host::write_png(temp, frame, e);
-            },
-            error)) {
-      say_error(error);
-      failed = true;
-    }
-    return p;
-  }
+  };
 };
 
 }  // namespace
@@ -152,87 +118,8 @@ int run_dump(const DumpOptions& o) {
   std::error_code ec;
   if (d.pictures) d.make_folders(d.out_dir);
 
-  LibrarySource lib;
-  if (auto f = find_no_case(o.dir, "Vorur.slg")) lib.title = d.picture(*f, "title", false);
-  if (auto f = find_no_case(o.dir, "Vorur.slb")) lib.splash = d.picture(*f, "splash", false);
-  std::map<std::string, std::optional<PictureSource>> slides;
-
-  for (int n = 1; n <= 255; ++n) {
-    if (!cat.in_use(n)) continue;
-    const std::string label = fill(tr("game {1}"), {std::to_string(n)});
-    GameSource g;
-    g.number = n;
-    g.number_written = std::to_string(n);
-    g.position = cat.position_of(n);
-    if (auto e = cat.entry(n)) {
-      g.name.utf8 = source_form(e->name, {}, false).utf8;
-      g.description.utf8 = source_form(e->description, {}, false).utf8;
-    } else {
-      d.warn(fill(tr("{1}: the names file has no record for it; its name is left empty"), {label}));
-    }
-    const std::string fname(library::game_file_name(n).bytes());
-    auto file = find_no_case(o.dir, fname);
-    if (!file) {
-      d.leave_out(fill(tr("{1}: {2} is missing; the game is left out"), {label, fname}));
-      continue;
-    }
-    std::string read_error;
-    auto bytes = read_file(*file, read_error);
-    if (!bytes) {
-      d.leave_out(fill(tr("{1}: {2}; the game is left out"), {label, read_error}));
-      continue;
-    }
-    const StoredGame sg = decode_stored_game(std::move(*bytes));
-    if (sg.records < 25) d.warn(fill(tr("{1}: {2} holds fewer than 25 records"), {label, fname}));
-    int count = 0;
-    for (int i = 0; i < 25; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      const bool used = !sg.questions[k].empty() || (!sg.has_slide && !sg.answers[k].empty());
-      if (used) count = i + 1;
-    }
-    for (int i = 0; i < count; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      PairSource p;
-      const SourceForm q = source_form(sg.questions[k], sg.question_vowels[k], false);
-      p.question.utf8 = q.utf8;
-      if (q.exact_codes) p.question_codes = SourceText{cp862_chars(*q.exact_codes), {}};
-      if (!sg.has_slide) {
-        const SourceForm a = source_form(sg.answers[k], sg.answer_vowels[k], true);
-        p.answer.utf8 = a.utf8;
-        if (a.exact_codes) p.answer_codes = SourceText{cp862_chars(*a.exact_codes), {}};
-      }
-      g.pairs.push_back(p);
-    }
-    if (sg.has_slide) {
-      auto it = slides.find(sg.slide_name);
-      if (it == slides.end()) {
-        std::optional<PictureSource> pic;
-        if (auto f = find_no_case(o.dir, sg.slide_name)) {
-          pic = d.picture(*f, lower_ascii(std::filesystem::path(sg.slide_name).stem().string()),
-                          true);
-        } else {
-          d.warn(fill(tr("{1}: its slide {2} is missing"), {label, sg.slide_name}));
-        }
-        it = slides.emplace(sg.slide_name, pic).first;
-      }
-      if (!it->second) {
-        d.leave_out(fill(tr("{1} is left out: it has no slide picture"), {label}));
-        continue;
-      }
-      SlideSource s;
-      s.picture = *it->second;
-      s.dos_name = sg.slide_name;
-      s.cursor_colour = sg.cursor_colour;
-      s.line_colour = sg.line_colour;
-      if (s.cursor_colour > 3 || s.line_colour > 3)
-        d.warn(fill(tr("{1}: its colour digits are not colours 0 to 3; build will ask for new "
-                       "ones"),
-                    {label}));
-      g.slide = s;
-    }
-    lib.games.push_back(std::move(g));
-  }
-
+  Dumper::Sink sink(d);
+  const LibrarySource lib = dump_source(native_files(), o.dir, cat, d.pictures, sink);
   if (!o.csv_dir.empty()) {
     if (!std::filesystem::is_directory(o.csv_dir, ec)) {
       say_error(fill(tr("the folder {1} does not exist"), {o.csv_dir.string()}));
