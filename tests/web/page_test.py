@@ -930,10 +930,20 @@ class PageTest(unittest.TestCase):
     def shelf_buttons(self):
         return driver.find_elements(By.CSS_SELECTOR, "#shelf-list button")
 
+    def forget_kept_disk(self):
+        """A disk kept by an earlier test (a dropped folder, say) is forgotten,
+        so that the page starts as a first visit does."""
+        forget = driver.find_element(By.ID, "forget")
+        if forget.is_displayed():
+            before = frames()
+            forget.click()
+            settle(before)
+
     def test_12_the_shelf_shows_the_schools_disks_and_plays_the_chosen_one(self):
         driver.get(page_url(lang="en"))
         wait_state("running")
         settle()
+        self.forget_kept_disk()
         shelf = driver.find_element(By.ID, "shelf")
         self.assertTrue(shelf.is_displayed())
         self.assertEqual(driver.execute_script("return vorurState.shelf"), SHELF_DISKS)
@@ -995,8 +1005,13 @@ class PageTest(unittest.TestCase):
             self.assertEqual(len(self.shelf_buttons()), 3)
             self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "colours")
         finally:
+            changed = os.stat(listed).st_mtime
             with open(listed, "w", encoding="utf-8") as f:
                 f.write(kept)
+            # The server's Last-Modified counts whole seconds: a list put back
+            # within the second would be answered "not modified" and the
+            # browser would keep the one without the sample games.
+            os.utime(listed, (changed + 2, changed + 2))
 
     def test_13_a_link_opens_a_game_of_the_shelf_and_the_page_gives_it(self):
         colours = self.shelf_disk("colours")
