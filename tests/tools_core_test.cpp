@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "add_games.h"
+#include "catalogue_edits.h"
 #include "catalogue_policy.h"
 #include "disk.h"
 #include "library/game_format.h"
@@ -243,6 +245,53 @@ TEST(ToolsCoreFiles, FilesInMemoryAreFoundWithoutCaseAndReplacedByDosName) {
   ASSERT_TRUE(files.write_library("lib", change).written());
   EXPECT_EQ(files.list("lib"), (std::vector<std::string>{"ZUDUD1.DAT"}));
   EXPECT_EQ(*files.file("lib/ZUDUD1.DAT"), (Bytes{3}));
+}
+
+TEST(ToolsCoreOperations, AGameIsAddedToADiskInMemoryAndTheDisksOwnFilesStay) {
+  tools::MemoryFileSystem files;
+  files.add_file("disk/HBINDX.DAT", index_of({{1, 1}}, {0x1A}));
+  Bytes names(72, 0);
+  names[0] = 2;
+  names[1] = 'A';
+  names[2] = 'B';
+  names.push_back(0x55);  // past the last whole record
+  files.add_file("disk/HBNAM.DAT", names);
+  files.add_file("disk/ZUdud1.dat", Bytes(54 * 25, ' '));
+  files.add_file("new/game.csv", Bytes{'1', ',', '2', '\n', '3', ',', '4', '\n'});
+
+  tools::AddRequest request;
+  request.source = "new/game.csv";
+  request.disk = "disk";
+  request.csv.number = "1";
+  const tools::AddResult added = tools::add_to_disk(files, request);
+  ASSERT_EQ(added.outcome, tools::AddResult::Outcome::kAdded);
+  ASSERT_EQ(added.added.size(), 1u);
+  EXPECT_EQ(added.added[0].number, 2);  // 1 is the disk's
+  EXPECT_EQ(added.added[0].row, 2);
+  ASSERT_EQ(added.renumbered.size(), 1u);
+  EXPECT_NE(added.renumbered[0].text().find("becomes game 2"), std::string::npos);
+  EXPECT_EQ(*files.file("disk/ZUdud1.dat"), Bytes(54 * 25, ' '));
+  ASSERT_TRUE(files.file("disk/ZUdud2.dat"));
+  const Bytes index = *files.file("disk/HBINDX.DAT");
+  ASSERT_EQ(index.size(), 511u);
+  EXPECT_EQ(index[510], 0x1A);
+  EXPECT_EQ(library::index_in_use(std::span<const std::uint8_t, 510>(index.data(), 510), 2), 1);
+  const Bytes after = *files.file("disk/HBNAM.DAT");
+  ASSERT_EQ(after.size(), 2u * 72);
+  EXPECT_TRUE(std::equal(names.begin(), names.begin() + 72, after.begin()));
+
+  // The edits on the same disk, and what they refuse.
+  EXPECT_EQ(tools::move_on_disk(files, "disk", "2", 1).row, 1);
+  EXPECT_EQ(tools::move_on_disk(files, "disk", "2", 30).outcome,
+            tools::EditResult::Outcome::kRefused);
+  EXPECT_EQ(tools::rename_on_disk(files, "disk", "@1", "XY", std::nullopt).new_name, "XY");
+  EXPECT_EQ(tools::remove_from_disk(files, "disk", "XY").removed,
+            (std::vector<std::string>{"ZUdud2.dat"}));
+  EXPECT_FALSE(files.file("disk/ZUdud2.dat"));
+  EXPECT_EQ(tools::remove_from_disk(files, "disk", "9").outcome,
+            tools::EditResult::Outcome::kNoSuchGame);
+  EXPECT_EQ(tools::remove_from_disk(files, "new", "1").outcome,
+            tools::EditResult::Outcome::kNoCatalogue);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "library_compiler.h"
 #include "library_source.h"
 #include "native_file_system.h"
+#include "tool_say.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keep_beside(picture, folder);
     g.slide->picture = *picture;
   }
-  (void)tools::compile_library(tools::native_files(), lib, tools::CompileOptions{false, true},
+  (void)tools::compile_library(tools::native_files(), lib, tools::CompileOptions{false, true, {}},
                                diags);
   static std::FILE* const nowhere = std::fopen("/dev/null", "w");
-  if (nowhere) diags.print(nowhere);
+  if (nowhere) tools::print_diagnostics(diags, nowhere);
   (void)tools::library_source_toml(lib);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "files.h"
 #include "game_choice.h"
 #include "hebrew_text.h"
+#include "host/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
@@ -25,6 +26,7 @@
 #include "messages.h"
 #include "native_file_system.h"
 #include "stored_library.h"
+#include "tool_say.h"
 #include "tool_status.h"
 
 namespace tools {
@@ -34,12 +36,11 @@ namespace {
 constexpr std::uint64_t kDefaultSeedLimit = 1'000'000;  // a number a teacher types again easily
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "%s%s\n", tr("error: "), message.c_str());
-  return kStatusUsage;
+  return fault(message, kStatusUsage);
 }
 
 bool report(const std::string& message) {
-  std::fprintf(stderr, "%s%s\n", tr("error: "), message.c_str());
+  say_error(message);
   return false;
 }
 
@@ -52,8 +53,10 @@ int input_fault(const std::string& message) {
 // slide's file for a picture game.
 struct ChosenGame {
   std::string name;
-  int board = 0;
+  int board = 0;  // the player's board
+  // The pairs that have a question, and where each is in the game (0 to 24).
   std::vector<std::string> questions, answers;
+  std::vector<std::size_t> pairs;
   bool picture = false;
   std::string slide_name;
   std::optional<std::vector<std::uint8_t>> slide;
@@ -72,6 +75,7 @@ bool read_game_file(int number, std::vector<std::uint8_t> bytes, const SlideFind
   out.picture = pool.picture;
   out.questions = std::move(pool.questions);
   out.answers = std::move(pool.answers);
+  out.pairs = std::move(pool.pairs);
   if (out.picture) {
     out.slide_name = pool.slide_name;
     out.slide = slide_of(pool.slide_name);
@@ -110,13 +114,15 @@ bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
 // reads them, so that the cards show what the player will.
 bool read_source_game(const CardsOptions& o, ChosenGame& out) {
   Diagnostics d;
-  const LibrarySource lib = read_library_source(native_files(), o.library, CsvGameOptions{}, d);
+  LibrarySource lib = read_library_source(native_files(), o.library, CsvGameOptions{}, d);
+  // A CSV file is game 1 at place 1, as build makes it.
+  apply_csv_defaults(lib, CsvGameOptions{});
   if (lib.games.empty() && !d.has_errors())
-    d.error({o.library.string()}, tr("the source holds no game"));
+    d.error({o.library.string()}, {tr_later("the source holds no game"), {}});
   CompileOptions co;
   co.quiet = true;
   const CompiledLibrary compiled = compile_library(native_files(), lib, co, d);
-  d.print(stderr);
+  print_diagnostics(d);
   if (d.has_errors()) return false;
   std::string error;
   const auto chosen = choose_game(o.game, game_choices(lib), error);
@@ -224,16 +230,33 @@ int run_cards(const CardsOptions& o) {
       return input_fault(
           fill(tr("the game's slide {1} is missing or cannot be read"), {game.slide_name}));
     std::string error;
-    if (!slide_tiles(*game.slide, game.board * game.board, set.tiles, error))
+    std::vector<CardTile> tiles;
+    if (!slide_tiles(*game.slide, game.board * game.board, tiles, error))
       return input_fault(fill(tr("the game's slide {1}: {2}"), {game.slide_name, error}));
+    for (const std::size_t k : game.pairs) set.tiles.push_back(tiles[k]);
   }
 
-  set.spec.size = o.size.value_or(game.board);
+  // The largest card the pairs fill, no larger than the player's board.
+  const int pairs = static_cast<int>(game.pairs.size());
+  const int fills = card_size_filled(game.board, game.pairs.size(), o.free_centre);
+  if (fills == 0)
+    return input_fault(fill(trn("the game has {1} pair with a question; a card of 3 x 3 needs 9",
+                                "the game has {1} pairs with a question; a card of 3 x 3 needs 9",
+                                static_cast<unsigned long>(pairs)),
+                            {std::to_string(pairs)}));
+  set.spec.size = o.size.value_or(fills);
   set.spec.free_centre = o.free_centre;
-  if (set.spec.size > game.board)
-    return usage_error(
-        fill(tr("--size {1}: the game's questions fill a board of {2} x {2} at most"),
-             {std::to_string(set.spec.size), std::to_string(game.board)}));
+  if (set.spec.size > fills)
+    return usage_error(fill(
+        tr("--size {1}: the game's {2} pairs with a question fill a card of {3} x {3} at most"),
+        {std::to_string(set.spec.size), std::to_string(pairs), std::to_string(fills)}));
+  if (!o.size && fills < game.board)
+    std::printf("%s\n",
+                fill(tr("the game's {1} pairs with a question fill a card of {2} x {2}; "
+                        "the player's {3} x {3} board has {4} empty squares"),
+                     {std::to_string(pairs), std::to_string(fills), std::to_string(game.board),
+                      std::to_string(game.board * game.board - pairs)})
+                    .c_str());
   if (o.free_centre && set.spec.size % 2 == 0)
     return usage_error(fill(tr("--free-centre needs a board of odd size; this one is {1} x {1}"),
                             {std::to_string(set.spec.size)}));
@@ -261,6 +284,10 @@ int run_cards(const CardsOptions& o) {
     for (const auto& f : change.write)
       if (f.bytes.empty())
         return input_fault(fill(tr("the picture {1} could not be made"), {f.name}));
+    const auto own = [](const std::string& n) {
+      return is_card_picture_name(n) || is_stale_temporary(n);
+    };
+    if (!host::may_write_folder(o.out, own, error)) return input_fault(error);
     change.remove = earlier_card_pictures(o.out, change.write);
     const LibraryWriteResult written = write_library(o.out, change);
     if (!written.written()) return input_fault(written.message);

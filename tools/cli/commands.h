@@ -8,29 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "add_games.h"
+#include "build_library.h"
 #include "cga_picture.h"
+#include "check_library.h"
 #include "csv_source.h"
 #include "preview.h"
 #include "tool_status.h"
 
 namespace tools {
 
-struct BuildOptions {
-  std::filesystem::path source, out_dir;
-  CsvGameOptions csv;
-  bool strict = false;  // marks the player cannot show are errors
-  bool force = false;   // replace a library whose other games the source lacks
+// The core's request, and whether progress lines are printed.
+struct BuildOptions : BuildRequest {
   bool quiet = false;
 };
 int run_build(const BuildOptions& options);
 
-struct AddOptions {
-  std::filesystem::path source, disk;
-  CsvGameOptions csv;
-  bool strict = false;
-  bool dormant = false;        // out of the game list
-  bool replace_title = false;  // the source's title and splash replace the disk's
-};
+using AddOptions = AddRequest;
 int run_add(const AddOptions& options);
 
 struct RemoveOptions {
@@ -77,6 +71,9 @@ struct DumpOptions {
 int run_dump(const DumpOptions& options);
 
 int run_check(const std::filesystem::path& dir);
+// check_library of the core on the machine's files; a file that is there but
+// cannot be read is named on the standard error.
+LibraryFaults check_library(const std::filesystem::path& dir);
 
 struct ShelfOptions {
   std::vector<std::filesystem::path> disks;

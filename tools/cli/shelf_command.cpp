@@ -17,7 +17,9 @@
 #include "check_library.h"
 #include "commands.h"
 #include "files.h"
+#include "library_source.h"
 #include "messages.h"
+#include "tool_say.h"
 
 namespace tools {
 
@@ -53,8 +55,17 @@ ShownName shown_name(const fs::path& disk, const std::string& folder) {
   const fs::path about = disk.parent_path() / (folder + ".toml");
   std::error_code ec;
   if (!fs::is_regular_file(about, ec)) return shown;
+  std::string error;
+  const auto bytes = read_file(about, error);
+  const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  int line = 0;
+  if (const std::string deep = bytes ? toml_depth_problem(text, line) : error; !deep.empty()) {
+    std::fprintf(stderr, "%s%s\n", tr("warning: "),
+                 (bytes ? Where{about.string(), line}.str() + ": " + deep : deep).c_str());
+    return shown;
+  }
   try {
-    const toml::table t = toml::parse_file(about.string());
+    const toml::table t = toml::parse(text, about.string());
     if (auto n = t["name"].value<std::string>(); n && !n->empty()) shown.name = *n;
     if (auto d = t["description"].value<std::string>()) shown.description = *d;
   } catch (const toml::parse_error& e) {
@@ -133,18 +144,15 @@ int run_shelf(const ShelfOptions& options) {
   std::error_code ec;
   fs::create_directories(disks_dir, ec);
   if (ec) {
-    std::fprintf(stderr, "%s%s\n", tr("error: "),
-                 fill(tr("{1} cannot be written"), {disks_dir.string()}).c_str());
+    say_error(fill(tr("{1} cannot be written"), {disks_dir.string()}));
     return kStatusInputFaults;
   }
   for (const auto& disk : options.disks) {
     const std::string folder = disk_folder(disk).filename().string();
     if (!usable_disk_name(folder)) {
-      std::fprintf(stderr, "%s%s\n", tr("error: "),
-                   fill(tr("\"{1}\" cannot be a disk's name in a link: use letters, digits, "
-                           "- and _"),
-                        {folder})
-                       .c_str());
+      say_error(fill(tr("\"{1}\" cannot be a disk's name in a link: use letters, digits, "
+                        "- and _"),
+                     {folder}));
       return kStatusUsage;
     }
   }
@@ -160,7 +168,7 @@ int run_shelf(const ShelfOptions& options) {
     const std::vector<std::string> files = copy_disk(disk, temp, error);
     if (!error.empty() || !put_in_place(temp, disks_dir / folder, error)) {
       fs::remove_all(temp, ec);
-      std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+      say_error(error);
       return kStatusInputFaults;
     }
     const ShownName shown = shown_name(disk, folder);
@@ -198,7 +206,7 @@ int run_shelf(const ShelfOptions& options) {
   }
   if (!error.empty() || !put_in_place(temp, disks_dir / kShelfFile, error)) {
     fs::remove(temp, ec);
-    std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
+    say_error(error);
     return kStatusInputFaults;
   }
   return kStatusDone;

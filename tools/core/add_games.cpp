@@ -27,6 +27,12 @@ AddResult add_to_disk(FileSystem& files, const AddRequest& request) {
     result.outcome = AddResult::Outcome::kNotAFolder;
     return result;
   }
+  // Held from the catalogue's reading to its writing: no other run's game is lost.
+  const auto lock = files.lock(request.disk, result.lock_error);
+  if (!lock) {
+    result.outcome = AddResult::Outcome::kNoLock;
+    return result;
+  }
   Disk disk = read_disk(files, request.disk, DiskParts::kCatalogue);
   if (!disk.holds_catalogue()) {
     result.outcome = AddResult::Outcome::kNoCatalogue;

@@ -26,6 +26,7 @@ struct AddResult {
   enum class Outcome {
     kAdded,
     kNotAFolder,   // the disk is no folder (a usage error)
+    kNoLock,       // another writer holds the disk (lock_error says)
     kNoCatalogue,  // it holds no catalogue the player can read
     kFaults,       // the source has errors (in diagnostics); nothing written
     kRefused,      // the disk cannot take what the source asks (in diagnostics)
@@ -40,6 +41,7 @@ struct AddResult {
     int row = 0;       // of the game list, 0 out of it
   };
   std::vector<Added> added;
+  std::string lock_error;
   LibraryWriteResult written;
 };
 

@@ -72,6 +72,12 @@ BuildResult build_library(FileSystem& files, const BuildRequest& request) {
   co.progress = request.progress;
   const CompiledLibrary compiled = compile_library(files, lib, co, d);
   if (d.has_errors()) return result;
+  // Held from the check of the old catalogue to the writing.
+  const auto lock = files.lock(request.out_dir, result.lock_error);
+  if (!lock) {
+    result.outcome = BuildResult::Outcome::kNoLock;
+    return result;
+  }
   if (!request.force) {
     result.left_out = games_left_out(files, request.out_dir, lib);
     if (!result.left_out.empty()) {

@@ -29,6 +29,7 @@ struct BuildResult {
   enum class Outcome {
     kWritten,
     kFaults,       // the source has errors (in diagnostics); nothing written
+    kNoLock,       // another writer holds the folder (lock_error says)
     kOthersLeft,   // the folder holds games the source lacks (left_out); nothing written
     kWriteFailed,  // the file system refused (written says why)
   };
@@ -36,6 +37,7 @@ struct BuildResult {
   Diagnostics diagnostics;
   std::vector<GameChoiceEntry> left_out;
   std::size_t games = 0, files = 0;
+  std::string lock_error;
   LibraryWriteResult written;
 };
 

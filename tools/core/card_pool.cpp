@@ -25,11 +25,21 @@ bool card_pool_of_game(int number, std::vector<std::uint8_t> bytes, CardPool& ou
   out.slide_name = g.has_slide ? g.slide_name : std::string();
   for (int i = 0; i < out.board * out.board; ++i) {
     const auto k = static_cast<std::size_t>(i);
+    if (library::question_missing(g.questions[k])) continue;
+    out.pairs.push_back(k);
     out.questions.push_back(logical_text(g.questions[k], g.question_vowels[k]));
     out.answers.push_back(out.picture ? std::string()
                                       : logical_text(g.answers[k], g.answer_vowels[k]));
   }
   return true;
+}
+
+int card_size_filled(int board, std::size_t pairs, bool free_centre) {
+  constexpr int kSmallestCard = 3;
+  int fills = 0;
+  for (int n = kSmallestCard; n <= board; ++n)
+    if (static_cast<std::size_t>(n * n - (free_centre && n % 2 == 1 ? 1 : 0)) <= pairs) fills = n;
+  return fills;
 }
 
 std::vector<int> looks_by_text(const std::vector<std::string>& shown) {

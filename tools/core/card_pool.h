@@ -26,6 +26,10 @@ struct CardPool {
 bool card_pool_of_game(int number, std::vector<std::uint8_t> bytes, CardPool& out,
                        std::string& error);
 
+// The largest card (3 squares a side up to the player's board) that so many
+// pairs fill, 0 when they fill none.
+int card_size_filled(int board, std::size_t pairs, bool free_centre);
+
 // Entries that show the same text share a look.
 std::vector<int> looks_by_text(const std::vector<std::string>& shown);
 

@@ -11,11 +11,21 @@ namespace tools {
 
 namespace {
 
-// The disk and the game chosen in it; false with the result's outcome set.
-bool open_game(const FileSystem& files, const std::filesystem::path& dir, const std::string& choice,
-               DiskParts parts, Disk& disk, EditResult& result) {
+// The disk, its lock and the game chosen in it; false with the result's
+// outcome set.
+bool open_game(FileSystem& files, const std::filesystem::path& dir, const std::string& choice,
+               DiskParts parts, Disk& disk, std::unique_ptr<FileSystem::Lock>& lock,
+               EditResult& result) {
   if (files.kind(dir) != FileKind::kFolder) {
     result.outcome = EditResult::Outcome::kNotAFolder;
+    return false;
+  }
+  // Held from the catalogue's reading to its writing: no other run's change is lost.
+  std::string error;
+  lock = files.lock(dir, error);
+  if (!lock) {
+    result.outcome = EditResult::Outcome::kNoLock;
+    result.message = Message(error);
     return false;
   }
   disk = read_disk(files, dir, parts);
@@ -24,7 +34,6 @@ bool open_game(const FileSystem& files, const std::filesystem::path& dir, const 
     return false;
   }
   const auto games = game_choices(*disk.catalogue);
-  std::string error;
   const auto chosen = choose_game(choice, games, error);
   if (!chosen) {
     result.outcome = EditResult::Outcome::kNoSuchGame;
@@ -49,7 +58,8 @@ EditResult remove_from_disk(FileSystem& files, const std::filesystem::path& dir,
                             const std::string& game) {
   EditResult result;
   Disk disk;
-  if (!open_game(files, dir, game, DiskParts::kEverything, disk, result)) return result;
+  std::unique_ptr<FileSystem::Lock> lock;
+  if (!open_game(files, dir, game, DiskParts::kEverything, disk, lock, result)) return result;
   result.removed = remove_game(disk, result.number);
   LibraryChange change;
   change.write.push_back({library::kIndexFileName, disk.catalogue->index_file()});
@@ -63,7 +73,8 @@ EditResult rename_on_disk(FileSystem& files, const std::filesystem::path& dir,
                           const std::optional<std::string>& description) {
   EditResult result;
   Disk disk;
-  if (!open_game(files, dir, game, DiskParts::kCatalogue, disk, result)) return result;
+  std::unique_ptr<FileSystem::Lock> lock;
+  if (!open_game(files, dir, game, DiskParts::kCatalogue, disk, lock, result)) return result;
   Diagnostics& d = result.diagnostics;
   EncodeOptions eo;
   eo.allow_marks = false;
@@ -99,7 +110,8 @@ EditResult move_on_disk(FileSystem& files, const std::filesystem::path& dir,
                         const std::string& game, int row) {
   EditResult result;
   Disk disk;
-  if (!open_game(files, dir, game, DiskParts::kCatalogue, disk, result)) return result;
+  std::unique_ptr<FileSystem::Lock> lock;
+  if (!open_game(files, dir, game, DiskParts::kCatalogue, disk, lock, result)) return result;
   switch (move_game(*disk.catalogue, result.number, row)) {
     case MoveOutcome::kRowOutsideList:
       result.outcome = EditResult::Outcome::kRefused;

@@ -19,6 +19,7 @@ struct EditResult {
   enum class Outcome {
     kDone,
     kNotAFolder,   // a usage error
+    kNoLock,       // another writer holds the disk (message says)
     kNoCatalogue,  // no catalogue the player can read
     kNoSuchGame,   // the choice names no game (message says why; a usage error)
     kFaults,       // the new texts have errors (in diagnostics)

@@ -72,6 +72,16 @@ bool looks_like_png(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
 }
 
+bool read_png_size(const std::vector<std::uint8_t>& file, PngSize& size, std::string& error) {
+  const auto header = png_service().size(file, error);
+  if (!header) return false;
+  size.width =
+      static_cast<int>(std::min<std::uint32_t>(header->width, std::numeric_limits<int>::max()));
+  size.height =
+      static_cast<int>(std::min<std::uint32_t>(header->height, std::numeric_limits<int>::max()));
+  return true;
+}
+
 bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error) {
   const PngService& png = png_service();
   const auto size = png.size(file, error);

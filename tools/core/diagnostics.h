@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Errors and warnings of the tool's core about a source or a disk, each with
-// where it lies, its message's key and its arguments; printed in the order of
-// the source file so that a teacher can work down it.
+// where it lies, its message's key and its arguments. The front ends print
+// them (tools/native/tool_say.h).
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,24 +54,32 @@ struct Diagnostic {
   Severity severity = Severity::kError;
   Where where;
   Message message;
+  std::size_t more = 0;  // messages of its kind left out after it
   bool error() const { return severity == Severity::kError; }
 };
 
+// At most this many messages of a kind are kept; the rest are counted. A
+// kind is an error or warning with its message, the quoted texts and the
+// numbers in it left out: "game 3, question 7: ... in the word "..."" is one
+// kind however many questions and words have it.
+inline constexpr std::size_t kMessagesOfAKind = 20;
+
 struct Diagnostics {
   std::vector<Diagnostic> items;
-  void error(const Where& w, Message m) { items.push_back({Severity::kError, w, std::move(m)}); }
-  void warning(const Where& w, Message m) {
-    items.push_back({Severity::kWarning, w, std::move(m)});
-  }
+  void error(const Where& w, Message m) { add(w, Severity::kError, std::move(m)); }
+  void warning(const Where& w, Message m) { add(w, Severity::kWarning, std::move(m)); }
   std::size_t error_count() const;
   std::size_t warning_count() const;
   bool has_errors() const { return error_count() > 0; }
-  // Each on its own line, "error: " or "warning: " first, files in the order
-  // they were first named and lines in order within each.
-  void print(std::FILE* out) const;
-  // print, and with errors how many there are and that nothing was written
-  // (a command refusing its work); true when there are none.
-  bool print_or_refuse(std::FILE* out) const;
+
+ private:
+  void add(const Where& w, Severity severity, Message m);
+  struct Kind {
+    std::size_t seen = 0;
+    std::size_t last = 0;  // the index in items of the last one kept
+  };
+  std::map<std::string, Kind> kinds_;
+  std::size_t left_out_errors_ = 0;
 };
 
 }  // namespace tools

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,14 @@ class FileSystem {
   virtual std::optional<std::vector<std::uint8_t>> read(
       const std::filesystem::path& file, std::string& error,
       std::uintmax_t limit = kLargestInputBytes) const = 0;
+
+  // The library folder's lock, held while the object lives: writers take
+  // turns, and a command holds it over its whole read-change-write. nullptr
+  // with error (naming the folder) when it cannot be had.
+  struct Lock {
+    virtual ~Lock() = default;
+  };
+  virtual std::unique_ptr<Lock> lock(const std::filesystem::path& dir, std::string& error) = 0;
 
   // Applies a library change to the folder dir (made when missing): the
   // player reading the folder finds the whole old library or the whole new

@@ -62,6 +62,11 @@ struct EncodedText {
 
 // A source text in the stored form.
 EncodedText encode_text(std::string_view utf8, const EncodeOptions& options = {});
+// The characters of a source text, its marks not counted, in one pass and
+// without the work of encode_text: a text far longer than its field is
+// refused by this before it is encoded. Bytes that are no UTF-8 count one
+// each.
+std::size_t character_count(std::string_view utf8);
 
 // The logical text (UTF-8, vowel points as Unicode niqqud) of stored
 // characters and their vowel codes: what the player shows, for people to read
@@ -86,6 +91,9 @@ SourceForm source_form(const pc::Text& text, const pc::Text& codes, bool answer)
 // compatibility forms unfolded, vowel points and direction marks left out,
 // Latin case folded, runs of blanks made one, blanks at the ends dropped.
 std::string text_match_key(std::string_view utf8);
+
+// The code points of a UTF-8 text; each malformed sequence is U+FFFD.
+std::u32string code_points(std::string_view utf8);
 
 // Vowel code of a letter: mark number 0..12 (0 none) and the dot inside.
 char vowel_code(char32_t letter, int mark, bool dot);

@@ -2,6 +2,7 @@
 #include "library_compiler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -32,6 +33,10 @@ struct FieldKind {
   int capacity;
 };
 
+// A text of more characters than this many times its field's is refused
+// before it is encoded.
+constexpr std::size_t kFarTooLong = 2;
+
 constexpr FieldKind kNameField{false, false, library::kNameCapacity};
 constexpr FieldKind kQuestionField{true, false, library::kQuestionCapacity};
 constexpr FieldKind kAnswerField{true, true, library::kAnswerCapacity};
@@ -41,6 +46,21 @@ constexpr FieldKind kAnswerField{true, true, library::kAnswerCapacity};
 bool encode_field(const SourceText& t, const std::optional<SourceText>& exact_codes,
                   const FieldKind& kind, const std::string& what, const CompileOptions& options,
                   Diagnostics& d, StoredText& out) {
+  auto too_long = [&](std::size_t length) {
+    d.error(t.where, {trn_later("{1} has {2} character (vowel points not counted); it holds at "
+                                "most {3}",
+                                "{1} has {2} characters (vowel points not counted); it holds at "
+                                "most {3}"),
+                      static_cast<unsigned long>(length),
+                      {what, std::to_string(length), std::to_string(kind.capacity)}});
+    return false;
+  };
+  // Far too long for the field: refused by a count, before the encoding's
+  // work (and memory) for every character. A text near the limit is counted
+  // exactly once encoded.
+  if (const std::size_t count = character_count(t.utf8);
+      count > kFarTooLong * static_cast<std::size_t>(kind.capacity))
+    return too_long(count);
   EncodeOptions eo;
   eo.allow_marks = kind.marks;
   eo.strict = options.strict;
@@ -50,34 +70,26 @@ bool encode_field(const SourceText& t, const std::optional<SourceText>& exact_co
   for (const auto& err : e.errors) d.error(where_in(t, err.byte_offset), what + ": " + err.message);
   if (!e.ok()) return false;
   out = e.stored;
-  if (out.length > kind.capacity) {
-    d.error(t.where, fill(trn("{1} has {2} character (vowel points not counted); it holds at "
-                              "most {3}",
-                              "{1} has {2} characters (vowel points not counted); it holds at "
-                              "most {3}",
-                              static_cast<unsigned long>(out.length)),
-                          {what, std::to_string(out.length), std::to_string(kind.capacity)}));
-    return false;
-  }
+  if (out.length > kind.capacity) return too_long(static_cast<std::size_t>(out.length));
   if (exact_codes) {
     const auto codes = cp862_bytes(exact_codes->utf8);
     if (!codes) {
       d.error(exact_codes->where,
-              fill(tr("{1}: the vowel codes hold a character outside code page 862"), {what}));
+              {tr_later("{1}: the vowel codes hold a character outside code page 862"), {what}});
       return false;
     }
     if (codes->length() > kind.capacity) {
       d.error(exact_codes->where,
-              fill(tr("{1}: {2} vowel codes, more than the {3} the field holds"),
-                   {what, std::to_string(codes->length()), std::to_string(kind.capacity)}));
+              {tr_later("{1}: {2} vowel codes, more than the {3} the field holds"),
+               {what, std::to_string(codes->length()), std::to_string(kind.capacity)}});
       return false;
     }
     // The niqqud of the text is for reading; the codes are stored as given.
     if (out.has_marks && logical_text(out.text, *codes) != logical_text(out.text, out.codes))
       d.warning(exact_codes->where,
-                fill(tr("{1}: the vowel points of the text differ from its vowel codes; the "
-                        "codes are stored"),
-                     {what}));
+                {tr_later("{1}: the vowel points of the text differ from its vowel codes; the "
+                          "codes are stored"),
+                 {what}});
     out.codes = *codes;
     out.has_marks = true;
   }
@@ -112,6 +124,33 @@ std::string plural_pairs(std::size_t count, bool slide) {
               {std::to_string(count)});
 }
 
+// What the pupil sees of a game whose pairs do not fill a board (the player
+// leaves the squares without a question empty), and what fills one.
+std::string empty_squares_warning(const std::string& label, const std::string& pairs,
+                                  std::size_t count) {
+  constexpr std::array<std::size_t, 3> kBoards = {3, 4, 5};
+  std::size_t board = kBoards.back(), below = 0;
+  for (const std::size_t n : kBoards) {
+    if (n * n < count) below = n;
+    if (n * n >= count) {
+      board = n;
+      break;
+    }
+  }
+  const std::size_t empty = board * board - count;
+  const std::string squares = fill(
+      trn("the {1} x {1} board will have {2} empty square",
+          "the {1} x {1} board will have {2} empty squares", static_cast<unsigned long>(empty)),
+      {std::to_string(board), std::to_string(empty)});
+  const std::string fills = below == 0
+                                ? fill(tr("{1} pairs fill a {2} x {2}"),
+                                       {std::to_string(board * board), std::to_string(board)})
+                                : fill(tr("{1} pairs fill a {2} x {2}, {3} a {4} x {4}"),
+                                       {std::to_string(below * below), std::to_string(below),
+                                        std::to_string(board * board), std::to_string(board)});
+  return fill(tr("{1} has {2}: {3}; {4}"), {label, pairs, squares, fills});
+}
+
 }  // namespace
 
 std::string game_label(const GameSource& g) {
@@ -143,16 +182,16 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
     if (g.number > 0) {
       auto [it, fresh] = by_number.emplace(g.number, &g);
       if (!fresh)
-        d.error(g.where, fill(tr("game number {1} is used again (first at {2})"),
-                              {g.number_written, it->second->where.str()}));
+        d.error(g.where, {tr_later("game number {1} is used again (first at {2})"),
+                          {g.number_written, it->second->where.str()}});
     }
     if (g.position > 0) {
       auto [it, fresh] = by_position.emplace(g.position, &g);
       if (!fresh)
         d.error(g.where,
-                fill(tr("position {1} is held by {2} already; each listed game needs its own "
-                        "position 1 to 20"),
-                     {std::to_string(g.position), game_label(*it->second)}));
+                {tr_later("position {1} is held by {2} already; each listed game needs its own "
+                          "position 1 to 20"),
+                 {std::to_string(g.position), game_label(*it->second)}});
     }
   }
 
@@ -175,8 +214,8 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
 
     const bool slide = g.slide.has_value();
     if (g.pairs.size() > static_cast<std::size_t>(library::kPairs)) {
-      d.error(g.where, fill(tr("{1} has {2}; a game holds at most 25"),
-                            {label, plural_pairs(g.pairs.size(), slide)}));
+      d.error(g.where, {tr_later("{1} has {2}; a game holds at most 25"),
+                        {label, plural_pairs(g.pairs.size(), slide)}});
       continue;
     }
     std::array<StoredText, library::kPairs> q{}, a{};
@@ -190,49 +229,47 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
       ok = q_ok && ok;
       if (q_ok && (q[i].length == 0 || (q[i].length == 1 && q[i].text[0] == ' ')))
         d.warning(p.question.where,
-                  fill(tr("{1} is empty; the player counts it as missing"), {what}));
+                  {tr_later("{1} is empty; the player counts it as missing"), {what}});
       if (slide) continue;
       const std::string awhat = fill(tr("{1}, answer {2}"), {label, std::to_string(i + 1)});
       const bool a_ok =
           encode_field(p.answer, p.answer_codes, kAnswerField, awhat, options, d, a[i]);
       ok = a_ok && ok;
-      if (a_ok && a[i].length == 0) d.warning(p.answer.where, fill(tr("{1} is empty"), {awhat}));
+      if (a_ok && a[i].length == 0) d.warning(p.answer.where, {tr_later("{1} is empty"), {awhat}});
       if (a_ok && i == 0 && a[i].text.bytes().find(".SLG") != std::string_view::npos) {
-        d.error(p.answer.where, fill(tr("{1} contains \".SLG\", which would make the player "
-                                        "take the game for a slide game"),
-                                     {awhat}));
+        d.error(p.answer.where, {tr_later("{1} contains \".SLG\", which would make the player "
+                                          "take the game for a slide game"),
+                                 {awhat}});
         ok = false;
       }
       if (a_ok && a[i].length > 0 && !answers_seen.insert(std::string(a[i].text.bytes())).second)
-        d.warning(p.answer.where, fill(tr("{1} is the same as an earlier answer; the pupil "
-                                          "cannot tell their squares apart"),
-                                       {awhat}));
+        d.warning(p.answer.where, {tr_later("{1} is the same as an earlier answer; the pupil "
+                                            "cannot tell their squares apart"),
+                                   {awhat}});
     }
     const std::size_t count = g.pairs.size();
-    if (count != 9 && count != 16 && count != 25)
-      d.warning(g.where, fill(tr("{1} has {2}; the boards use 9, 16 or 25, so the largest "
-                                 "board it offers has squares without a question"),
-                              {label, plural_pairs(count, slide)}));
+    if (count > 0 && count < library::kPairs && count != 9 && count != 16)
+      d.warning(g.where, empty_squares_warning(label, plural_pairs(count, slide), count));
     std::string slide_name;
     if (slide) {
       const SlideSource& s = *g.slide;
       if (!valid_dos_name(s.dos_name)) {
-        d.error(s.picture.where, fill(tr("{1}: the slide's name \"{2}\" must be a DOS name of "
-                                         "up to 8 letters, digits, _ or - followed by .SLG, in "
-                                         "capitals (like FARM.SLG)"),
-                                      {label, s.dos_name}));
+        d.error(s.picture.where, {tr_later("{1}: the slide's name \"{2}\" must be a DOS name of "
+                                           "up to 8 letters, digits, _ or - followed by .SLG, in "
+                                           "capitals (like FARM.SLG)"),
+                                  {label, s.dos_name}});
         ok = false;
       } else if (s.dos_name == "VORUR.SLG") {
         d.error(s.picture.where,
-                fill(tr("{1}: VORUR.SLG is the title picture's name; give the slide another"),
-                     {label}));
+                {tr_later("{1}: VORUR.SLG is the title picture's name; give the slide another"),
+                 {label}});
         ok = false;
       } else {
         auto [it, fresh] = slides.emplace(s.dos_name, SlideUse{&s.picture});
         if (!fresh && !it->second.same_as(s.picture)) {
-          d.error(s.picture.where, fill(tr("{1}: the slide name {2} is already used for "
-                                           "another picture (at {3})"),
-                                        {label, s.dos_name, it->second.source->where.str()}));
+          d.error(s.picture.where, {tr_later("{1}: the slide name {2} is already used for "
+                                             "another picture (at {3})"),
+                                    {label, s.dos_name, it->second.source->where.str()}});
           ok = false;
         }
       }

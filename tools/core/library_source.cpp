@@ -12,6 +12,8 @@
 
 #include "csv_source.h"
 #include "file_system.h"
+#include "host/toml_depth.h"
+#include "library/game_rules.h"
 #include "messages.h"
 #include "pc/text.h"
 #include "text_encoding.h"
@@ -126,16 +128,16 @@ struct Reader {
     for (const auto& [k, v] : t) {
       if (std::find(known.begin(), known.end(), k.str()) != known.end()) continue;
       if (const auto meant = meant_key(k.str(), known))
-        diags.error(where(v), fill(tr("unknown key \"{1}\" in {2}; is it \"{3}\"?"),
-                                   {k.str(), what, std::string(*meant)}));
+        diags.error(where(v), {tr_later("unknown key \"{1}\" in {2}; is it \"{3}\"?"),
+                               {k.str(), what, std::string(*meant)}});
       else
-        diags.error(where(v), fill(tr("unknown key \"{1}\" in {2}"), {k.str(), what}));
+        diags.error(where(v), {tr_later("unknown key \"{1}\" in {2}"), {k.str(), what}});
     }
   }
 
   std::optional<std::string> string_of(const toml::node& n, const std::string& what) {
     if (auto s = n.value<std::string>(); s && n.is_string()) return *s;
-    diags.error(where(n), fill(tr("{1} must be a text between quotes \"...\""), {what}));
+    diags.error(where(n), {tr_later("{1} must be a text between quotes \"...\""), {what}});
     return std::nullopt;
   }
 
@@ -147,10 +149,10 @@ struct Reader {
         std::all_of(text->get().begin(), text->get().end(),
                     [](char c) { return c >= '0' && c <= '9'; }))
       diags.error(where(n),
-                  fill(tr("{1} must be a whole number, written without quotes: {1} = {2}"),
-                       {what, text->get()}));
+                  {tr_later("{1} must be a whole number, written without quotes: {1} = {2}"),
+                   {what, text->get()}});
     else
-      diags.error(where(n), fill(tr("{1} must be a whole number"), {what}));
+      diags.error(where(n), {tr_later("{1} must be a whole number"), {what}});
     return std::nullopt;
   }
 
@@ -164,7 +166,7 @@ struct Reader {
 
   std::optional<bool> bool_of(const toml::node& n, const std::string& what) {
     if (n.is_boolean()) return n.as_boolean()->get();
-    diags.error(where(n), fill(tr("{1} must be true or false"), {what}));
+    diags.error(where(n), {tr_later("{1} must be true or false"), {what}});
     return std::nullopt;
   }
 
@@ -191,7 +193,7 @@ struct Reader {
     const toml::table* t = n.as_table();
     if (!t) {
       diags.error(where(n),
-                  fill(tr("{1} must be a file name or a table with picture = \"...\""), {what}));
+                  {tr_later("{1} must be a file name or a table with picture = \"...\""), {what}});
       return std::nullopt;
     }
     std::vector<std::string_view> known = {"picture",    "image",  "palette", "intensity",
@@ -199,14 +201,14 @@ struct Reader {
     known.insert(known.end(), extra.begin(), extra.end());
     for (const auto& [k, v] : *t) {
       if (std::find(known.begin(), known.end(), k.str()) == known.end())
-        diags.error(where(v), fill(tr("unknown key \"{1}\" in {2}"), {k.str(), what}));
+        diags.error(where(v), {tr_later("unknown key \"{1}\" in {2}"), {k.str(), what}});
     }
     const toml::node* pic = t->get("picture");
     const toml::node* img = t->get("image");
     if ((pic != nullptr) == (img != nullptr)) {
-      diags.error(where(n), fill(tr("{1} needs either picture = \"FILE.png\" or image = "
-                                    "\"FILE\" (a ready screen-image file)"),
-                                 {what}));
+      diags.error(where(n), {tr_later("{1} needs either picture = \"FILE.png\" or image = "
+                                      "\"FILE\" (a ready screen-image file)"),
+                             {what}});
       return std::nullopt;
     }
     if (pic) {
@@ -217,8 +219,9 @@ struct Reader {
     if (const toml::node* v = t->get("palette")) {
       if (auto i = integer_of(*v, "palette")) {
         if (*i != 0 && *i != 1)
-          diags.error(where(*v),
-                      tr("palette must be 0 (green, red, brown) or 1 (cyan, magenta, grey)"));
+          diags.error(
+              where(*v),
+              {tr_later("palette must be 0 (green, red, brown) or 1 (cyan, magenta, grey)"), {}});
         else
           p.palette.set = static_cast<int>(*i);
       }
@@ -227,7 +230,7 @@ struct Reader {
     if (const toml::node* v = t->get("background")) {
       if (auto i = integer_of(*v, "background")) {
         if (*i < 0 || *i > 15)
-          diags.error(where(*v), tr("background must be a CGA colour 0 to 15"));
+          diags.error(where(*v), {tr_later("background must be a CGA colour 0 to 15"), {}});
         else
           p.palette.background = static_cast<int>(*i);
       }
@@ -235,9 +238,9 @@ struct Reader {
     if (const toml::node* v = t->get("dither")) p.dither = bool_of(*v, "dither").value_or(false);
     if (const toml::node* v = t->get("fit")) p.fit = bool_of(*v, "fit").value_or(false);
     if (img && (p.palette.set || p.palette.intensity || p.palette.background || p.dither || p.fit))
-      diags.error(where(n), fill(tr("{1}: palette, dither and fit apply to a PNG picture, not "
-                                    "to a ready image"),
-                                 {what}));
+      diags.error(where(n), {tr_later("{1}: palette, dither and fit apply to a PNG picture, not "
+                                      "to a ready image"),
+                             {what}});
     return p;
   }
 
@@ -253,7 +256,7 @@ struct Reader {
       if (const toml::node* n = t.get(key))
         out = text_of(*n, key);
       else
-        diags.error(where(t), fill(tr("the table needs {1} = \"...\""), {key}));
+        diags.error(where(t), {tr_later("the table needs {1} = \"...\""), {key}});
     };
     auto codes = [&](const char* key, std::optional<SourceText>& out) {
       if (const toml::node* n = t.get(key)) out = text_of(*n, key);
@@ -280,12 +283,12 @@ struct Reader {
         g.number_written = written_value(*n);
       }
     } else {
-      diags.error(g.where, tr("a game needs its number = 1 to 255"));
+      diags.error(g.where, {tr_later("a game needs its number = 1 to 255"), {}});
     }
     if (const toml::node* n = t.get("name")) {
       g.name = text_of(*n, "name");
     } else {
-      diags.error(g.where, tr("a game needs a name"));
+      diags.error(g.where, {tr_later("a game needs a name"), {}});
     }
     if (const toml::node* n = t.get("description")) {
       g.description = text_of(*n, "description");
@@ -300,7 +303,8 @@ struct Reader {
     const toml::node* pairs = t.get("pairs");
     const toml::node* questions = t.get("questions");
     if (slide) {
-      if (pairs) diags.error(where(*pairs), tr("a slide game has questions = [...], not pairs"));
+      if (pairs)
+        diags.error(where(*pairs), {tr_later("a slide game has questions = [...], not pairs"), {}});
       SlideSource s;
       auto pic = picture_of(*slide, tr("the slide"), {"name", "cursor_colour", "line_colour"});
       if (pic) s.picture = *pic;
@@ -312,8 +316,8 @@ struct Reader {
           if (const toml::node* v = st->get(k)) {
             if (auto i = integer_of(*v, k)) {
               if (*i < 0 || *i > 3)
-                diags.error(where(*v), fill(tr("{1} {2} is not a colour of the screen (0 to 3)"),
-                                            {k, std::to_string(*i)}));
+                diags.error(where(*v), {tr_later("{1} {2} is not a colour of the screen (0 to 3)"),
+                                        {k, std::to_string(*i)}});
               else
                 out = static_cast<int>(*i);
             }
@@ -334,16 +338,18 @@ struct Reader {
               g.pairs.push_back({text_of(q, tr("a question")), {}, {}, {}});
           }
         } else {
-          diags.error(where(*questions), tr("questions must be a list of texts"));
+          diags.error(where(*questions), {tr_later("questions must be a list of texts"), {}});
         }
       } else {
-        diags.error(g.where, tr("a slide game needs questions = [...], one for each tile"));
+        diags.error(g.where,
+                    {tr_later("a slide game needs questions = [...], one for each tile"), {}});
       }
     } else {
       if (questions)
         diags.error(where(*questions),
-                    tr("questions = [...] belong to a slide game; a text game has pairs = "
-                       "[[\"question\", \"answer\"], ...]"));
+                    {tr_later("questions = [...] belong to a slide game; a text game has pairs = "
+                              "[[\"question\", \"answer\"], ...]"),
+                     {}});
       if (pairs) {
         if (const toml::array* a = pairs->as_array()) {
           for (const auto& p : *a) {
@@ -353,7 +359,7 @@ struct Reader {
             }
             const toml::array* qa = p.as_array();
             if (!qa || qa->size() != 2) {
-              diags.error(where(p), tr("each pair must be [\"question\", \"answer\"]"));
+              diags.error(where(p), {tr_later("each pair must be [\"question\", \"answer\"]"), {}});
               continue;
             }
             g.pairs.push_back({text_of(*qa->get(0), tr("a question")),
@@ -362,11 +368,13 @@ struct Reader {
                                {}});
           }
         } else {
-          diags.error(where(*pairs), tr("pairs must be a list of [\"question\", \"answer\"]"));
+          diags.error(where(*pairs),
+                      {tr_later("pairs must be a list of [\"question\", \"answer\"]"), {}});
         }
       } else {
-        diags.error(g.where,
-                    tr("a game needs pairs = [[\"question\", \"answer\"], ...] or a slide"));
+        diags.error(
+            g.where,
+            {tr_later("a game needs pairs = [[\"question\", \"answer\"], ...] or a slide"), {}});
       }
     }
     lib.games.push_back(std::move(g));
@@ -382,10 +390,17 @@ struct Reader {
     }
     const DecodedText decoded = decode_text_file(*bytes);
     if (decoded.windows_hebrew)
-      diags.warning({file.string(), 0},
-                    tr("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
-                       "Save it as UTF-8 in the text editor"));
+      diags.warning(
+          {file.string(), 0},
+          {tr_later("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
+                    "Save it as UTF-8 in the text editor"),
+           {}});
     const std::string& text = decoded.utf8;
+    int deep_line = 0;
+    if (const std::string deep = toml_depth_problem(text, deep_line); !deep.empty()) {
+      diags.error({file.string(), deep_line}, deep);
+      return;
+    }
     try {
       root = toml::parse(text, file.string());
     } catch (const toml::parse_error& e) {
@@ -397,7 +412,7 @@ struct Reader {
     auto picture = [&](const char* k, std::optional<PictureSource>& out, const char* what) {
       if (const toml::node* n = root.get(k)) {
         if (out)
-          diags.error(where(*n), fill(tr("a second {1} picture (one was given before)"), {k}));
+          diags.error(where(*n), {tr_later("a second {1} picture (one was given before)"), {k}});
         out = picture_of(*n, what);
       }
     };
@@ -406,14 +421,21 @@ struct Reader {
     if (const toml::node* g = root.get("game")) {
       const toml::array* a = g->as_array();
       if (!a) {
-        diags.error(where(*g), tr("games are written as [[game]] tables"));
+        diags.error(where(*g), {tr_later("games are written as [[game]] tables"), {}});
+        return;
+      }
+      // More games than a library holds are refused before any is read.
+      if (lib.games.size() + a->size() > static_cast<std::size_t>(library::kGameNumbers)) {
+        diags.error({file.string(), 0}, {tr_later("{1} games, more than the {2} a library holds"),
+                                         {std::to_string(lib.games.size() + a->size()),
+                                          std::to_string(library::kGameNumbers)}});
         return;
       }
       for (const auto& e : *a) {
         if (const toml::table* t = e.as_table())
           read_game(*t, lib);
         else
-          diags.error(where(e), tr("games are written as [[game]] tables"));
+          diags.error(where(e), {tr_later("games are written as [[game]] tables"), {}});
       }
     }
   }
@@ -480,11 +502,11 @@ void write_picture_keys(std::ostringstream& o, const PictureSource& p) {
 int game_number_of(const std::string& written, const Where& where, Diagnostics& diags) {
   const auto v = digits_of(written);
   if (!v) {
-    diags.error(where, fill(tr("the game number \"{1}\" is not a whole number"), {written}));
+    diags.error(where, {tr_later("the game number \"{1}\" is not a whole number"), {written}});
     return 0;
   }
   if (*v < 1 || *v > kHighestGame) {
-    diags.error(where, fill(tr("game number {1} is outside 1 to 255"), {written}));
+    diags.error(where, {tr_later("game number {1} is outside 1 to 255"), {written}});
     return 0;
   }
   return static_cast<int>(*v);
@@ -493,16 +515,27 @@ int game_number_of(const std::string& written, const Where& where, Diagnostics& 
 int list_place_of(const std::string& written, const Where& where, Diagnostics& diags) {
   const auto v = digits_of(written);
   if (!v) {
-    diags.error(where, fill(tr("the position \"{1}\" is not a whole number"), {written}));
+    diags.error(where, {tr_later("the position \"{1}\" is not a whole number"), {written}});
     return 0;
   }
   if (*v < 0 || *v > kListRows) {
-    diags.error(where, fill(tr("position {1} is outside 1 to 20 of the list (0, or no position, "
-                               "leaves the game out of the list)"),
-                            {written}));
+    diags.error(where, {tr_later("position {1} is outside 1 to 20 of the list (0, or no position, "
+                                 "leaves the game out of the list)"),
+                        {written}});
     return 0;
   }
   return static_cast<int>(*v);
+}
+
+std::string toml_depth_problem(std::string_view text, int& line) {
+  const host::TomlDepth depth = host::check_toml_depth(text);
+  line = static_cast<int>(depth.line);
+  if (depth.ok()) return {};
+  return depth.fault == host::TomlDepthFault::kLongKey
+             ? fill(tr("a key of more than {1} parts: the file cannot be read"),
+                    {std::to_string(host::kMaxTomlKeyParts)})
+             : fill(tr("tables and lists nested deeper than {1} levels: the file cannot be read"),
+                    {std::to_string(host::kMaxTomlNesting)});
 }
 
 LibrarySource read_library_source(const FileSystem& fs, const std::filesystem::path& source,
@@ -519,7 +552,8 @@ LibrarySource read_library_source(const FileSystem& fs, const std::filesystem::p
     for (const auto& name : fs.list(source))
       if (std::filesystem::path(name).extension() == ".toml") files.push_back(source / name);
     std::sort(files.begin(), files.end());
-    if (files.empty()) diags.error({source.string()}, tr("the folder holds no .toml file"));
+    if (files.empty())
+      diags.error({source.string()}, {tr_later("the folder holds no .toml file"), {}});
   } else if (kind != FileKind::kMissing) {
     if (is_csv(source)) {
       lib.games.push_back(read_csv_game(fs, source, csv, diags));
@@ -527,11 +561,13 @@ LibrarySource read_library_source(const FileSystem& fs, const std::filesystem::p
     }
     files.push_back(source);
   } else {
-    diags.error({source.string()}, tr("no such file or folder"));
+    diags.error({source.string()}, {tr_later("no such file or folder"), {}});
   }
   if (csv.name || csv.description || csv.number || csv.position)
-    diags.error({source.string()}, tr("--name, --description, --number and --position are for "
-                                      "a CSV source; a TOML source gives them itself"));
+    diags.error({source.string()},
+                {tr_later("--name, --description, --number and --position are for "
+                          "a CSV source; a TOML source gives them itself"),
+                 {}});
   for (const auto& f : files) {
     Reader r{fs, f, f.parent_path(), diags};
     r.read(lib);

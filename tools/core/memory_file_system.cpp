@@ -83,6 +83,11 @@ std::optional<std::vector<std::uint8_t>> MemoryFileSystem::read(const std::files
   return *bytes;
 }
 
+std::unique_ptr<FileSystem::Lock> MemoryFileSystem::lock(const std::filesystem::path&,
+                                                         std::string&) {
+  return std::make_unique<Lock>();
+}
+
 LibraryWriteResult MemoryFileSystem::write_library(const std::filesystem::path& dir,
                                                    const LibraryChange& change) {
   LibraryWriteResult result;

@@ -10,20 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/output_path.h"
+
 namespace tools {
-
-namespace {
-
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-}  // namespace
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file,
                                                    std::string& error, std::uintmax_t limit) {
@@ -44,7 +33,7 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
     return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = file.string() + " is " + kind_of(st.st_mode) + ", not a file that can be read";
+    error = file.string() + " is " + host::file_kind(st.st_mode) + ", not a file that can be read";
     return std::nullopt;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > limit) {

@@ -35,6 +35,23 @@ std::optional<std::vector<std::uint8_t>> NativeFileSystem::read(const std::files
   return read_file(file, error, limit);
 }
 
+namespace {
+
+struct NativeLock final : FileSystem::Lock {
+  explicit NativeLock(const std::filesystem::path& dir) : lock(dir) {}
+  LibraryLock lock;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem::Lock> NativeFileSystem::lock(const std::filesystem::path& dir,
+                                                         std::string& error) {
+  auto held = std::make_unique<NativeLock>(dir);
+  if (held->lock.held()) return held;
+  error = held->lock.error();
+  return nullptr;
+}
+
 LibraryWriteResult NativeFileSystem::write_library(const std::filesystem::path& dir,
                                                    const LibraryChange& change) {
   return tools::write_library(dir, change);

@@ -15,6 +15,7 @@ class NativeFileSystem final : public FileSystem {
   std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& file,
                                                 std::string& error,
                                                 std::uintmax_t limit) const override;
+  std::unique_ptr<Lock> lock(const std::filesystem::path& dir, std::string& error) override;
   LibraryWriteResult write_library(const std::filesystem::path& dir,
                                    const LibraryChange& change) override;
   bool write_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,

@@ -22,6 +22,7 @@
 #include "shell/program_main.h"
 #include "source_game.h"
 #include "temp_library.h"
+#include "tool_say.h"
 #include "tool_status.h"
 
 namespace tools {
@@ -40,11 +41,6 @@ constexpr int kQuestionTop = 181;
 constexpr int kScreenRows = 200;
 constexpr int kShownWidth = 640;
 constexpr double kShownRowHeight = 2.4;  // 480 / 200: the monitor's 4:3
-
-int fault(const std::string& m, int status) {
-  std::fprintf(stderr, "%s%s\n", tr("error: "), m.c_str());
-  return status;
-}
 
 bool folder_exists(const std::filesystem::path& file) {
   std::error_code ec;

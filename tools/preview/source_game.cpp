@@ -6,6 +6,7 @@
 #include "game_choice.h"
 #include "messages.h"
 #include "native_file_system.h"
+#include "tool_say.h"
 
 namespace tools {
 
@@ -15,12 +16,12 @@ bool load_source(const std::filesystem::path& source, const CsvGameOptions& csv,
   out.lib = read_library_source(native_files(), source, csv, d);
   apply_csv_defaults(out.lib, csv);
   if (out.lib.games.empty() && !d.has_errors())
-    d.error({source.string()}, tr("the source holds no game"));
+    d.error({source.string()}, {tr_later("the source holds no game"), {}});
   CompileOptions co;
   co.strict = strict;
   co.quiet = true;
   out.compiled = compile_library(native_files(), out.lib, co, d);
-  return d.print_or_refuse(stderr);
+  return print_or_refuse(d);
 }
 
 const CompiledGame* choose_compiled(const SourceGames& games, std::string_view choice,

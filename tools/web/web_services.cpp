@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "hebrew_text.h"
 #include "pc/text.h"
 #include "portable_services.h"
 
@@ -70,24 +71,15 @@ std::string utf8_of(const std::u32string& text) {
   return s;
 }
 
-std::u32string u32_of(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = pc::decode_utf8(utf8, i);
-    out.push_back(c ? *c : U'\uFFFD');
-  }
-  return out;
-}
-
 class JsUnicode final : public UnicodeService {
  public:
   std::u32string normalise(const std::u32string& text, Normal form) const override {
     const JsText out(vorur_js_normalise(utf8_of(text).c_str(), static_cast<int>(form)));
-    return u32_of(out.get());
+    return code_points(out.get());
   }
   std::u32string fold_case(const std::u32string& text) const override {
     const JsText out(vorur_js_fold_case(utf8_of(text).c_str()));
-    return u32_of(out.get());
+    return code_points(out.get());
   }
   Category category(char32_t c) const override {
     return static_cast<Category>(vorur_js_category(static_cast<int>(c)));

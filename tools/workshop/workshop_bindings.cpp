@@ -456,13 +456,19 @@ json deal_cards_of(const Disk& disk, int number, const json& r) {
         tr("a picture game's cards are printed by vorur-make cards; the page prints a "
            "text game's"));
   CardSpec spec;
-  spec.size = r.value("size", 0) == 0 ? pool.board : r.value("size", 0);
   spec.free_centre = r.value("freeCentre", false);
+  const int fills = card_size_filled(pool.board, pool.pairs.size(), spec.free_centre);
+  if (fills == 0)
+    return fault(fill(trn("the game has {1} pair with a question; a card of 3 x 3 needs 9",
+                          "the game has {1} pairs with a question; a card of 3 x 3 needs 9",
+                          static_cast<unsigned long>(pool.pairs.size())),
+                      {std::to_string(pool.pairs.size())}));
+  spec.size = r.value("size", 0) == 0 ? fills : r.value("size", 0);
   const int count = r.value("count", 30);
   const std::uint64_t seed = r.value("seed", std::uint64_t{1});
-  if (spec.size < 3 || spec.size > pool.board)
+  if (spec.size < 3 || spec.size > fills)
     return fault(fill(tr("the game's questions fill a board of {1} x {1} at most"),
-                      {std::to_string(pool.board)}));
+                      {std::to_string(fills)}));
   if (spec.free_centre && spec.size % 2 == 0)
     return fault(tr("a free centre needs a board of odd size"));
   const std::vector<int> look = looks_by_text(pool.answers);
@@ -484,9 +490,9 @@ json deal_cards_of(const Disk& disk, int number, const json& r) {
     sheet.push_back({{"question", pool.questions[static_cast<std::size_t>(k)]},
                      {"answer", pool.answers[static_cast<std::size_t>(k)]}});
   return {{"ok", true},          {"name", logical(disk.catalogue->game(number).entry().name)},
-          {"board", pool.board}, {"size", spec.size},
-          {"seed", seed},        {"cards", cards},
-          {"sheet", sheet}};
+          {"board", pool.board}, {"fills", fills},
+          {"size", spec.size},   {"seed", seed},
+          {"cards", cards},      {"sheet", sheet}};
 }
 
 // A picture the page decoded (RGBA pixels staged as "picture.rgba") turned
