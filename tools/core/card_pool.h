@@ -15,9 +15,12 @@
 namespace tools {
 
 struct CardPool {
-  int board = 0;  // 3, 4 or 5
-  std::vector<std::string> questions,
-      answers;  // board x board entries; answers empty for a picture game
+  int board = 0;  // the player's board: 3, 4 or 5
+  // The pairs that have a question (the board's squares without one stay
+  // empty in the player; the cards leave those pairs out), and where each is
+  // in the game (0 to 24); answers are empty for a picture game.
+  std::vector<std::string> questions, answers;
+  std::vector<std::size_t> pairs;
   bool picture = false;
   std::string slide_name;
 };
