@@ -14,6 +14,7 @@
 #include "host/pointer_map.h"
 #include "host/restart.h"
 #include "host/view_scaling.h"
+#include "host/wake.h"
 #include "host/web_page.h"
 #include "pc/display.h"
 #include "pc/keyboard.h"
@@ -224,7 +225,10 @@ void WebHost::poll_keys(bool wait) {
   present_if_changed();
   if (!wait) {
     if (pc::keyboard_count() == 0) {
-      sleep(kPollMs);
+      // Until the moment the program said its picture next changes; on the
+      // virtual clock (which sleeping does not move) at the page's own pace.
+      const auto deadline = script_ ? std::nullopt : pc::key_test_deadline();
+      sleep(key_test_sleep_ms(deadline, time_of_day_ms(), kPollMs));
       take_events();
     }
     return;

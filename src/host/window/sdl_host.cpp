@@ -15,6 +15,7 @@
 #include "host/report.h"
 #include "host/restart.h"
 #include "host/screenshot_files.h"
+#include "host/wake.h"
 #include "host/window/input.h"
 #include "host/window/picture.h"
 #include "host/window/sdl_sound.h"
@@ -277,11 +278,12 @@ void SdlHost::poll_keys(bool wait) {
   present_if_changed();
   if (!wait) {
     // The program polls in a loop: each empty test sleeps until an event
-    // comes, or at most to the next poll tick. What the program redraws while
-    // it polls (the time bar) changes once a second at most, so twenty ticks
-    // a second show it in time; blink phases still wake the window as due.
+    // comes, or until the moment the program said its picture next changes
+    // (the time bar's next column); a wait that says nothing is looked at
+    // twenty times a second. Blink phases still wake the window as due.
     sound_idle(sound_);
-    pump(idle_timeout(ms_to_next_poll()));
+    pump(idle_timeout(
+        key_test_sleep_ms(pc::key_test_deadline(), time_of_day_ms(), ms_to_next_poll())));
     return;
   }
   while (pc::keyboard_count() == 0) {
