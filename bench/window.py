@@ -303,11 +303,12 @@ def main():
             if isinstance(vals[0], str):
                 print(f"  {n:<28} {', '.join(sorted(set(vals)))}")
                 continue
-            shown = "  ".join(f"{v:.2f}" for v in vals)
+            d = 3 if n.endswith("(%)") else 2  # a goal of 0.01 % wants the third
+            shown = "  ".join(f"{v:.{d}f}" for v in vals)
             base = [run[n] for run in floor[r] if n in run]
-            beside = f"{statistics.median(base):9.2f}" if base else ""
-            spread = f"{min(vals):.2f}-{max(vals):.2f}"
-            print(f"  {n:<28} {statistics.median(vals):9.2f} {spread:>15}   {beside:>16}   [{shown}]")
+            beside = f"{statistics.median(base):9.{d}f}" if base else ""
+            spread = f"{min(vals):.{d}f}-{max(vals):.{d}f}"
+            print(f"  {n:<28} {statistics.median(vals):9.{d}f} {spread:>15}   {beside:>16}   [{shown}]")
 
 
 if __name__ == "__main__":
