@@ -47,8 +47,6 @@ void WindowInput::open(bool system_keyboard, bool mouse, bool report_keys,
   mouse_ = mouse;
   report_keys_ = report_keys;
   screen_point_ = std::move(screen_point);
-  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   pointer_moved_at_ = SDL_GetTicks64();
 }
 
@@ -174,7 +172,11 @@ void WindowInput::show_pointer(bool on) {
 // A hand over the places where a click does something, the arrow elsewhere.
 void WindowInput::update_pointer_shape() {
   const bool over_target = mouse_ && pointer_over_target(targets_);
-  SDL_Cursor* want = over_target ? hand_ : arrow_;
+  // Made when first shown, not at the start: loading the desktop's cursor
+  // theme would delay the first picture.
+  SDL_Cursor*& want = over_target ? hand_ : arrow_;
+  if (want == nullptr)
+    want = SDL_CreateSystemCursor(over_target ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
   if (want != nullptr && want != cursor_now_) {
     SDL_SetCursor(want);
     cursor_now_ = want;

@@ -48,9 +48,9 @@ bool WindowPicture::open(SDL_Window* window, RendererChoice choice, bool report_
   SDL_RendererInfo info{};
   if (report_ && SDL_GetRendererInfo(renderer_, &info) == 0)
     report(std::string("renderer ") + info.name);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  // No black frame first: the program's first picture follows within a
+  // millisecond, and the first present of a window is its dearest (the
+  // window's framebuffer is made).
   return true;
 }
 

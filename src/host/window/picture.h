@@ -28,9 +28,9 @@ class WindowPicture {
   WindowPicture() = default;
   ~WindowPicture();
 
-  // Makes the renderer and clears the window; false when no renderer can be
-  // had. report_first: the first frame's and picture's moments on standard
-  // error (VORUR_REPORT_FIRST_FRAME); report_frames: every frame's too.
+  // Makes the renderer; false when no renderer can be had. Nothing is shown
+  // before the first present_if_changed. report_first: the first frame's and picture's moments on
+  // standard error (VORUR_REPORT_FIRST_FRAME); report_frames: every frame's too.
   bool open(SDL_Window* window, RendererChoice choice, bool report_first, bool report_frames);
 
   // A window event: the next frame is drawn whatever the state, the drawing
