@@ -173,3 +173,28 @@ INSTANTIATE_TEST_SUITE_P(Boards, Wake,
                          [](const ::testing::TestParamInfo<WakeCase>& i) { return i.param.name; });
 
 }  // namespace
+
+namespace {
+
+struct SleepCase {
+  std::optional<std::uint32_t> deadline;
+  std::uint32_t now_ms;
+  int expected;
+};
+
+TEST(KeyTestSleep, ToTheDeadlineOrAtTheHostsPace) {
+  constexpr int kLook = 37;
+  const SleepCase cases[] = {
+      {std::nullopt, 36'000'000, kLook},                      // no deadline: the host's pace
+      {pc::kNoDeadline, 36'000'000, host::kSleepUntilInput},  // only input changes it
+      {36'001'500, 36'000'000, 1'500},
+      {36'000'000, 36'000'000, 0},
+      {200, 86'399'900, 300},       // across midnight
+      {36'000'000, 36'000'001, 0},  // passed a moment ago: now, not tomorrow
+  };
+  for (const SleepCase& c : cases)
+    EXPECT_EQ(host::key_test_sleep_ms(c.deadline, c.now_ms, kLook), c.expected)
+        << "deadline " << c.deadline.value_or(0) << " at " << c.now_ms;
+}
+
+}  // namespace
