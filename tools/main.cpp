@@ -187,6 +187,17 @@ int run_tool(int argc, char** argv) {
       ->required()
       ->check(tools::existing_folder());
 
+  tools::ShelfOptions shelf;
+  auto* s = app.add_subcommand(
+      "shelf", tr("put game disks on the web page's shelf in a served folder (SITE/disks/, listed "
+                  "in SITE/disks/shelf.json); a disk's shown name and description come from "
+                  "NAME.toml beside its folder"));
+  s->add_option("DISK", shelf.disks, tr("a game disk's folder; its name is the disk's in links"))
+      ->required()
+      ->check(tools::existing_folder());
+  s->add_option("-o,--out", shelf.site, tr("the served folder of the web page"))->required();
+  s->add_flag("--no-sample", shelf.no_sample, tr("leave the sample games off the shelf"));
+
   tools::CardsOptions cards;
   std::string paper = "a4";
   auto* k = app.add_subcommand(
@@ -261,6 +272,7 @@ int run_tool(int argc, char** argv) {
     }
     if (d->parsed()) return tools::run_dump(dump);
     if (c->parsed()) return tools::run_check(check_dir);
+    if (s->parsed()) return tools::run_shelf(shelf);
     if (k->parsed()) {
       cards.paper = paper == "letter" ? tools::Paper::letter : tools::Paper::a4;
       return tools::run_cards(cards);
