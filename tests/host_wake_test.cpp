@@ -4,7 +4,8 @@
 // twenty times a second and once sleeping to the deadline the program's
 // clock gives. Both must show the same pictures at the same moments (the
 // deadline's at the moment the program's reading changes, the ticks' up to
-// one tick later), the deadline's with a wake for each change and no more.
+// one tick later), the deadline's with a wake for each change and at most
+// one a second between (the time of day may jump).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -163,11 +164,12 @@ TEST_P(Wake, TheDeadlineShowsWhatTheTicksShowAtTheSameMoments) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, Wake,
                          ::testing::Values(
-                             // 180 s, a column every 3 s: 60 steps, and the keys.
-                             WakeCase{"BarToTheLimit", "10:00:00", 4, 1, 70},
-                             WakeCase{"BarAcrossMidnight", "23:59:01.400", 3, 1, 70},
-                             // No bar: the limit alone.
-                             WakeCase{"LargestBoardToTheLimit", "10:00:00", 5, 1, 10},
+                             // 180 s, a column every 3 s: 60 steps, a look each second
+                             // between, and the keys (the ticks: 3,600).
+                             WakeCase{"BarToTheLimit", "10:00:00", 4, 1, 200},
+                             WakeCase{"BarAcrossMidnight", "23:59:01.400", 3, 1, 200},
+                             // No bar: the limit alone, a look each second.
+                             WakeCase{"LargestBoardToTheLimit", "10:00:00", 5, 1, 200},
                              // No limit: only the keys wake it.
                              WakeCase{"NoLimit", "10:00:00", 4, 6, 10}),
                          [](const ::testing::TestParamInfo<WakeCase>& i) { return i.param.name; });
@@ -187,7 +189,9 @@ TEST(KeyTestSleep, ToTheDeadlineOrAtTheHostsPace) {
   const SleepCase cases[] = {
       {std::nullopt, 36'000'000, kLook},                      // no deadline: the host's pace
       {pc::kNoDeadline, 36'000'000, host::kSleepUntilInput},  // only input changes it
-      {36'001'500, 36'000'000, 1'500},
+      {36'000'900, 36'000'000, 900},
+      {36'001'500, 36'000'000, host::kLongestDeadlineSleepMs},  // the clock may jump meanwhile
+      {39'600'000, 36'000'000, host::kLongestDeadlineSleepMs},
       {36'000'000, 36'000'000, 0},
       {200, 86'399'900, 300},       // across midnight
       {36'000'000, 36'000'001, 0},  // passed a moment ago: now, not tomorrow

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/wake.h"
 
+#include <algorithm>
+
 #include "host/script_player.h"
 #include "pc/keyboard.h"
 
@@ -13,7 +15,8 @@ int key_test_sleep_ms(std::optional<std::uint32_t> deadline, std::uint32_t time_
   // Across midnight the deadline reads below the time now; more than half a
   // day ahead is a deadline just passed.
   const std::uint32_t ahead = (*deadline % kDayMs + kDayMs - time_of_day_ms % kDayMs) % kDayMs;
-  return ahead > kDayMs / 2 ? 0 : static_cast<int>(ahead);
+  if (ahead > kDayMs / 2) return 0;
+  return static_cast<int>(std::min<std::uint32_t>(ahead, kLongestDeadlineSleepMs));
 }
 
 }  // namespace host
