@@ -143,7 +143,8 @@ def main():
     site = os.path.join(args.web, "site")
 
     program = ["vorur.wasm", "vorur.js", "vorur.data"]
-    page = program + ["index.html", "page.js", "zip.js", "style.css", "sw.js"]
+    # Every file the site holds: what a first visit with the service worker fetches.
+    page = program + sorted(f for f in os.listdir(site) if f not in program)
     sizes = {f: gz(os.path.join(site, f)) for f in page}
     print("%-22s %.1f KB   (%s)" % ("size, gzipped", sum(sizes[f] for f in program) / 1024,
                                    " ".join("%s %.1f" % (f, sizes[f] / 1024) for f in program)))
