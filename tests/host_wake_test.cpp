@@ -5,7 +5,7 @@
 // clock gives. Both must show the same pictures at the same moments (the
 // deadline's at the moment the program's reading changes, the ticks' up to
 // one tick later), the deadline's with a wake for each change and at most
-// one a second between (the time of day may jump).
+// one each ten seconds between (the time of day may jump).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -164,12 +164,12 @@ TEST_P(Wake, TheDeadlineShowsWhatTheTicksShowAtTheSameMoments) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, Wake,
                          ::testing::Values(
-                             // 180 s, a column every 3 s: 60 steps, a look each second
-                             // between, and the keys (the ticks: 3,600).
-                             WakeCase{"BarToTheLimit", "10:00:00", 4, 1, 200},
-                             WakeCase{"BarAcrossMidnight", "23:59:01.400", 3, 1, 200},
-                             // No bar: the limit alone, a look each second.
-                             WakeCase{"LargestBoardToTheLimit", "10:00:00", 5, 1, 200},
+                             // 180 s, a column every 3 s: 60 steps, and the keys (the
+                             // ticks: 3,600).
+                             WakeCase{"BarToTheLimit", "10:00:00", 4, 1, 70},
+                             WakeCase{"BarAcrossMidnight", "23:59:01.400", 3, 1, 70},
+                             // No bar: the limit alone, a look each ten seconds.
+                             WakeCase{"LargestBoardToTheLimit", "10:00:00", 5, 1, 25},
                              // No limit: only the keys wake it.
                              WakeCase{"NoLimit", "10:00:00", 4, 6, 10}),
                          [](const ::testing::TestParamInfo<WakeCase>& i) { return i.param.name; });
@@ -190,7 +190,8 @@ TEST(KeyTestSleep, ToTheDeadlineOrAtTheHostsPace) {
       {std::nullopt, 36'000'000, kLook},                      // no deadline: the host's pace
       {pc::kNoDeadline, 36'000'000, host::kSleepUntilInput},  // only input changes it
       {36'000'900, 36'000'000, 900},
-      {36'001'500, 36'000'000, host::kLongestDeadlineSleepMs},  // the clock may jump meanwhile
+      {36'001'500, 36'000'000, 1'500},
+      {36'010'001, 36'000'000, host::kLongestDeadlineSleepMs},  // the clock may jump meanwhile
       {39'600'000, 36'000'000, host::kLongestDeadlineSleepMs},
       {36'000'000, 36'000'000, 0},
       {200, 86'399'900, 300},       // across midnight

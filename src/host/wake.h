@@ -10,13 +10,13 @@
 namespace host {
 
 inline constexpr int kSleepUntilInput = -1;
-inline constexpr int kLongestDeadlineSleepMs = 1000;
+inline constexpr int kLongestDeadlineSleepMs = 10'000;
 
 // Milliseconds to sleep in a key test (kSleepUntilInput: until input): to
 // the deadline the program gave for it (pc::key_test_deadline, a time of
 // day, or pc::kNoDeadline), else ms_to_next_look, the host's own pace. A
 // deadline passed already (the clock read it a moment ago) is now; one
-// further than a second is looked at again after a second, since the time of
+// further than ten seconds is looked at again after ten, since the time of
 // day can jump (the clock set, summer time) without the program's deadline.
 int key_test_sleep_ms(std::optional<std::uint32_t> deadline, std::uint32_t time_of_day_ms,
                       int ms_to_next_look);
