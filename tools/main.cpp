@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "card_pages.h"
 #include "commands.h"
@@ -247,6 +248,10 @@ int run_tool(int argc, char** argv) {
     std::fputs(unknown.c_str(), stderr);
     return tools::kStatusUsage;
   }
+  if (const std::string empty = tools::empty_option_value(app, args); !empty.empty()) {
+    std::fputs(empty.c_str(), stderr);
+    return tools::kStatusUsage;
+  }
   std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
   try {
     app.parse(args);
@@ -277,6 +282,12 @@ int run_tool(int argc, char** argv) {
       cards.paper = paper == "letter" ? tools::Paper::letter : tools::Paper::a4;
       return tools::run_cards(cards);
     }
+  } catch (const std::bad_alloc&) {
+    // The input asks for more memory than the machine gives: said as such,
+    // never as the library's name for it.
+    std::fprintf(stderr, "%s%s\n", tr("error: "),
+                 tr("not enough memory for this input; nothing was written"));
+    return tools::kStatusInputFaults;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s%s\n", tr("error: "), e.what());
     return tools::kStatusInputFaults;

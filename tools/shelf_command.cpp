@@ -17,6 +17,7 @@
 #include "check_library.h"
 #include "commands.h"
 #include "files.h"
+#include "library_source.h"
 #include "messages.h"
 
 namespace tools {
@@ -53,8 +54,17 @@ ShownName shown_name(const fs::path& disk, const std::string& folder) {
   const fs::path about = disk.parent_path() / (folder + ".toml");
   std::error_code ec;
   if (!fs::is_regular_file(about, ec)) return shown;
+  std::string error;
+  const auto bytes = read_file(about, error);
+  const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  int line = 0;
+  if (const std::string deep = bytes ? toml_depth_problem(text, line) : error; !deep.empty()) {
+    std::fprintf(stderr, "%s%s\n", tr("warning: "),
+                 (bytes ? Where{about.string(), line}.str() + ": " + deep : deep).c_str());
+    return shown;
+  }
   try {
-    const toml::table t = toml::parse_file(about.string());
+    const toml::table t = toml::parse(text, about.string());
     if (auto n = t["name"].value<std::string>(); n && !n->empty()) shown.name = *n;
     if (auto d = t["description"].value<std::string>()) shown.description = *d;
   } catch (const toml::parse_error& e) {
