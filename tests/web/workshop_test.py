@@ -250,6 +250,46 @@ class WorkshopTest(unittest.TestCase):
         return pt.wait_for("var s = VorurWorkshop.stats; return !s.busy && s.previewed > %d && s.previewed"
                            % after, "a new preview")
 
+    def game_button(self, number, label):
+        buttons = driver().find_elements(By.CSS_SELECTOR, '#workshop li[data-number="%d"] button' % number)
+        [b for b in buttons if b.text == label or b.get_attribute("aria-label") == label][0].click()
+
+    def listed(self):
+        return [(g["number"], g["row"], g["name"], g["description"]) for g in workshop()["games"]]
+
+    def test_the_lists_edits_are_vorur_make_move_rename_and_remove(self):
+        open_room()
+        self.open_zip_disk(pt.GAMES, "edits")
+        native = os.path.join(WORK, "native-edits")
+        shutil.copytree(pt.GAMES, native)
+        make = lambda *a: self.assertEqual(run([pt.VORUR_MAKE] + list(a)).returncode, 0, a)
+
+        def after(what):
+            before = json.dumps(self.listed())
+            what()
+            pt.wait_for("return JSON.stringify(vorurState.workshop.games.map(function (g) {"
+                        " return [g.number, g.row, g.name, g.description]; })) !== %s"
+                        % json.dumps(before), "the list changed")
+
+        after(lambda: self.game_button(3, "Up"))
+        make("move", native, "3", "2")
+        after(lambda: self.game_button(1, "Make dormant"))
+        make("move", native, "1", "0")
+        self.assertEqual([g for g in self.listed() if g[1] == 0][0][0], 1)
+        after(lambda: self.game_button(1, "List again"))
+        make("move", native, "1", "5")
+        self.game_button(2, "Rename")
+        insert_text(driver().find_element(By.CSS_SELECTOR, ".ws-rename-name"), "שֵׁם חָדָש")
+        insert_text(driver().find_element(By.CSS_SELECTOR, ".ws-rename-about"), "תיאור")
+        after(lambda: driver().find_element(By.CSS_SELECTOR, ".ws-rename-save").click())
+        make("rename", native, "2", "שֵׁם חָדָש", "--description", "תיאור")
+        driver().execute_script("window.confirm = function () { return true; }")
+        after(lambda: self.game_button(4, "Remove"))
+        make("remove", native, "4")
+        driver().find_element(By.ID, "ws-download").click()
+        page_files = unzip(downloaded("edits.zip"))
+        self.assertEqual(page_files, files_of(native))
+
     def test_try_it_plays_the_disk_in_memory_and_leaving_asks_first(self):
         open_room()
         self.open_zip_disk(pt.GAMES, "try")

@@ -115,8 +115,8 @@ var VorurWorkshop = (function () {
     ]);
     var form = el("section", { id: "ws-form", class: "ws-panel", hidden: "", "aria-labelledby": "ws-form-title" });
     form.appendChild(el("h3", { id: "ws-form-title", text: tl("The game") }));
-    form.appendChild(field("ws-name", "Name", NAME_LIMIT));
-    form.appendChild(field("ws-description", "Description", NAME_LIMIT));
+    form.appendChild(field("ws-name", tl("Name"), NAME_LIMIT));
+    form.appendChild(field("ws-description", tl("Description"), NAME_LIMIT));
     form.appendChild(el("div", { id: "ws-name-problems", class: "ws-problems" }));
     var palette = el("div", { id: "ws-palette", role: "toolbar", "aria-label": tl("Vowel points") });
     MARKS.forEach(function (m) {
@@ -267,6 +267,7 @@ var VorurWorkshop = (function () {
       }
       add(tl("Edit"), function () { loadGame(g.number); });
       add(tl("Cards"), function () { showCards(g); });
+      add(tl("Rename"), function () { renameInPlace(li, g); });
       if (g.row) {
         add("▲", function () { move(g.number, g.row - 1); }, tl("Up"));
         add("▼", function () { move(g.number, g.row + 1); }, tl("Down"));
@@ -292,6 +293,23 @@ var VorurWorkshop = (function () {
     });
     $("ws-save-folder").hidden = !disk.handle;
     return true;
+  }
+  // The name and description edited in the list: only the catalogue changes.
+  function renameInPlace(li, g) {
+    var name = el("input", { type: "text", dir: "rtl", lang: "he", class: "ws-rename-name", "aria-label": tl("Name") });
+    var about = el("input", { type: "text", dir: "rtl", lang: "he", class: "ws-rename-about", "aria-label": tl("Description") });
+    name.value = g.name;
+    about.value = g.description;
+    var problems = el("span", { class: "ws-problems" });
+    var save = el("button", { type: "button", class: "ws-rename-save", text: tl("Save the name"), on: { click: function () {
+      ask({ op: "rename", number: g.number, name: name.value, description: about.value }).then(function (r) {
+        if (!r.answer.ok) { problems.textContent = r.answer.error || problemsText(r.answer.diagnostics); return; }
+        showDisk(r.answer);
+      });
+    } } });
+    li.textContent = "";
+    [name, about, save, problems].forEach(function (e) { li.appendChild(e); });
+    name.focus();
   }
   function refresh() { return ask({ op: "list" }).then(function (r) { showDisk(r.answer); }); }
   function move(number, row) {
