@@ -488,6 +488,34 @@ class WorkshopTest(unittest.TestCase):
             notes = workshop()["picture"]["notes"]
             self.assertEqual(bool(notes), bool(fit))
 
+    def test_a_picture_game_made_in_the_page_is_what_vorur_make_add_makes(self):
+        open_room()
+        self.open_zip_disk(pt.GAMES, "pictures")
+        questions = ["רִבּוּעַ %d" % n for n in range(1, 10)]
+        self.type_game("צורות", "מה בתמונה?", [(q, "") for q in questions])
+        give_file("ws-picture-file", os.path.join(HERE, "core", "tiles.png"))
+        pt.wait_for("return VorurWorkshop.stats.pictureFile", "the converted picture")
+        driver().find_element(By.ID, "ws-use-slide").click()
+        count = self.previewed(0)
+        self.assertTrue(count)
+        driver().find_element(By.ID, "ws-put").click()
+        pt.wait_for("return vorurState.workshop.changed && vorurState.workshop.games.length === 6",
+                    "the picture game on the disk")
+        driver().find_element(By.ID, "ws-download").click()
+        page_files = unzip(downloaded("pictures.zip"))
+        native = os.path.join(WORK, "native-pictures")
+        shutil.copytree(pt.GAMES, native)
+        shutil.copy(os.path.join(HERE, "core", "tiles.png"), os.path.join(WORK, "tiles.png"))
+        source = os.path.join(WORK, "shapes.toml")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('[[game]]\nnumber = 6\nname = "צורות"\ndescription = "מה בתמונה?"\n'
+                    "questions = [%s]\n\n[game.slide]\npicture = \"tiles.png\"\n"
+                    'name = "SLIDE6.SLG"\n' % ", ".join('"%s"' % q for q in questions))
+        r = run([pt.VORUR_MAKE, "add", source, native])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("SLIDE6.SLG", page_files)
+        self.assertEqual(page_files, files_of(native))
+
     def test_cards_printed_from_the_page_are_vorur_make_cards_of_the_same_seed(self):
         open_room()
         games = self.open_zip_disk(pt.GAMES, "cards")

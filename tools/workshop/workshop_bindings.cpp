@@ -55,6 +55,10 @@ constexpr const char* kImportDir = "import";
 constexpr const char* kPreviewDir = "/preview";
 // The form's game as the CSV file that vorur-make add would be given.
 constexpr const char* kFormFile = "form.csv";
+// A picture game's form as the TOML source vorur-make add would be given,
+// and its slide (the screen image of its picture) beside it.
+constexpr const char* kFormToml = "form.toml";
+constexpr const char* kSlideFile = "slide.SLG";
 // Where a form's fields lie, for the diagnostics beside them: the name, the
 // description, then row k (1..25) at kFirstRowLine + k - 1.
 constexpr int kNameLine = 1;
@@ -229,9 +233,18 @@ GameSource form_game(const json& form, int number) {
   g.position = 1;
   g.where = {"", 0};
   const json rows = form.value("rows", json::array());
+  const bool slide = form.contains("slide") && form["slide"].is_object();
+  if (slide) {
+    SlideSource s;
+    s.picture.image = std::filesystem::path(kImportDir) / kSlideFile;
+    s.picture.where = {"", kDescriptionLine};
+    s.dos_name = form["slide"].value("name", std::string());
+    if (s.dos_name.empty()) s.dos_name = "SLIDE" + std::to_string(g.number) + ".SLG";
+    g.slide = s;
+  }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string q = rows[i].value("question", std::string());
-    const std::string a = rows[i].value("answer", std::string());
+    const std::string a = slide ? std::string() : rows[i].value("answer", std::string());
     if (q.empty() && a.empty()) continue;
     const int line = kFirstRowLine + static_cast<int>(i);
     PairSource p;
@@ -308,34 +321,67 @@ json edit_answer(bool done, const Diagnostics& d, const std::optional<Message>& 
 json save_game(const json& form, int number) {
   Workshop& w = workshop();
   MemoryFileSystem edited = w.files;
-  const GameSource game = form_game(form, number);
-  edited.add_file(std::string(kImportDir) + "/" + kFormFile, [&] {
+  const bool picture_game = form.contains("slide") && form["slide"].is_object();
+  // A new picture game takes the number add would give it, so that its
+  // slide's name follows that number.
+  int own_number = number;
+  if (picture_game && number == 0) {
+    const Disk disk = current_disk();
+    for (int n = 1; n <= library::kGameNumbers && own_number == 0 && disk.catalogue; ++n)
+      if (!disk.catalogue->in_use(n) &&
+          !disk.entry_named(std::string(library::game_file_name(n).bytes())))
+        own_number = n;
+  }
+  GameSource game = form_game(form, own_number);
+  std::string source_name = kFormFile;
+  if (picture_game) {
+    game.slide->picture.image = kSlideFile;
+    LibrarySource lib;
+    lib.games.push_back(game);
+    const std::string toml = library_source_toml(lib);
+    source_name = kFormToml;
+    edited.add_file(std::string(kImportDir) + "/" + kFormToml,
+                    std::vector<std::uint8_t>(toml.begin(), toml.end()));
+  } else {
     const std::string csv = csv_of_game(game);
-    return std::vector<std::uint8_t>(csv.begin(), csv.end());
-  }());
+    edited.add_file(std::string(kImportDir) + "/" + kFormFile,
+                    std::vector<std::uint8_t>(csv.begin(), csv.end()));
+  }
   AddRequest request;
-  request.source = std::filesystem::path(kImportDir) / kFormFile;
+  request.source = std::filesystem::path(kImportDir) / source_name;
   request.disk = kDiskDir;
-  request.csv.name = game.name.utf8;
-  request.csv.description = game.description.utf8;
+  if (!picture_game) {
+    request.csv.name = game.name.utf8;
+    request.csv.description = game.description.utf8;
+  }
+  int row = 0;
   if (number != 0) {
     const Disk disk = current_disk();
-    const int row = disk.catalogue ? list_row_of(*disk.catalogue, number) : 0;
+    row = disk.catalogue ? list_row_of(*disk.catalogue, number) : 0;
     const EditResult removed = remove_from_disk(edited, kDiskDir, std::to_string(number));
     if (removed.outcome != EditResult::Outcome::kDone)
       return edit_answer(false, removed.diagnostics, removed.message, removed.written,
                          removed.outcome == EditResult::Outcome::kNoCatalogue);
-    request.csv.number = std::to_string(number);
-    request.csv.position = std::to_string(row);
+    if (picture_game) {
+      request.dormant = row == 0;
+    } else {
+      request.csv.number = std::to_string(number);
+      request.csv.position = std::to_string(row);
+    }
   }
   const AddResult added = add_to_disk(edited, request);
   if (added.outcome != AddResult::Outcome::kAdded)
     return edit_answer(false, added.diagnostics, std::nullopt, added.written,
                        added.outcome == AddResult::Outcome::kNoCatalogue);
-  edited.write_library(kImportDir, {{}, {kFormFile}, false});
+  const int added_number = added.added.empty() ? 0 : added.added.front().number;
+  if (picture_game && number != 0 && added_number == number) {
+    // A TOML game takes the list's next place: an edited one goes back to its row.
+    if (row != 0) move_on_disk(edited, kDiskDir, std::to_string(number), row);
+  }
+  edited.write_library(kImportDir, {{}, {kFormFile, kFormToml}, false});
   w.files = std::move(edited);
   json answer = edit_answer(true, added.diagnostics, std::nullopt, added.written, false);
-  answer["number"] = added.added.empty() ? 0 : added.added.front().number;
+  answer["number"] = added_number;
   return answer;
 }
 
@@ -571,6 +617,25 @@ json convert_picture_of(const json& r) {
           {"size", file.size()}};
 }
 
+// The last picture converted: the slide of the game in the form, or the
+// disk's title or splash picture (the disk's own file of that name replaced).
+json use_picture(const std::string& as) {
+  Workshop& w = workshop();
+  const auto* picture = w.files.file("picture/picture");
+  if (!picture) return fault(tr("it is not a picture the page can read"));
+  if (as == "slide") {
+    w.files.add_file(std::string(kImportDir) + "/" + kSlideFile, *picture);
+    return {{"ok", true}};
+  }
+  const Disk disk = current_disk();
+  const char* name = as == "splash" ? library::kSplashFileName : library::kTitleFileName;
+  LibraryChange change;
+  change.write.push_back({disk.entry_named(name).value_or(name), *picture});
+  const LibraryWriteResult written = w.files.write_library(kDiskDir, change);
+  if (!written.written()) return fault(written.message);
+  return disk_answer(current_disk());
+}
+
 json handle(const json& r) {
   const std::string op = r.value("op", std::string());
   Workshop& w = workshop();
@@ -593,12 +658,29 @@ json handle(const json& r) {
     return {{"ok", true}};
   }
   if (op == "save-game") return save_game(r.at("form"), r.value("number", 0));
+  if (op == "use-picture") return use_picture(r.value("as", std::string()));
   Disk disk = current_disk();
   std::string error;
   if (!readable(disk, error)) return fault(error);
   const int number = r.value("number", 0);
   if (!known_game(disk, number, error)) return fault(error);
-  if (op == "game") return {{"ok", true}, {"form", game_form(disk, number)}};
+  if (op == "game") {
+    json form = game_form(disk, number);
+    // A picture game's slide is the one its form previews and saves.
+    const std::string slide = form.value("slide", std::string());
+    if (!slide.empty()) {
+      const auto there = disk.entry_named(slide);
+      std::string e;
+      const auto bytes =
+          there ? w.files.read(std::filesystem::path(kDiskDir) / *there, e, kLargestInputBytes)
+                : std::nullopt;
+      if (bytes) w.files.add_file(std::string(kImportDir) + "/" + kSlideFile, *bytes);
+      form["slide"] = {{"name", slide}};
+    } else {
+      form.erase("slide");
+    }
+    return {{"ok", true}, {"form", form}};
+  }
   if (op == "cards") return deal_cards_of(disk, number, r);
   const std::string choice = std::to_string(number);
   EditResult e;

@@ -171,6 +171,11 @@ var VorurWorkshop = (function () {
       ]),
       el("p", { id: "ws-picture-note" }),
       el("ul", { id: "ws-picture-merged" }),
+      el("div", { class: "ws-bar" }, [
+        button("ws-use-slide", tl("The slide of the game in the form"), function () { usePicture("slide"); }),
+        button("ws-use-title", tl("The disk's title picture"), function () { usePicture("title"); }),
+        button("ws-use-splash", tl("The disk's opening picture"), function () { usePicture("splash"); }),
+      ]),
     ]);
     root.appendChild(el("div", { class: "ws-main" }, [list, form, preview, cards, picture]));
     document.body.appendChild(el("div", { id: "ws-print", "aria-hidden": "true" }));
@@ -409,8 +414,10 @@ var VorurWorkshop = (function () {
   function formValue() {
     var rows = [];
     for (var i = 1; i <= ROWS; i++) rows.push({ question: $("ws-q" + i).value, answer: $("ws-a" + i).value });
-    return { name: $("ws-name").value, description: $("ws-description").value, rows: rows,
-             number: editing ? editing.number : 0 };
+    var form = { name: $("ws-name").value, description: $("ws-description").value, rows: rows,
+                 number: editing ? editing.number : 0 };
+    if (editing && editing.slide) form.slide = editing.slide;
+    return form;
   }
   function fill(form) {
     $("ws-name").value = form.name || "";
@@ -423,7 +430,8 @@ var VorurWorkshop = (function () {
   }
   function edit(form) {
     if (!disk) { say(t("Open a disk first, or start a new one")); return; }
-    editing = { number: form && form.number ? form.number : 0 };
+    editing = { number: form && form.number ? form.number : 0, slide: form && form.slide ? form.slide : null };
+    $("ws-form").classList.toggle("picture-game", !!editing.slide);
     fill(form || {});
     showForm(true);
     $("ws-name").focus();
@@ -770,6 +778,26 @@ var VorurWorkshop = (function () {
       page.state.workshop = Object.assign(page.state.workshop || {}, { picture: a });
       stats.pictureFile = r.picture;
       return { answer: a, file: r.picture };
+    });
+  }
+
+  // The picture converted last, as the slide of the game in the form (a
+  // picture game: its questions answer its tiles) or the disk's title or
+  // opening picture.
+  function usePicture(as) {
+    if (!picture) { say(t("Choose a picture first")); return; }
+    if (as === "slide" && (!editing || $("ws-form").hidden)) { say(t("Open a game in the form first")); return; }
+    ask({ op: "use-picture", as: as }).then(function (r) {
+      if (!r.answer.ok) { say(r.answer.error); return; }
+      if (as === "slide") {
+        editing.slide = editing.slide || { name: "" };
+        $("ws-form").classList.add("picture-game");
+        changedForm();
+        say(t("The picture is the game's slide: each question answers its tile"), true);
+      } else {
+        showDisk(r.answer);
+        say(t("The picture is on the disk (not saved yet)"), true);
+      }
     });
   }
 
