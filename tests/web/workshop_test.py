@@ -148,12 +148,16 @@ def canvas_image(canvas_id):
     return Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB")
 
 
+def write_csv(path, pairs):
+    with open(path, "w", encoding="utf-8") as f:
+        for q, a in pairs:
+            f.write('"%s","%s"\n' % (q, a))
+
+
 def csv_library(pairs, name, about, folder):
     """The library vorur-make build makes of a CSV game (number 1, place 1)."""
     csv = os.path.join(WORK, "game.csv")
-    with open(csv, "w", encoding="utf-8") as f:
-        for q, a in pairs:
-            f.write('"%s","%s"\n' % (q, a))
+    write_csv(csv, pairs)
     shutil.rmtree(folder, ignore_errors=True)
     r = run([pt.VORUR_MAKE, "build", csv, "-o", folder, "--name", name, "--description", about])
     assert r.returncode == 0, r.stderr
@@ -218,9 +222,7 @@ class WorkshopTest(unittest.TestCase):
         native = os.path.join(WORK, "native")
         shutil.copytree(pt.GAMES, native)
         csv = os.path.join(WORK, "fruit.csv")
-        with open(csv, "w", encoding="utf-8") as f:
-            for q, a in PAIRS:
-                f.write('"%s","%s"\n' % (q, a))
+        write_csv(csv, PAIRS)
         r = run([pt.VORUR_MAKE, "add", csv, native, "--name", GAME_NAME, "--description",
                  GAME_ABOUT])
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -412,9 +414,7 @@ class WorkshopTest(unittest.TestCase):
         native = os.path.join(WORK, "native-opfs")
         shutil.copytree(pt.GAMES, native)
         csv = os.path.join(WORK, "fruit.csv")
-        with open(csv, "w", encoding="utf-8") as f:
-            for q, a in PAIRS:
-                f.write('"%s","%s"\n' % (q, a))
+        write_csv(csv, PAIRS)
         r = run([pt.VORUR_MAKE, "add", csv, native, "--name", GAME_NAME, "--description", GAME_ABOUT])
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual({n: base64.b64decode(b) for n, b in saved.items()}, files_of(native))

@@ -11,17 +11,12 @@
 #include "pc/halt.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "preview_deal.h"
 #include "shell/program_main.h"
 
 namespace tools {
 
 namespace {
-
-// The title and the help picture pass with a key each; the board then waits
-// for the pupil's first key, where the script ends (vorur-make preview's).
-constexpr const char* kKeysToTheBoard = "Space Space";
-constexpr const char* kNoTimeLimit = "6";
-constexpr const char* kFlashOff = "n";
 
 // A host of the virtual clock alone: keys from the script, no sound, no
 // picture until the script ends and the board is taken.
@@ -87,7 +82,7 @@ bool preview_board(const std::filesystem::path& dir, const CompiledLibrary& comp
   pc::set_current_drive('C');
   pc::set_current_directory('C', "\\");
   try {
-    shell::program_main({"1", kNoTimeLimit, kFlashOff, board_argument(board_size_of(game))});
+    shell::program_main(preview_arguments(board_size_of(game)));
   } catch (const pc::Halt&) {
     // The script ends at the board's first key, after the picture.
   }
