@@ -13,6 +13,7 @@ the page tests' (page_test.py); one browser session, one server.
 usage: workshop_test.py NATIVE_BUILD WEB_BUILD   (e.g. build/ci build/web)
 """
 import base64
+import csv
 import re
 import unicodedata
 import importlib.util
@@ -206,7 +207,18 @@ class WorkshopTest(unittest.TestCase):
             insert_text(driver().find_element(By.ID, "ws-a%d" % i), a)
 
     def test_a_game_typed_and_added_to_an_old_disk_is_what_vorur_make_add_makes(self):
-        open_room()
+        # A pupil's visit fetches nothing of the workshop; the room fetches it when it opens.
+        driver().get(base + "?nosw=1&lang=en")
+        pt.wait_for("return window.vorurState && vorurState.name === 'running'", "the player")
+        fetched = "return performance.getEntriesByType('resource').map(function (e) { return e.name; })" \
+                  ".filter(function (n) { return n.indexOf('/workshop/') >= 0; })"
+        self.assertEqual(driver().execute_script(fetched), [])
+        driver().find_element(By.ID, "room").click()
+        pt.wait_for("return vorurState.workshopReady", "the workshop")
+        names = " ".join(driver().execute_script(fetched))
+        # (the module itself is fetched by the Worker, out of the page's list)
+        for part in ["workshop.js", "worker.js", "NotoSansHebrew-Regular.ttf"]:
+            self.assertIn(part, names)
         old = os.path.join(WORK, "old")
         shutil.copytree(pt.GAMES, old)
         before = files_of(old)
@@ -234,6 +246,32 @@ class WorkshopTest(unittest.TestCase):
             if name not in ("HBNAM.DAT", "HBINDX.DAT"):
                 self.assertEqual(page_files[name], before[name], name)
         self.assertFalse(workshop()["changed"])
+        # The disk kept in the browser is the saved one.
+        kept = driver().execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            var req = indexedDB.open('vorur', 1);
+            req.onsuccess = function () {
+              var get = req.result.transaction('disks').objectStore('disks').get('last');
+              get.onsuccess = function () {
+                var k = get.result;
+                done(k ? [k.name, k.files.map(function (f) { return f.path; })] : null);
+              };
+            };""")
+        self.assertEqual(kept[0], "old")
+        self.assertIn("ZUdud6.dat", kept[1])
+
+    def test_a_csv_imported_fills_the_form(self):
+        open_room()
+        self.open_zip_disk(pt.GAMES, "import")
+        driver().find_element(By.ID, "ws-new-game").click()
+        give_file("ws-import", os.path.join(HERE, "core", "words.csv"))
+        pt.wait_for("return document.getElementById('ws-q1').value", "the imported rows")
+        # words.csv is in the Windows Hebrew code page, as older spreadsheets save.
+        with open(os.path.join(HERE, "core", "words.csv"), encoding="cp1255") as f:
+            rows = [r for r in csv.reader(f) if r]
+        if rows and rows[0][0] in ("question", "שאלה"):
+            rows = rows[1:]
+        self.assertEqual([r for r in self.rows() if r != ["", ""]], [r[:2] for r in rows])
 
     def paste(self, element_id, text):
         driver().execute_script(
