@@ -22,8 +22,8 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 
-#if defined(VORUR_HAVE_SDL) && __has_include("host/sdl_host.h")
-#include "host/sdl_host.h"
+#if defined(VORUR_HAVE_SDL) && __has_include("host/window/sdl_host.h")
+#include "host/window/sdl_host.h"
 #define VORUR_WINDOW 1
 #endif
 #ifdef VORUR_WINDOW_PROGRAM

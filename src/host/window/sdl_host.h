@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "host/render_path.h"
+#include "host/window/render_path.h"
 #include "host/window_size.h"
 #include "pc/host.h"
 
