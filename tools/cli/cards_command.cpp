@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "card_game.h"
 #include "card_output.h"
 #include "card_pool.h"
 #include "card_tiles.h"
@@ -47,108 +48,6 @@ bool report(const std::string& message) {
 int input_fault(const std::string& message) {
   report(message);
   return kStatusInputFaults;
-}
-
-// The game as the cards need it: its name, the pool the player deals, its
-// slide's file for a picture game.
-struct ChosenGame {
-  std::string name;
-  int board = 0;  // the player's board
-  // The pairs that have a question, and where each is in the game (0 to 24).
-  std::vector<std::string> questions, answers;
-  std::vector<std::size_t> pairs;
-  bool picture = false;
-  std::string slide_name;
-  std::optional<std::vector<std::uint8_t>> slide;
-};
-
-using SlideFinder = std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>;
-
-// The game as the player reads its file: the board its questions fill, the
-// questions and answers dealt on it as the player shows them, its slide.
-bool read_game_file(int number, std::vector<std::uint8_t> bytes, const SlideFinder& slide_of,
-                    ChosenGame& out) {
-  CardPool pool;
-  std::string error;
-  if (!card_pool_of_game(number, std::move(bytes), pool, error)) return report(error);
-  out.board = pool.board;
-  out.picture = pool.picture;
-  out.questions = std::move(pool.questions);
-  out.answers = std::move(pool.answers);
-  out.pairs = std::move(pool.pairs);
-  if (out.picture) {
-    out.slide_name = pool.slide_name;
-    out.slide = slide_of(pool.slide_name);
-  }
-  return true;
-}
-
-// A folder the player reads: its catalogue, the game's file, its slide.
-bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
-  const StoredCatalogue cat = read_stored_catalogue(o.library);
-  if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes)
-    return report(fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
-                       {o.library.string(), library::kNamesFileName, library::kIndexFileName}));
-  const auto games = game_choices(cat);
-  std::string error;
-  const auto chosen = choose_game(o.game, games, error);
-  if (!chosen) return report(error);
-  const int number = games[*chosen].number;
-  out.name = games[*chosen].name;
-  const std::string file_name(library::game_file_name(number).bytes());
-  const auto file = find_no_case(o.library, file_name);
-  auto bytes = file ? read_file(*file) : std::nullopt;
-  if (!bytes)
-    return report(fill(tr("game {1}: its file {2} is missing or cannot be read"),
-                       {std::to_string(number), file_name}));
-  return read_game_file(
-      number, std::move(*bytes),
-      [&](const std::string& name) {
-        const auto f = find_no_case(o.library, name);
-        return f ? read_file(*f) : std::nullopt;
-      },
-      out);
-}
-
-// A source (TOML or CSV): the files a build would write, read as the player
-// reads them, so that the cards show what the player will.
-bool read_source_game(const CardsOptions& o, ChosenGame& out) {
-  Diagnostics d;
-  LibrarySource lib = read_library_source(native_files(), o.library, CsvGameOptions{}, d);
-  // A CSV file is game 1 at place 1, as build makes it.
-  apply_csv_defaults(lib, CsvGameOptions{});
-  if (lib.games.empty() && !d.has_errors())
-    d.error({o.library.string()}, {tr_later("the source holds no game"), {}});
-  CompileOptions co;
-  co.quiet = true;
-  const CompiledLibrary compiled = compile_library(native_files(), lib, co, d);
-  print_diagnostics(d);
-  if (d.has_errors()) return false;
-  std::string error;
-  const auto chosen = choose_game(o.game, game_choices(lib), error);
-  if (!chosen) return report(error);
-  const GameSource* source = &lib.games[*chosen];
-  const auto game = std::find_if(compiled.games.begin(), compiled.games.end(),
-                                 [&](const CompiledGame& g) { return g.source == source; });
-  if (game == compiled.games.end())
-    return report(fill(tr("{1} has no game file in the source"), {game_label(*source)}));
-  out.name = logical_text(library::decode_names_record(game->names_record).name);
-  return read_game_file(
-      game->number, game->file.bytes,
-      [&](const std::string& name) {
-        std::optional<std::vector<std::uint8_t>> bytes;
-        for (const auto& f : compiled.slides)
-          if (upper_ascii(f.name) == upper_ascii(name)) bytes = f.bytes;
-        return bytes;
-      },
-      out);
-}
-
-// A library folder holds the catalogue's files; anything else is a source.
-bool is_library_folder(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::is_directory(p, ec) && find_no_case(p, library::kIndexFileName) &&
-         find_no_case(p, library::kNamesFileName);
 }
 
 // Squares that show the same thing share a look.
@@ -217,9 +116,13 @@ int run_cards(const CardsOptions& o) {
   std::string problem;
   if (!card_font_available(problem)) return input_fault(problem);
 
-  ChosenGame game;
-  if (!(is_library_folder(o.library) ? read_folder_game(o, game) : read_source_game(o, game)))
-    return kStatusInputFaults;
+  CardGame game;
+  CardGameReading reading;
+  const bool read = read_card_game(native_files(), o.library, o.game, game, reading);
+  for (const auto& e : reading.read_errors) std::fprintf(stderr, "vorur-make: %s\n", e.c_str());
+  print_diagnostics(reading.diagnostics);
+  if (!reading.error.empty()) say_error(reading.error);
+  if (!read) return kStatusInputFaults;
 
   CardSet set;
   set.title = game.name;

@@ -9,6 +9,12 @@ namespace tools {
 
 namespace {
 
+// The help of the arguments that many subcommands take.
+constexpr const char* kSourceHelp =
+    tr_later("a TOML file, a folder of them, or a CSV file of one game");
+constexpr const char* kGameHelp =
+    tr_later("the game: its number, @ and its row in the game list, or its name");
+
 // The options of a source: a CSV file's game, and strict marks.
 void add_source_options(CLI::App* app, CsvGameOptions& csv, bool& strict) {
   app->add_option("--name", csv.name, tr("a CSV game's name (default: the file's name)"));
@@ -25,9 +31,7 @@ void add_source_options(CLI::App* app, CsvGameOptions& csv, bool& strict) {
 
 void CommandLine::add_build(CLI::App& app) {
   b = app.add_subcommand("build", tr("build a game library from its source"));
-  b->add_option("SOURCE", build.source,
-                tr("a TOML file, a folder of them, or a CSV file of one game"))
-      ->required();
+  b->add_option("SOURCE", build.source, tr(kSourceHelp))->required();
   b->add_option("-o,--out", build.out_dir, tr("the library folder to write (made when missing)"))
       ->required();
   add_source_options(b, build.csv, build.strict);
@@ -40,9 +44,7 @@ void CommandLine::add_add(CLI::App& app) {
   a = app.add_subcommand(
       "add", tr("add the games of a source to a library folder (an old disk): its own files stay "
                 "as they are, each new game takes a free number and the next place in the list"));
-  a->add_option("SOURCE", add.source,
-                tr("a TOML file, a folder of them, or a CSV file of one game"))
-      ->required();
+  a->add_option("SOURCE", add.source, tr(kSourceHelp))->required();
   a->add_option("DISK", add.disk, tr("the library folder to add to"))->required();
   add_source_options(a, add.csv, add.strict);
   a->add_flag("--dormant", add.dormant,
@@ -54,17 +56,13 @@ void CommandLine::add_add(CLI::App& app) {
 void CommandLine::add_remove(CLI::App& app) {
   r = app.add_subcommand("remove", tr("take one game out of a library folder"));
   r->add_option("DISK", remove.disk, tr("the library folder"))->required();
-  r->add_option("GAME", remove.game,
-                tr("the game: its number, @ and its row in the game list, or its name"))
-      ->required();
+  r->add_option("GAME", remove.game, tr(kGameHelp))->required();
 }
 
 void CommandLine::add_rename(CLI::App& app) {
   n = app.add_subcommand("rename", tr("give a game of a library folder another name"));
   n->add_option("DISK", rename.disk, tr("the library folder"))->required();
-  n->add_option("GAME", rename.game,
-                tr("the game: its number, @ and its row in the game list, or its name"))
-      ->required();
+  n->add_option("GAME", rename.game, tr(kGameHelp))->required();
   n->add_option("NAME", rename.name, tr("its new name, up to 35 characters"))->required();
   n->add_option("--description", rename.description, tr("its new description, up to 35"));
 }
@@ -74,9 +72,7 @@ void CommandLine::add_move(CLI::App& app) {
       "move", tr("put a game of a library folder at another row of the game list (0: out of it); "
                  "the games below move down"));
   m->add_option("DISK", move.disk, tr("the library folder"))->required();
-  m->add_option("GAME", move.game,
-                tr("the game: its number, @ and its row in the game list, or its name"))
-      ->required();
+  m->add_option("GAME", move.game, tr(kGameHelp))->required();
   m->add_option("ROW", move.row, tr("its new row, 1 to 20, or 0"))->required();
 }
 
@@ -84,12 +80,8 @@ void CommandLine::add_preview(CLI::App& app) {
   v = app.add_subcommand(
       "preview", tr("draw a game's board as the pupil first sees it, by the player itself, into a "
                     "PNG at the monitor's 4:3 shape"));
-  v->add_option("SOURCE", preview.source,
-                tr("a TOML file, a folder of them, or a CSV file of one game"))
-      ->required();
-  v->add_option("GAME", preview.game,
-                tr("the game: its number, @ and its row in the game list, or its name"))
-      ->required();
+  v->add_option("SOURCE", preview.source, tr(kSourceHelp))->required();
+  v->add_option("GAME", preview.game, tr(kGameHelp))->required();
   v->add_option("-o,--out", preview.out, tr("the PNG file to write"))->required();
   v->add_option("--questions", preview.questions,
                 tr("a folder to write one PNG a question line into, with its vowel points"));
@@ -101,11 +93,8 @@ void CommandLine::add_play(CLI::App& app) {
       "play", tr("build the source into a temporary folder and play it with vorur: the game list, "
                  "or GAME at once with no time limit, flashing on and its largest board; "
                  "options after -- go to vorur"));
-  y->add_option("SOURCE", play.source,
-                tr("a TOML file, a folder of them, or a CSV file of one game"))
-      ->required();
-  y->add_option("GAME", play.game,
-                tr("the game: its number, @ and its row in the game list, or its name"));
+  y->add_option("SOURCE", play.source, tr(kSourceHelp))->required();
+  y->add_option("GAME", play.game, tr(kGameHelp));
   add_source_options(y, play.csv, play.strict);
 }
 
@@ -178,9 +167,7 @@ void CommandLine::add_cards(CLI::App& app) {
        tr("a game library folder, or a source (a TOML file, a folder of them, a CSV file)"))
       ->required()
       ->check(existing_path());
-  k->add_option("GAME", cards.game,
-                tr("the game: its number, @ and its row in the game list, or its name"))
-      ->required();
+  k->add_option("GAME", cards.game, tr(kGameHelp))->required();
   k->add_option("-o,--out", cards.out, tr("a file ending in .pdf, or a folder for the pictures"))
       ->required();
   k->add_option("--cards", cards.cards, tr("how many cards (default 30)"));

@@ -3,36 +3,7 @@
 
 #include <map>
 
-#include "hebrew_text.h"
-#include "library/game_format.h"
-#include "library/game_rules.h"
-#include "messages.h"
-#include "stored_library.h"
-
 namespace tools {
-
-bool card_pool_of_game(int number, std::vector<std::uint8_t> bytes, CardPool& out,
-                       std::string& error) {
-  const std::string file_name(library::game_file_name(number).bytes());
-  const StoredGame g = decode_stored_game(std::move(bytes));
-  if (g.records < static_cast<std::size_t>(library::kPairs)) {
-    error = fill(tr("game {1}: {2} is damaged, it holds fewer than 25 records"),
-                 {std::to_string(number), file_name});
-    return false;
-  }
-  out.board = library::board_size_for(g.questions);
-  out.picture = g.has_slide;
-  out.slide_name = g.has_slide ? g.slide_name : std::string();
-  for (int i = 0; i < out.board * out.board; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (library::question_missing(g.questions[k])) continue;
-    out.pairs.push_back(k);
-    out.questions.push_back(logical_text(g.questions[k], g.question_vowels[k]));
-    out.answers.push_back(out.picture ? std::string()
-                                      : logical_text(g.answers[k], g.answer_vowels[k]));
-  }
-  return true;
-}
 
 int card_size_filled(int board, std::size_t pairs, bool free_centre) {
   constexpr int kSmallestCard = 3;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a game's bingo cards are dealt from, as the player reads its file:
-// the board its questions fill, the questions and answers on it in logical
-// order, its slide for a picture game; and the deal of a set of cards for a
-// seed (the cards, then the caller's order), so that every front end prints
-// the same set for the same seed.
+// The deal of a set of bingo cards from a game's pool (card_game.h): the
+// card its pairs fill, the looks of its answers, and the cards and the
+// caller's order for a seed, so that every front end deals the same set for
+// the same seed.
 #pragma once
 
 #include <cstdint>
@@ -13,21 +12,6 @@
 #include "card_deal.h"
 
 namespace tools {
-
-struct CardPool {
-  int board = 0;  // the player's board: 3, 4 or 5
-  // The pairs that have a question (the board's squares without one stay
-  // empty in the player; the cards leave those pairs out), and where each is
-  // in the game (0 to 24); answers are empty for a picture game.
-  std::vector<std::string> questions, answers;
-  std::vector<std::size_t> pairs;
-  bool picture = false;
-  std::string slide_name;
-};
-
-// false with error (in the user's language) for a file of fewer than 25 records.
-bool card_pool_of_game(int number, std::vector<std::uint8_t> bytes, CardPool& out,
-                       std::string& error);
 
 // The largest card (3 squares a side up to the player's board) that so many
 // pairs fill, 0 when they fill none.

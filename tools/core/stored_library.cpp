@@ -17,7 +17,7 @@ int StoredCatalogue::position_of(int game) const {
 
 bool StoredCatalogue::in_use(int game) const {
   return index && index->size() >= library::kIndexRecordBytes &&
-         (*index)[static_cast<std::size_t>(254 + game)] != 0;
+         library::index_in_use(index_record(*index), game) != 0;
 }
 
 std::optional<library::CatalogueEntry> StoredCatalogue::entry(int game) const {
@@ -43,19 +43,6 @@ StoredCatalogue read_stored_catalogue(const FileSystem& files, const std::filesy
   for (int k = 1; k <= library::kListPlaces; ++k)
     c.listed[static_cast<std::size_t>(k)] = list.game_at[static_cast<std::size_t>(k - 1)];
   return c;
-}
-
-std::vector<int> list_rows(const std::vector<std::uint8_t>& index) {
-  std::vector<int> rows;
-  for (int n : library::active_list(index_record(index)).game_at)
-    if (n != 0) rows.push_back(n);
-  return rows;
-}
-
-void set_list_rows(std::vector<std::uint8_t>& index, const std::vector<int>& rows) {
-  for (int n = 1; n <= library::kGameNumbers; ++n) index[static_cast<std::size_t>(n - 1)] = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    index[static_cast<std::size_t>(rows[r] - 1)] = static_cast<std::uint8_t>(r + 1);
 }
 
 StoredGame decode_stored_game(std::vector<std::uint8_t> bytes) {

@@ -38,13 +38,6 @@ inline std::span<const std::uint8_t, library::kIndexRecordBytes> index_record(
                                                                    library::kIndexRecordBytes);
 }
 
-// The game numbers of the list in the order it shows them.
-std::vector<int> list_rows(const std::vector<std::uint8_t>& index);
-// Gives the games of rows the places 1, 2, ... in that order; every other
-// number gives up its place, so that none hides a listed one and a game out
-// of the list stays out of it.
-void set_list_rows(std::vector<std::uint8_t>& index, const std::vector<int>& rows);
-
 struct StoredGame {
   std::vector<std::uint8_t> bytes;
   std::size_t records = 0;

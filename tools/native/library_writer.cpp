@@ -180,8 +180,8 @@ struct OldLibrary {
 
 bool index_uses(const std::vector<std::uint8_t>& index, int game) {
   if (index.size() < library::kIndexRecordBytes) return false;
-  return index[static_cast<std::size_t>(game - 1)] != 0 ||
-         index[static_cast<std::size_t>(254 + game)] != 0;
+  return library::index_position(index_record(index), game) != 0 ||
+         library::index_in_use(index_record(index), game) != 0;
 }
 
 OldLibrary read_old_library(const fs::path& dir) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "add_games.h"
+#include "card_game.h"
 #include "card_pool.h"
 #include "catalogue_edits.h"
 #include "catalogue_policy.h"
@@ -488,15 +489,13 @@ json import_source(const std::string& name) {
 // The cards of a game of the disk as vorur-make cards deals them for the
 // same seed, count, size and free centre: each card's squares (row by row,
 // null for the free centre) and the caller's sheet in its order.
-json deal_cards_of(const Disk& disk, int number, const json& r) {
-  const auto file = disk.games.find(number);
-  if (file == disk.games.end() || !file->second.bytes)
-    return fault(
-        fill(tr("game {1}: its file {2} is missing or cannot be read"),
-             {std::to_string(number), std::string(library::game_file_name(number).bytes())}));
-  CardPool pool;
-  std::string error;
-  if (!card_pool_of_game(number, *file->second.bytes, pool, error)) return fault(error);
+json deal_cards_of(int number, const json& r) {
+  CardGame pool;
+  CardGameReading reading;
+  if (!read_card_game(workshop().files, kDiskDir, std::to_string(number), pool, reading))
+    return fault(!reading.error.empty()         ? reading.error
+                 : !reading.read_errors.empty() ? reading.read_errors.front()
+                                                : no_catalogue_text());
   if (pool.picture)
     return fault(
         tr("a picture game's cards are printed by vorur-make cards; the page prints a "
@@ -535,10 +534,8 @@ json deal_cards_of(const Disk& disk, int number, const json& r) {
   for (int k : deal.call_order)
     sheet.push_back({{"question", pool.questions[static_cast<std::size_t>(k)]},
                      {"answer", pool.answers[static_cast<std::size_t>(k)]}});
-  return {{"ok", true},          {"name", logical(disk.catalogue->game(number).entry().name)},
-          {"board", pool.board}, {"fills", fills},
-          {"size", spec.size},   {"seed", seed},
-          {"cards", cards},      {"sheet", sheet}};
+  return {{"ok", true},        {"name", pool.name}, {"board", pool.board}, {"fills", fills},
+          {"size", spec.size}, {"seed", seed},      {"cards", cards},      {"sheet", sheet}};
 }
 
 // A picture the page decoded (RGBA pixels staged as "picture.rgba") turned
@@ -681,7 +678,7 @@ json handle(const json& r) {
     }
     return {{"ok", true}, {"form", form}};
   }
-  if (op == "cards") return deal_cards_of(disk, number, r);
+  if (op == "cards") return deal_cards_of(number, r);
   const std::string choice = std::to_string(number);
   EditResult e;
   if (op == "remove")
