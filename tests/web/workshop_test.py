@@ -361,6 +361,13 @@ class WorkshopTest(unittest.TestCase):
         self.paste("ws-q1", block)
         rows = self.rows()
         self.assertEqual(rows[:len(PAIRS)], [list(p) for p in PAIRS])
+        # A mark of the palette goes in at the cursor.
+        driver().execute_script("var q = document.getElementById('ws-q25'); q.value = 'אב';"
+                                "q.focus(); q.setSelectionRange(1, 1);")
+        driver().find_element(By.CSS_SELECTOR, ".ws-mark[title='Patah']").click()
+        self.assertEqual(driver().find_element(By.ID, "ws-q25").get_attribute("value"), "א\u05b7ב")
+        driver().execute_script("var q = document.getElementById('ws-q25'); q.value = '';"
+                                "q.dispatchEvent(new Event('input', {bubbles: true}));")
         self.assertEqual(rows[len(PAIRS)], ["", ""])
         count = self.previewed(0)
         lib = csv_library(PAIRS, GAME_NAME, GAME_ABOUT, os.path.join(WORK, "lib"))
