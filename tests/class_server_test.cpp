@@ -91,8 +91,8 @@ class ClassHub : public ::testing::Test {
   PeerId teacher(int board = 3, json extra = json::object()) {
     const PeerId t = connect("192.0.2.2");
     say(t, {{"type", "teacher"}, {"v", 1}, {"token", kTeacherToken}});
-    json open{{"type", "open"}, {"disk", 0}, {"game", game->number}, {"board", board},
-              {"time", 6}, {"flash", true}};
+    json open{{"type", "open"}, {"disk", 0}, {"game", game->number},
+              {"board", board}, {"time", 6}, {"flash", true}};
     open.update(extra);
     say(t, open);
     code = out.last(t, "opened")["code"];
@@ -108,10 +108,12 @@ class ClassHub : public ::testing::Test {
     const json call = out.last(p, "call");
     const json board = out.last(p, "board");
     for (const auto& pair : game->pairs) {
-      if (b64(pair.question) != call["question"]["t"] || b64(pair.question_vowels) != call["question"]["v"])
+      if (b64(pair.question) != call["question"]["t"] ||
+          b64(pair.question_vowels) != call["question"]["v"])
         continue;
       for (std::size_t k = 0; k < board["squares"].size(); ++k)
-        if (board["squares"][k]["t"] == b64(pair.answer) && board["squares"][k]["v"] == b64(pair.answer_vowels))
+        if (board["squares"][k]["t"] == b64(pair.answer) &&
+            board["squares"][k]["v"] == b64(pair.answer_vowels))
           return static_cast<int>(k) + 1;
     }
     return 0;
@@ -151,9 +153,9 @@ TEST(ClassLines, TheLineTestOfEveryBoardSize) {
     int line;  // 0: none
   };
   const std::vector<Case> cases = {
-      {3, {1, 2, 3}, 1},          {3, {7, 8, 9}, 3},           {3, {2, 5, 8}, 5},
-      {3, {1, 5, 9}, 7},          {3, {3, 5, 7}, 8},           {3, {1, 2, 4, 6, 8}, 0},
-      {4, {13, 14, 15, 16}, 4},   {4, {4, 8, 12, 16}, 8},      {4, {4, 7, 10, 13}, 10},
+      {3, {1, 2, 3}, 1},           {3, {7, 8, 9}, 3},           {3, {2, 5, 8}, 5},
+      {3, {1, 5, 9}, 7},           {3, {3, 5, 7}, 8},           {3, {1, 2, 4, 6, 8}, 0},
+      {4, {13, 14, 15, 16}, 4},    {4, {4, 8, 12, 16}, 8},      {4, {4, 7, 10, 13}, 10},
       {5, {1, 7, 13, 19, 25}, 11}, {5, {5, 9, 13, 17, 21}, 12}, {5, {1, 2, 3, 4, 6}, 0},
   };
   for (const Case& c : cases) {
@@ -169,7 +171,9 @@ TEST(ClassNames, CleanedCutAndNeverSteeringTheText) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  Dana   Levi ", "Dana Levi"},
       {"Dana\x01\x1b[31m", "Dana[31m"},
-      {"\xe2\x80\xae" "evil\xe2\x80\xac", "evil"},          // right-to-left override and pop
+      {"\xe2\x80\xae"
+       "evil\xe2\x80\xac",
+       "evil"},  // right-to-left override and pop
       {"\xd7\x93\xd7\xa0\xd7\x94\xe2\x81\xa6x", "\xd7\x93\xd7\xa0\xd7\x94x"},  // an isolate
       {"bad\xff\xfeutf8", "badutf8"},
       {"<b>x</b>", "<b>x</b>"},  // kept as text: the pages set it as text

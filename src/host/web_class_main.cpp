@@ -67,7 +67,8 @@ EMSCRIPTEN_KEEPALIVE void vorur_class_answer(int k, const std::uint8_t* text, in
 EMSCRIPTEN_KEEPALIVE void vorur_class_tile(int k, const std::uint8_t* block, int length) {
   if (k < 1 || k > play::kSquares) return;
   auto& tile = board.tiles[play::entry(k)];
-  std::memcpy(tile.data(), block, std::min<std::size_t>(tile.size(), static_cast<std::size_t>(length)));
+  std::memcpy(tile.data(), block,
+              std::min<std::size_t>(tile.size(), static_cast<std::size_t>(length)));
 }
 
 EMSCRIPTEN_KEEPALIVE void vorur_class_question(const std::uint8_t* text, int length,

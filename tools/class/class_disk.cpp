@@ -61,8 +61,7 @@ bool read_game(const std::filesystem::path& dir, int number, ClassGame& game) {
   if (g.has_slide) {
     game.cursor_colour = static_cast<std::int16_t>(g.cursor_colour);
     game.line_colour = static_cast<std::int16_t>(g.line_colour);
-    game.fill_colour =
-        library::fill_colour_beside(game.cursor_colour, library::kDefaultFillColour);
+    game.fill_colour = library::fill_colour_beside(game.cursor_colour, library::kDefaultFillColour);
   }
   for (int k = 1; k <= library::kPairs; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
@@ -96,12 +95,12 @@ std::vector<int> ClassGame::boards() const {
 bool read_class_disk(const std::filesystem::path& dir, ClassDisk& out, std::string& error) {
   const tools::StoredCatalogue cat = tools::read_stored_catalogue(dir);
   if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes) {
-    error = dir.string() + " holds no catalogue the player can read (" +
-            library::kNamesFileName + " and " + library::kIndexFileName + ")";
+    error = dir.string() + " holds no catalogue the player can read (" + library::kNamesFileName +
+            " and " + library::kIndexFileName + ")";
     return false;
   }
-  out.name = dir.filename().empty() ? dir.parent_path().filename().string()
-                                    : dir.filename().string();
+  out.name =
+      dir.filename().empty() ? dir.parent_path().filename().string() : dir.filename().string();
   std::vector<tools::GameChoiceEntry> listed;
   for (const auto& g : tools::game_choices(cat))
     if (g.list_row > 0) listed.push_back(g);

@@ -38,7 +38,7 @@ struct ClassGame {
 };
 
 struct ClassDisk {
-  std::string name;  // the folder's name
+  std::string name;              // the folder's name
   std::vector<ClassGame> games;  // the disk's list, in the order the player shows it
 };
 

@@ -42,8 +42,7 @@ const char* phase_name(Phase p) {
 bool same_secret(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char d = 0;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    d |= static_cast<unsigned char>(a[i] ^ b[i]);
+  for (std::size_t i = 0; i < a.size(); ++i) d |= static_cast<unsigned char>(a[i] ^ b[i]);
   return d == 0;
 }
 
@@ -51,8 +50,7 @@ bool same_secret(const std::string& a, const std::string& b) {
 const json* field(const json& m, const char* name, json::value_t type) {
   auto it = m.find(name);
   if (it == m.end()) return nullptr;
-  if (type == json::value_t::number_integer)
-    return it->is_number_integer() ? &*it : nullptr;
+  if (type == json::value_t::number_integer) return it->is_number_integer() ? &*it : nullptr;
   return it->type() == type ? &*it : nullptr;
 }
 
@@ -70,9 +68,9 @@ struct Hub::Peer {
   PeerId id = 0;
   std::string address;
   enum class Role { none, teacher, pupil } role = Role::none;
-  std::string code;    // the class it belongs to (a teacher: the class it runs)
-  std::string token;   // a pupil's
-  double budget = 0;   // messages it may still send now
+  std::string code;   // the class it belongs to (a teacher: the class it runs)
+  std::string token;  // a pupil's
+  double budget = 0;  // messages it may still send now
   Clock::time_point refilled{};
   bool closing = false;
 };
@@ -135,7 +133,8 @@ bool Hub::join_allowed(const std::string& address, Clock::time_point now) {
   auto it = join_failures_.find(address);
   if (it == join_failures_.end()) return true;
   auto& v = it->second;
-  std::erase_if(v, [&](Clock::time_point t) { return now - t >= config_.limits.join_failure_window; });
+  std::erase_if(v,
+                [&](Clock::time_point t) { return now - t >= config_.limits.join_failure_window; });
   if (v.empty()) {
     join_failures_.erase(it);
     return true;
@@ -343,8 +342,9 @@ void Hub::join(Peer& p, const json& m, Clock::time_point now) {
   p.code = c->code;
   p.token = token;
   c->pupil_peers[token] = p.id;
-  out_.send(p.id, json{{"type", "joined"}, {"token", token}, {"name", pupil.name}, {"code", c->code}}
-                      .dump());
+  out_.send(
+      p.id,
+      json{{"type", "joined"}, {"token", token}, {"name", pupil.name}, {"code", c->code}}.dump());
   send_board(*c, pupil, p.id);
   send_call_to(*c, pupil, p.id);
   send_roster(*c);
@@ -399,8 +399,8 @@ void Hub::pupil_message(Peer& p, const std::string& type, const json& m, Clock::
                        {"flash", j.flash}}
                       .dump());
   const CallTally& t = c->room.calls().back();
-  send_teacher(*c, json{{"type", "tally"}, {"call", *call}, {"right", t.right}, {"wrong", t.wrong}}
-                       .dump());
+  send_teacher(
+      *c, json{{"type", "tally"}, {"call", *call}, {"right", t.right}, {"wrong", t.wrong}}.dump());
   if (j.bingo) {
     const json b{{"type", "bingo"}, {"name", pupil->name}, {"pupil", pupil->id}};
     send_teacher(*c, b.dump());
@@ -543,12 +543,14 @@ void Hub::send_roster(Class& c) {
 void Hub::send_results(Class& c) {
   json questions = json::array();
   for (const CallTally& t : c.room.calls())
-    questions.push_back({{"question", c.room.game().pairs[static_cast<std::size_t>(t.pool)].question_words},
-                         {"right", t.right},
-                         {"wrong", t.wrong}});
+    questions.push_back(
+        {{"question", c.room.game().pairs[static_cast<std::size_t>(t.pool)].question_words},
+         {"right", t.right},
+         {"wrong", t.wrong}});
   json pupils = json::array();
   for (const Pupil& p : c.room.pupils())
-    pupils.push_back({{"name", p.name}, {"right", p.right}, {"wrong", p.wrong}, {"bingo", p.bingo}});
+    pupils.push_back(
+        {{"name", p.name}, {"right", p.right}, {"wrong", p.wrong}, {"bingo", p.bingo}});
   json winners = json::array();
   for (int id : c.room.winners())
     for (const Pupil& p : c.room.pupils())

@@ -24,11 +24,11 @@ using PeerId = std::uint64_t;
 inline constexpr int kProtocolVersion = 1;
 
 struct Limits {
-  std::size_t message_bytes = 1024;   // a client's message (the web server cuts longer ones)
-  double messages_per_second = 8;     // a client's steady rate
-  double message_burst = 40;          // and what it may send at once
-  int connections_per_address = 64;   // sockets from one address, web and page together
-  int join_failures_per_address = 10; // wrong join codes (or tokens) an address may try ...
+  std::size_t message_bytes = 1024;    // a client's message (the web server cuts longer ones)
+  double messages_per_second = 8;      // a client's steady rate
+  double message_burst = 40;           // and what it may send at once
+  int connections_per_address = 64;    // sockets from one address, web and page together
+  int join_failures_per_address = 10;  // wrong join codes (or tokens) an address may try ...
   std::chrono::seconds join_failure_window{60};  // ... in this long
   int pupils_per_class = 300;
   int classes = 100;
@@ -81,8 +81,10 @@ class Hub {
   void refuse(Peer& p, std::string_view error, Clock::time_point now);
   bool join_allowed(const std::string& address, Clock::time_point now);
   void count_join_failure(const std::string& address, Clock::time_point now);
-  void teacher_message(Peer& p, const std::string& type, const nlohmann::json& m, Clock::time_point now);
-  void pupil_message(Peer& p, const std::string& type, const nlohmann::json& m, Clock::time_point now);
+  void teacher_message(Peer& p, const std::string& type, const nlohmann::json& m,
+                       Clock::time_point now);
+  void pupil_message(Peer& p, const std::string& type, const nlohmann::json& m,
+                     Clock::time_point now);
   void open_class(Peer& p, const nlohmann::json& m, Clock::time_point now);
   void join(Peer& p, const nlohmann::json& m, Clock::time_point now);
   void rejoin(Peer& p, const nlohmann::json& m, Clock::time_point now);

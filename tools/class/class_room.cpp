@@ -75,7 +75,8 @@ Pupil* ClassRoom::pupil_by_token(const std::string& token) {
 }
 
 Pupil* ClassRoom::pupil_by_id(int id) {
-  auto it = std::find_if(pupils_.begin(), pupils_.end(), [&](const Pupil& p) { return p.id == id; });
+  auto it =
+      std::find_if(pupils_.begin(), pupils_.end(), [&](const Pupil& p) { return p.id == id; });
   return it == pupils_.end() ? nullptr : &*it;
 }
 
@@ -84,7 +85,8 @@ void ClassRoom::remove_pupil(int id) {
 }
 
 bool ClassRoom::name_taken(const std::string& name) const {
-  return std::any_of(pupils_.begin(), pupils_.end(), [&](const Pupil& p) { return p.name == name; });
+  return std::any_of(pupils_.begin(), pupils_.end(),
+                     [&](const Pupil& p) { return p.name == name; });
 }
 
 void ClassRoom::start(Clock::time_point now) {
@@ -127,8 +129,8 @@ bool ClassRoom::holds(const Pupil& p, int pool) const {
 Judgement ClassRoom::answer(Pupil& p, int call, int square) {
   Judgement j;
   const int n = settings_.board;
-  if (phase_ != Phase::calling || call != call_number() || p.answered_call == call ||
-      square < 1 || square > n * n || static_cast<int>(p.board.size()) != n * n)
+  if (phase_ != Phase::calling || call != call_number() || p.answered_call == call || square < 1 ||
+      square > n * n || static_cast<int>(p.board.size()) != n * n)
     return j;
   j.taken = true;
   p.answered_call = call;
@@ -159,11 +161,9 @@ Judgement ClassRoom::answer(Pupil& p, int call, int square) {
 }
 
 std::optional<std::int64_t> ClassRoom::time_left_ms(Clock::time_point now) const {
-  if (settings_.time_choice >= kNoTimeLimit || settings_.time_choice < 1 ||
-      phase_ == Phase::lobby)
+  if (settings_.time_choice >= kNoTimeLimit || settings_.time_choice < 1 || phase_ == Phase::lobby)
     return std::nullopt;
-  const auto used =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
+  const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count();
   return std::max<std::int64_t>(0, settings_.time_choice * kMsPerTimeChoice - used);
 }
 

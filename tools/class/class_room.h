@@ -21,10 +21,10 @@ namespace vclass {
 using Clock = std::chrono::steady_clock;
 
 struct ClassSettings {
-  int board = 5;            // squares a side
-  int time_choice = 6;      // the player's time choice: 1..5 times three minutes, 6 none
-  bool flash = true;        // a wrong answer flashes the right square (when the board holds it)
-  int next_after_s = 0;     // the next call comes after this many seconds (0: only on "next")
+  int board = 5;               // squares a side
+  int time_choice = 6;         // the player's time choice: 1..5 times three minutes, 6 none
+  bool flash = true;           // a wrong answer flashes the right square (when the board holds it)
+  int next_after_s = 0;        // the next call comes after this many seconds (0: only on "next")
   bool next_when_all = false;  // the next call comes when everyone has answered
 };
 
@@ -34,7 +34,7 @@ struct Pupil {
   std::string name;
   std::vector<int> board;  // pool index (into the game's pairs) of each square, row-major
   std::array<std::int16_t, 26> covered{};  // index 1..25, as the play layer's line test takes it
-  int answered_call = -1;  // the last call this pupil answered
+  int answered_call = -1;                  // the last call this pupil answered
   int right = 0, wrong = 0;
   bool bingo = false;
   bool connected = true;
@@ -45,8 +45,8 @@ enum class Phase { lobby, calling, bingo, ended };
 struct Judgement {
   bool taken = false;  // false: not a call being answered, or answered already
   bool right = false;
-  int cover = 0;  // the square covered (1..25), 0: none
-  int flash = 0;  // the square that flashes (1..25), 0: none
+  int cover = 0;       // the square covered (1..25), 0: none
+  int flash = 0;       // the square that flashes (1..25), 0: none
   bool bingo = false;  // this answer completed the pupil's first line
 };
 

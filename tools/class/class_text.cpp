@@ -68,7 +68,8 @@ std::string random_token() {
 std::string random_join_code() {
   std::uniform_int_distribution<int> digit(0, 9);
   std::string code;
-  for (int i = 0; i < kJoinCodeDigits; ++i) code.push_back(static_cast<char>('0' + digit(device())));
+  for (int i = 0; i < kJoinCodeDigits; ++i)
+    code.push_back(static_cast<char>('0' + digit(device())));
   return code;
 }
 

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : std::filesystem::directory_iterator(disks, ec))
       if (entry.is_directory(ec)) folders.push_back(entry.path());
     if (ec) {
-      std::fprintf(stderr, "vorur-class: cannot read %s: %s\n", disks.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "vorur-class: cannot read %s: %s\n", disks.c_str(),
+                   ec.message().c_str());
       return kStatusCannot;
     }
     std::sort(folders.begin(), folders.end());
@@ -91,8 +92,8 @@ int main(int argc, char** argv) {
   for (const std::string& h : hosts)
     joins.push_back("http://" + h + ":" + std::to_string(server.port()) + "/");
   const std::string teacher = "http://" + vclass::teacher_host(listen) + ":" +
-                              std::to_string(server.port()) + "/#teacher=" +
-                              server.config().teacher_token;
+                              std::to_string(server.port()) +
+                              "/#teacher=" + server.config().teacher_token;
   for (const std::string& j : joins) std::printf("%s\n", j.c_str());
   std::printf("%s\n", teacher.c_str());
   std::fflush(stdout);

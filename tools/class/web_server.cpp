@@ -60,8 +60,9 @@ std::string host_of_origin(std::string_view origin) {
 }
 
 bool is_loopback(const asio::ip::address& a) {
-  return a.is_loopback() || (a.is_v6() && a.to_v6().is_v4_mapped() &&
-                             asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).is_loopback());
+  return a.is_loopback() ||
+         (a.is_v6() && a.to_v6().is_v4_mapped() &&
+          asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).is_loopback());
 }
 
 std::string address_text(const asio::ip::address& a) {
@@ -104,9 +105,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void start(http::request<http::string_body> req) {
     ws_.read_message_max(s_.message_bytes);
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
-      res.set(http::field::server, "vorur-class");
-    }));
+    ws_.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& res) { res.set(http::field::server, "vorur-class"); }));
     ws_.async_accept(req, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
       self->s_.sessions[self->id_] = self;
@@ -241,8 +241,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     respond(req, http::status::ok, f->type, it->second);
   }
 
-  void respond(const http::request<http::string_body>& req, http::status status,
-               const char* type, const std::string& body) {
+  void respond(const http::request<http::string_body>& req, http::status status, const char* type,
+               const std::string& body) {
     auto res = std::make_shared<http::response<http::string_body>>(status, req.version());
     res->set(http::field::server, "vorur-class");
     res->set(http::field::content_type, type);
@@ -361,8 +361,9 @@ bool WebServer::listen(std::string& error) {
   if (!ec) s.acceptor.bind(ep, ec);
   if (!ec) s.acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
-    error = "cannot listen on " + (s.options.listen.empty() ? std::string("port") : s.options.listen) +
-            " " + std::to_string(s.options.port) + ": " + ec.message();
+    error = "cannot listen on " +
+            (s.options.listen.empty() ? std::string("port") : s.options.listen) + " " +
+            std::to_string(s.options.port) + ": " + ec.message();
     return false;
   }
   return true;
