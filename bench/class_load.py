@@ -111,7 +111,7 @@ async def main():
             tasks = [asyncio.ensure_future(pupil(url, code, i, latencies, stop)) for i in range(args.pupils)]
             joined = 0
             while joined < args.pupils:
-                m = json.loads(await teacher.recv())
+                m = json.loads(await asyncio.wait_for(teacher.recv(), 60))
                 if m["type"] == "roster":
                     joined = len(m["pupils"])
             joined_rss = rss_kb(proc.pid)

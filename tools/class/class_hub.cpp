@@ -89,6 +89,11 @@ Hub::Hub(HubConfig config, Outbox& out) : config_(std::move(config)), out_(out) 
 Hub::~Hub() = default;
 
 bool Hub::admit(const std::string& address) {
+  if (address.empty()) {
+    if (sockets_ >= config_.limits.connections) return false;
+    ++sockets_;
+    return true;
+  }
   int& n = sockets_by_address_[address];
   if (n >= config_.limits.connections_per_address || sockets_ >= config_.limits.connections) {
     if (n == 0) sockets_by_address_.erase(address);
@@ -100,6 +105,10 @@ bool Hub::admit(const std::string& address) {
 }
 
 void Hub::release(const std::string& address) {
+  if (address.empty()) {
+    --sockets_;
+    return;
+  }
   auto it = sockets_by_address_.find(address);
   if (it == sockets_by_address_.end()) return;
   --sockets_;

@@ -59,7 +59,9 @@ class Hub {
   Hub& operator=(const Hub&) = delete;
 
   // A new socket from address (web or page): false when the address or the
-  // server is over its limits (the web server refuses it).
+  // server is over its limits (the web server refuses it). An empty address
+  // counts for the server's limit alone (this machine's own sockets, such as
+  // a reverse proxy's before it names the pupil's address).
   bool admit(const std::string& address);
   void release(const std::string& address);
 

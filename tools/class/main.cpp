@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ constexpr int kStatusUsage = 2;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The whole run; main catches what it throws (a file system failure, memory).
+int serve_class(int argc, char** argv) {
   CLI::App app{"vorur-class: bingo with a whole class, one board on every pupil's device"};
   app.set_version_flag("-V,--version", VORUR_VERSION);
   std::string disk, disks, listen, site;
@@ -100,4 +102,13 @@ int main(int argc, char** argv) {
   if (!no_browser) vclass::open_browser(teacher);
   server.run();
   return kStatusDone;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return serve_class(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vorur-class: %s\n", e.what());
+    return kStatusCannot;
+  }
 }

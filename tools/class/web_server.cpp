@@ -96,18 +96,24 @@ struct WebServer::State : Outbox {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(WebServer::State& s, tcp::socket socket, std::string address, PeerId id)
-      : s_(s), ws_(std::move(socket)), address_(std::move(address)), id_(id) {}
+  WsSession(WebServer::State& s, tcp::socket socket, std::string address, std::string counted,
+            PeerId id)
+      : s_(s),
+        ws_(std::move(socket)),
+        address_(std::move(address)),
+        counted_(std::move(counted)),
+        id_(id) {}
   ~WsSession() {
-    if (s_.hub) s_.hub->release(address_);
+    if (s_.hub) s_.hub->release(counted_);
   }
 
   void start(http::request<http::string_body> req) {
+    req_ = std::move(req);
     ws_.read_message_max(s_.message_bytes);
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     ws_.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& res) { res.set(http::field::server, "vorur-class"); }));
-    ws_.async_accept(req, [self = shared_from_this()](beast::error_code ec) {
+    ws_.async_accept(req_, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
       self->s_.sessions[self->id_] = self;
       self->s_.hub->opened(self->id_, self->address_, Clock::now());
@@ -168,8 +174,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
   WebServer::State& s_;
   websocket::stream<beast::tcp_stream> ws_;
+  http::request<http::string_body> req_;  // the upgrade, kept while it is answered
   beast::flat_buffer buffer_;
   std::string address_;
+  std::string counted_;
   PeerId id_;
   std::deque<std::string> queue_;
   std::size_t queued_ = 0;
@@ -180,9 +188,13 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(WebServer::State& s, tcp::socket socket, std::string peer, bool proxied_ok)
-      : s_(s), stream_(std::move(socket)), peer_(std::move(peer)), proxied_ok_(proxied_ok) {}
+      : s_(s),
+        stream_(std::move(socket)),
+        peer_(std::move(peer)),
+        proxied_ok_(proxied_ok),
+        counted_(proxied_ok ? std::string() : peer_) {}
   ~HttpSession() {
-    if (!upgraded_) s_.hub->release(peer_);
+    if (!upgraded_) s_.hub->release(counted_);
   }
   void start() { read(); }
 
@@ -219,14 +231,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       if (!origin.empty() && host_of_origin(origin) != req[http::field::host])
         return respond(req, http::status::forbidden, "text/plain", "origin\n");
       // The socket now counts for the address the proxy names.
+      std::string counted = counted_;
       if (address != peer_) {
         if (!s_.hub->admit(address))
           return respond(req, http::status::service_unavailable, "text/plain", "busy\n");
-        s_.hub->release(peer_);
+        s_.hub->release(counted_);
+        counted = address;
       }
       upgraded_ = true;
       stream_.expires_never();
-      auto ws = std::make_shared<WsSession>(s_, stream_.release_socket(), address, s_.next_peer++);
+      auto ws = std::make_shared<WsSession>(s_, stream_.release_socket(), address, counted,
+                                            s_.next_peer++);
       ws->start(std::move(req));
       return;
     }
@@ -271,6 +286,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string peer_;
   bool proxied_ok_;
+  std::string counted_;  // what the socket counts under (empty: this machine's own)
   bool upgraded_ = false;
 };
 
@@ -293,11 +309,10 @@ void WebServer::State::accept() {
       const auto remote = socket.remote_endpoint(e);
       if (!e) {
         const std::string address = address_text(remote.address());
-        if (hub->admit(address)) {
+        const bool local = is_loopback(remote.address());
+        if (hub->admit(local ? std::string() : address)) {
           socket.set_option(tcp::no_delay(true), e);
-          std::make_shared<HttpSession>(*this, std::move(socket), address,
-                                        is_loopback(remote.address()))
-              ->start();
+          std::make_shared<HttpSession>(*this, std::move(socket), address, local)->start();
         }
       }
     }
