@@ -27,7 +27,7 @@ constexpr int kStatusUsage = 2;
 // The whole run; main catches what it throws (a file system failure, memory).
 int serve_class(int argc, char** argv) {
   CLI::App app{"vorur-class: bingo with a whole class, one board on every pupil's device"};
-  app.set_version_flag("-V,--version", VORUR_VERSION);
+  app.set_version_flag("-V,--version", std::string("vorur-class ") + VORUR_VERSION);
   std::string disk, disks, listen, site;
   int port = 8765;
   bool no_browser = false;
