@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "host/render.h"
-#include "pc/host.h"
+#include "host/still_host.h"
 #include "pc/machine.h"
 #include "play/given_board.h"
 #include "shell/program_main.h"
 
 namespace {
 
-// The PC's host while a picture is drawn: the game's small delays between
-// squares pass at once.
-class StillHost final : public pc::Host {
- public:
-  std::uint32_t time_of_day_ms() override { return 0; }
-  void delay(std::uint32_t /*ms*/) override {}
-  void poll_keys(bool /*wait*/) override {}
-  void beep() override {}
-};
-
-StillHost still;
+host::StillHost still;
 play::GivenBoard board;
 host::Frame frame;
 std::vector<std::uint8_t> rgba;

@@ -8,10 +8,10 @@
 #include "gfx/graphics.h"
 #include "gfx/screen_image.h"
 #include "hebrew_text.h"
+#include "host/still_host.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
-#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "play/board.h"
@@ -24,20 +24,11 @@ namespace {
 
 constexpr int kBoards[] = {3, 4, 5};
 
-// The PC that cuts a slide's tiles needs a host that never waits.
-class StillHost final : public pc::Host {
- public:
-  std::uint32_t time_of_day_ms() override { return 0; }
-  void delay(std::uint32_t /*ms*/) override {}
-  void poll_keys(bool /*wait*/) override {}
-  void beep() override {}
-};
-
 // Cuts the squares of a slide as the game cuts them: the slide shown on the
 // PC's screen, then each question's tile from its place.
 bool cut_tiles(const std::vector<std::uint8_t>& slide, ClassGame& game) {
   if (!library::screen_image_size_fits(slide.size())) return false;
-  StillHost host;
+  host::StillHost host;
   pc::reset_machine(&host);
   gfx::enter_graphics_mode();
   gfx::show_screen_image(slide);
