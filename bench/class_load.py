@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Load on the class server: simulated pupils on 127.0.0.1 (python3-websockets).
 
-Starts vorur-class, opens a class as its teacher, joins PUPILS pupils (each
+Starts vorur-class, opens CLASSES classes as their teachers, joins PUPILS pupils (each
 named as its own address through X-Forwarded-For, as a proxy on this machine
 would, so the per-address limits see separate devices), then calls for
 SECONDS: at every call each pupil thinks a random moment and answers a
 random square. Prints the time from an answer sent to its judgement shown
 (p50, p95), the server's memory per pupil, and its CPU while the pupils think.
 
-usage: class_load.py NATIVE_BUILD WEB_BUILD [--pupils N] [--seconds S]
+usage: class_load.py NATIVE_BUILD WEB_BUILD [--pupils N] [--seconds S] [--think S] [--classes K]
 """
 import argparse
 import asyncio
@@ -30,6 +30,7 @@ parser.add_argument("web")
 parser.add_argument("--pupils", type=int, default=200)
 parser.add_argument("--seconds", type=float, default=20)
 parser.add_argument("--think", type=float, default=2.0, help="the most a pupil thinks, seconds")
+parser.add_argument("--classes", type=int, default=1, help="classes the pupils are shared among")
 args = parser.parse_args()
 
 SERVER = os.path.join(os.path.abspath(args.native), "tools", "class", "vorur-class")
@@ -95,7 +96,11 @@ async def main():
         token = link.split("#teacher=")[1]
         url = "ws://%s/ws" % host
         base_rss = rss_kb(proc.pid)
-        async with websockets.connect(url, max_size=2 ** 22) as teacher:
+        teachers = []
+        codes = []
+        for _ in range(args.classes):
+            teacher = await websockets.connect(url, max_size=2 ** 22)
+            teachers.append(teacher)
             await teacher.send(json.dumps({"type": "teacher", "v": 1, "token": token}))
             welcome = json.loads(await teacher.recv())
             game = next(g for g in welcome["disks"][0]["games"] if 5 in g["boards"])
@@ -104,38 +109,47 @@ async def main():
             while True:
                 m = json.loads(await teacher.recv())
                 if m["type"] == "opened":
-                    code = m["code"]
+                    codes.append(m["code"])
                     break
-            latencies = []
-            stop = asyncio.Event()
-            tasks = [asyncio.ensure_future(pupil(url, code, i, latencies, stop)) for i in range(args.pupils)]
+        latencies = []
+        stop = asyncio.Event()
+        tasks = [asyncio.ensure_future(pupil(url, codes[i % args.classes], i, latencies, stop))
+                 for i in range(args.pupils)]
+        for k, teacher in enumerate(teachers):
+            want = len(range(k, args.pupils, args.classes))
             joined = 0
-            while joined < args.pupils:
+            while joined < want:
                 m = json.loads(await asyncio.wait_for(teacher.recv(), 60))
                 if m["type"] == "roster":
                     joined = len(m["pupils"])
-            joined_rss = rss_kb(proc.pid)
+        joined_rss = rss_kb(proc.pid)
 
-            async def drain():
-                while True:
-                    await teacher.recv()
-            drainer = asyncio.ensure_future(drain())
+        async def drain(teacher):
+            while True:
+                await teacher.recv()
+        drainers = [asyncio.ensure_future(drain(t)) for t in teachers]
+        for teacher in teachers:
             await teacher.send(json.dumps({"type": "start"}))
-            cpu0, t0 = cpu_s(proc.pid), time.perf_counter()
-            end = t0 + args.seconds
-            while time.perf_counter() < end:
-                await asyncio.sleep(min(CALL_S, max(0.0, end - time.perf_counter())))
+        cpu0, t0 = cpu_s(proc.pid), time.perf_counter()
+        end = t0 + args.seconds
+        while time.perf_counter() < end:
+            await asyncio.sleep(min(CALL_S, max(0.0, end - time.perf_counter())))
+            for teacher in teachers:
                 await teacher.send(json.dumps({"type": "next"}))
-            cpu = (cpu_s(proc.pid) - cpu0) / (time.perf_counter() - t0)
-            stop.set()
-            await asyncio.gather(*tasks, return_exceptions=True)
-            drainer.cancel()
+        cpu = (cpu_s(proc.pid) - cpu0) / (time.perf_counter() - t0)
+        stop.set()
+        await asyncio.gather(*tasks, return_exceptions=True)
+        for d in drainers:
+            d.cancel()
+        for teacher in teachers:
+            await teacher.close()
         if not latencies:
             raise SystemExit("no answer was judged")
         lat = sorted(latencies)
         p50 = statistics.median(lat) * 1000
         p95 = lat[int(0.95 * (len(lat) - 1))] * 1000
-        print("pupils: %d, answers judged: %d, over %.0f s" % (args.pupils, len(lat), args.seconds))
+        print("pupils: %d in %d classes, answers judged: %d, over %.0f s" %
+              (args.pupils, args.classes, len(lat), args.seconds))
         print("answer to judged and shown: p50 %.2f ms, p95 %.2f ms" % (p50, p95))
         print("server memory: %d KiB at start, %.1f KiB a pupil" %
               (base_rss, (joined_rss - base_rss) / args.pupils))

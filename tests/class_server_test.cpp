@@ -360,6 +360,25 @@ TEST_F(ClassHub, ARejoinAfterADroppedConnectionKeepsTheBoardAndItsCoveredSquares
   EXPECT_EQ(out.last(wrong, "error")["error"], "no-pupil");
 }
 
+TEST_F(ClassHub, TheTeachersPageTakesItsClassBack) {
+  const PeerId t = teacher(3);
+  pupil("A");
+  say(t, {{"type", "start"}});
+  const int call = out.last(t, "call")["call"];
+  // The page comes back on a new connection before the old one is seen closed.
+  const PeerId back = connect("192.0.2.2");
+  say(back, {{"type", "teacher"}, {"v", 1}, {"token", kTeacherToken}, {"class", code}});
+  EXPECT_TRUE(out.closed.count(t));
+  EXPECT_EQ(out.last(back, "opened")["code"], code);
+  EXPECT_EQ(out.last(back, "roster")["pupils"].size(), 1u);
+  EXPECT_EQ(out.last(back, "call")["call"], call);
+  say(back, {{"type", "next"}});
+  EXPECT_EQ(out.last(back, "call")["call"], call + 1);
+  hub->closed(t, now);  // the old connection's end leaves the class with its page
+  say(back, {{"type", "next"}});
+  EXPECT_EQ(out.last(back, "call")["call"], call + 2);
+}
+
 TEST_F(ClassHub, TheTeacherRemovesAPupilAndTheClassIsFreedAfterTheTeacherLeft) {
   const PeerId t = teacher(3);
   const PeerId a = pupil("A");

@@ -241,6 +241,12 @@
     });
   }
 
+  // The time bar runs down between the server's calls.
+  function showTime() {
+    $("time-bar").value = state.deadline == null ? 1 : Math.max(0, state.deadline - performance.now()) / state.timeMs;
+  }
+  setInterval(() => { if (state.role === "teacher" && state.phase === "calling") showTime(); }, 500);
+
   function fillGames() {
     const d = disks[Number($("disk").value)] || { games: [] };
     $("game").replaceChildren(...d.games.map((g) => new Option(g.name, g.number)));
@@ -303,7 +309,9 @@
         if (m.phase !== "lobby") teacherView("call");
         $("call-count").textContent = m.call + 1 + " / " + m.of;
         $("tally-right").textContent = m.right || 0; $("tally-wrong").textContent = m.wrong || 0;
-        $("time-bar").value = m.time_left_ms == null ? 1 : m.time_left_ms / m.time_ms;
+        state.deadline = m.time_left_ms == null ? null : performance.now() + m.time_left_ms;
+        state.timeMs = m.time_ms;
+        showTime();
         $("play-on").hidden = m.phase !== "bingo"; $("next").hidden = m.phase === "bingo";
         if (m.phase !== "bingo") show("teacher-bingo", false);
         drawQuestion(state.question);

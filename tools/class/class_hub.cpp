@@ -206,13 +206,20 @@ void Hub::handle(Peer& p, std::string_view text, Clock::time_point now) {
                            {"disks", std::move(disks)},
                            {"addresses", config_.join_addresses}}
                           .dump());
-      // A teacher's page that lost its connection takes its class back.
+      // A teacher's page that lost its connection takes its class back
+      // (from a connection of its own not yet seen closed, too).
       if (const json* code = field(m, "class", json::value_t::string)) {
-        Class* c = class_of(code->get<std::string>());
-        if (c != nullptr && c->teacher == 0) {
+        if (Class* c = class_of(code->get<std::string>())) {
+          if (c->teacher != 0 && c->teacher != p.id) {
+            if (auto old = peers_.find(c->teacher); old != peers_.end()) old->second->code.clear();
+            fail(c->teacher, "the teacher's page came back");
+          }
           c->teacher = p.id;
           p.code = c->code;
-          send_state(*c, now);
+          send_opened(*c);
+          send_roster(*c);
+          send_call(*c, now);
+          if (c->room.phase() == Phase::ended) send_results(*c);
         }
       }
       return;
@@ -308,23 +315,28 @@ void Hub::open_class(Peer& p, const json& m, Clock::time_point now) {
   auto c = std::make_unique<Class>(code, *g, s, random_seed());
   c->teacher = p.id;
   p.code = code;
-  json joins = json::array();
-  for (const std::string& a : config_.join_addresses) joins.push_back(a + "?join=" + code);
-  const std::string first = joins.empty() ? std::string() : joins.front().get<std::string>();
-  out_.send(p.id, json{{"type", "opened"},
-                       {"code", code},
-                       {"join", joins},
-                       {"qr", qr_rows(first)},
-                       {"seed", c->room.seed()},
-                       {"game", g->name},
-                       {"board", s.board},
-                       {"calls", c->room.calls_total()},
-                       {"picture", g->slide},
-                       {"vowels", g->vowel_codes}}
-                      .dump());
   Class& ref = *c;
   classes_[code] = std::move(c);
+  send_opened(ref);
   send_roster(ref);
+}
+
+void Hub::send_opened(Class& c) {
+  json joins = json::array();
+  for (const std::string& a : config_.join_addresses) joins.push_back(a + "?join=" + c.code);
+  const std::string first = joins.empty() ? std::string() : joins.front().get<std::string>();
+  const ClassGame& g = c.room.game();
+  send_teacher(c, json{{"type", "opened"},
+                       {"code", c.code},
+                       {"join", joins},
+                       {"qr", qr_rows(first)},
+                       {"seed", c.room.seed()},
+                       {"game", g.name},
+                       {"board", c.room.settings().board},
+                       {"calls", c.room.calls_total()},
+                       {"picture", g.slide},
+                       {"vowels", g.vowel_codes}}
+                      .dump());
 }
 
 void Hub::join(Peer& p, const json& m, Clock::time_point now) {

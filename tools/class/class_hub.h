@@ -90,6 +90,7 @@ class Hub {
   void open_class(Peer& p, const nlohmann::json& m, Clock::time_point now);
   void join(Peer& p, const nlohmann::json& m, Clock::time_point now);
   void rejoin(Peer& p, const nlohmann::json& m, Clock::time_point now);
+  void send_opened(Class& c);
   void send_board(Class& c, const Pupil& pupil, PeerId to);
   void send_call(Class& c, Clock::time_point now);
   void send_call_to(Class& c, const Pupil& pupil, PeerId to);

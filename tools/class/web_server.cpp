@@ -29,6 +29,7 @@ namespace {
 constexpr std::size_t kHeaderLimit = 8 * 1024;
 constexpr auto kHttpIdle = std::chrono::seconds(30);
 constexpr auto kTick = std::chrono::milliseconds(250);
+constexpr auto kSocketIdle = std::chrono::seconds(60);
 // What may wait to be sent to one connection before it counts as stuck.
 constexpr std::size_t kQueueLimitBytes = 4 * 1024 * 1024;
 constexpr const char* kSocketPath = "/ws";
@@ -110,7 +111,11 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void start(http::request<http::string_body> req) {
     req_ = std::move(req);
     ws_.read_message_max(s_.message_bytes);
-    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // Pings find a device that dropped off the network without a word.
+    auto timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeout.idle_timeout = kSocketIdle;
+    timeout.keep_alive_pings = true;
+    ws_.set_option(timeout);
     ws_.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& res) { res.set(http::field::server, "vorur-class"); }));
     ws_.async_accept(req_, [self = shared_from_this()](beast::error_code ec) {
