@@ -142,9 +142,13 @@ class ClassPlay(unittest.TestCase):
 
         names = ["Dana", "<b>Noa</b>", "=HYPERLINK(1)"]
         pupils = []
-        for name in names:
+        for i, name in enumerate(names):
             driver.switch_to.new_window("tab")
-            driver.get(base + "?join=" + code)
+            # Hebrew by default, English with ?lang=en.
+            english = i == 2
+            driver.get(base + "?join=" + code + ("&lang=en" if english else ""))
+            self.assertEqual(driver.find_element(By.ID, "join-button").text,
+                             "Join" if english else "הצטרפות")
             self.assertEqual(driver.find_element(By.ID, "join-code").get_attribute("value"), code)
             driver.find_element(By.ID, "join-name").send_keys(name)
             driver.find_element(By.ID, "join-button").click()
