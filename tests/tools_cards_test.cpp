@@ -348,15 +348,14 @@ TEST(ToolsCards, PicturesFolderHoldsACardEachAndTheSheet) {
   EXPECT_GT(blue, 1000);  // the tiles, in the slide's colours
 
   // A smaller set into the same folder replaces the whole earlier set: no
-  // card of the old one is left to be printed with the new; other files stay.
-  vt::write_text(out / "notes.txt", "the class of Monday");
+  // card of the old one is left to be printed with the new. A folder that
+  // holds anything else is not the cards' (tools_output_paths_test).
   const auto again = vt::run_make(
       {"cards", library().dir.string(), "3", "-o", out.string(), "--cards", "2", "--free-centre"});
   ASSERT_EQ(again.status, 0) << again.all();
   names.clear();
   for (const auto& [name, bytes] : vt::read_folder(out)) names.push_back(name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"card-01.png", "card-02.png", "notes.txt", "sheet.png"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"card-01.png", "card-02.png", "sheet.png"}));
 }
 
 struct BadCase {

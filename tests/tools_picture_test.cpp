@@ -101,6 +101,37 @@ TEST(ToolsPicture, GivenPaletteAndSlideSize) {
   for (int x = 0; x < 320; ++x) EXPECT_EQ(c.back.at(x, 199), 0xAA0000u);
 }
 
+// A PNG of a signature, a header saying width x height (RGB), a few bytes of
+// pixel data and an end: readable only as far as its size.
+std::vector<std::uint8_t> png_header_only(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  auto be32 = [&out](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+    be32(static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = start; i < out.size(); ++i) {
+      crc ^= out[i];
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    be32(~crc);
+  };
+  std::vector<std::uint8_t> header;
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8)
+      header.push_back(static_cast<std::uint8_t>(v >> shift));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+  chunk("IHDR", header);
+  chunk("IDAT", {0x78, 0xDA, 0x63, 0x60, 0x00, 0x00});  // a row's start, then the end
+  chunk("IEND", {});
+  return out;
+}
+
 TEST(ToolsPicture, RefusesWhatItCannotConvert) {
   const fs::path dir = vt::temp_dir("picture-bad");
   vt::write_picture(dir / "wide.png", vt::Picture{640, 200, std::vector<std::uint32_t>(640 * 200)});
@@ -118,12 +149,26 @@ TEST(ToolsPicture, RefusesWhatItCannotConvert) {
        0x00, 0xC6, 0x1B, 0x19, 0xE5, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x78,
        0xDA, 0x63, 0x60, 0xA0, 0x0C, 0x00, 0x00, 0x00, 0x40, 0x00, 0x01, 0x89, 0xC9, 0xAF,
        0x43, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82});
-  r = vt::run_make({"picture", (dir / "huge.png").string(), (dir / "X.SLG").string()});
+  r = vt::run_make({"picture", (dir / "huge.png").string(), (dir / "X.SLG").string(), "--fit"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("huge.png: the picture is 20000 x 20000 pixels, more than"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(dir / "X.SLG"));
+  // Without --fit a picture of the wrong size is refused by its header alone,
+  // before any pixel is decoded: these 8000 x 5000 pixels (within the limit)
+  // end at once, and the size is what is said, in the picture command and in
+  // a source alike.
+  vt::write_bytes(dir / "wide.png", png_header_only(8000, 5000));
+  r = vt::run_make({"picture", (dir / "wide.png").string(), (dir / "X.SLG").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("wide.png is 8000 x 5000 pixels; it must be 320 x 200"), std::string::npos)
+      << r.err;
+  vt::write_text(dir / "games.toml", "title = \"wide.png\"\n");
+  r = vt::run_make({"build", (dir / "games.toml").string(), "-o", (dir / "lib").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("wide.png is 8000 x 5000 pixels; it must be 320 x 200"), std::string::npos)
+      << r.err;
   vt::write_bytes(dir / "junk.slg", {1, 2, 3});
   r = vt::run_make({"picture", (dir / "junk.slg").string(), (dir / "out.png").string()});
   EXPECT_EQ(r.status, 1);

@@ -3,9 +3,11 @@
 // player's own code inside the tool, and the player started on a temporary
 // build of the source.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_tool.h"
@@ -202,28 +204,60 @@ TEST(ToolsPlay, ThePlayerOnThePathPlaysATemporaryBuild) {
   }
 }
 
-TEST(ToolsPlay, ACtrlCEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
-  const fs::path src = source("play-interrupted");
-  const fs::path dir = src.parent_path();
+// A player on the path for a run of the tool in dir that writes where it plays
+// and its process into seen.txt, sends the signal to the tool and goes on
+// with then.
+fs::path signalling_player(const fs::path& dir, const std::string& signal,
+                           const std::string& then) {
   const fs::path bin = dir / "bin";
   fs::create_directories(bin);
-  // The terminal's Ctrl-C reaches the tool and the player alike: the player
-  // sends it to the tool and ends as a player stopped by it does.
+  const std::string seen = "\"" + (dir / "seen.txt").string() + "\"";
   vt::write_text(bin / "vorur",
                  "#!/bin/sh\n"
                  "while [ \"$1\" != --dir ]; do shift; done\n"
-                 "echo \"$2\" > \"" +
-                     (dir / "seen.txt").string() +
-                     "\"\n"
-                     "kill -INT $PPID\n"
-                     "exit 130\n");
+                 "echo \"$2\" > " +
+                     seen + "\n" + "echo $$ >> " + seen + "\n" + "kill -" + signal + " $PPID\n" +
+                     then + "\n");
   fs::permissions(bin / "vorur", fs::perms::owner_all);
+  return bin;
+}
+
+TEST(ToolsPlay, ACtrlCEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
+  const fs::path src = source("play-interrupted");
+  const fs::path dir = src.parent_path();
+  // The terminal's Ctrl-C reaches the tool and the player alike: the player
+  // sends it to the tool and ends as a player stopped by it does.
+  const fs::path bin = signalling_player(dir, "INT", "exit 130");
   const vt::ToolRun r = vt::run_program(
       {"env", "PATH=" + bin.string() + ":/usr/bin:/bin", VORUR_MAKE_BIN, "play", src.string()});
   EXPECT_EQ(r.status, 130) << "the player's status: " << r.all();
   const auto seen = lines_of(dir / "seen.txt");
-  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen.size(), 2u);
   EXPECT_FALSE(fs::exists(seen.front())) << "the temporary library is left: " << seen.front();
+}
+
+// A SIGTERM or SIGHUP sent to the tool alone (a session's end, a kill) ends
+// the player as well, and the tool still removes its temporary library
+// before it ends as the signal ends it.
+TEST(ToolsPlay, ASigtermOrSighupEndsThePlayerAndTheToolStillRemovesItsTemporaryLibrary) {
+  for (const auto& [name, signal] :
+       {std::pair<const char*, int>{"TERM", SIGTERM}, {"HUP", SIGHUP}}) {
+    SCOPED_TRACE(name);
+    const fs::path src = source(std::string("play-") + name);
+    const fs::path dir = src.parent_path();
+    // The player goes on playing (a sleep that holds no output of the run).
+    const fs::path bin = signalling_player(dir, name, "exec sleep 20 </dev/null >/dev/null 2>&1");
+    const vt::ToolRun r = vt::run_program(
+        {"env", "PATH=" + bin.string() + ":/usr/bin:/bin", VORUR_MAKE_BIN, "play", src.string()});
+    EXPECT_EQ(r.status, 128 + signal) << r.all();
+    const auto seen = lines_of(dir / "seen.txt");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(fs::exists(seen.front())) << "the temporary library is left: " << seen.front();
+    const pid_t player = std::stoi(seen.back());
+    const bool running = ::kill(player, 0) == 0;
+    EXPECT_FALSE(running) << "the player goes on";
+    if (running) ::kill(player, SIGKILL);
+  }
 }
 
 TEST(ToolsPlay, TheBuiltPlayerPlaysTheGameHeadless) {

@@ -53,6 +53,49 @@ TEST(ToolStatus, EveryUsageErrorEndsWithTwo) {
   }
 }
 
+// An empty value belongs to its option: the next argument is never taken
+// for it, and nothing is written. Only --description takes one (it clears).
+TEST(ToolStatus, AnEmptyOptionValueIsAUsageError) {
+  const fs::path dir = vt::temp_dir("empty-values");
+  vt::write_text(dir / "words.csv", "a,b\nc,d\ne,f\n");
+  const std::string csv = (dir / "words.csv").string(), lib = (dir / "lib").string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* option;
+  };
+  const Case cases[] = {
+      {{"build", csv, "--out=", "--force"}, "--out"},
+      {{"build", csv, "-o", "", "--force"}, "-o"},
+      {{"build", csv, "-o", lib, "--name=", "--quiet"}, "--name"},
+      {{"build", csv, "-o", lib, "--name", ""}, "--name"},
+      {{"build", csv, "-o", lib, "--number="}, "--number"},
+      {{"dump", VORUR_SAMPLE_GAMES, "-o", ""}, "-o"},
+      {{"dump", VORUR_SAMPLE_GAMES, "--csv="}, "--csv"},
+      {{"cards", VORUR_SAMPLE_GAMES, "1", "-o", (dir / "c.pdf").string(), "--paper="}, "--paper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[2] + " " + c.args.back());
+    const vt::ToolRun r = vt::run_make(c.args);
+    EXPECT_EQ(r.status, 2) << r.all();
+    EXPECT_NE(r.err.find(std::string(c.option) + " needs a value, not an empty one"),
+              std::string::npos)
+        << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "lib"));
+  EXPECT_FALSE(fs::exists(fs::path("--force")));
+  EXPECT_FALSE(fs::exists(dir / "c.pdf"));
+
+  // --description '' clears a description.
+  ASSERT_EQ(vt::run_make({"build", csv, "-o", lib, "--name", "x", "--description", "d"}).status, 0);
+  const vt::ToolRun cleared = vt::run_make({"rename", lib, "1", "y", "--description", ""});
+  EXPECT_EQ(cleared.status, 0) << cleared.all();
+  ASSERT_EQ(vt::run_make({"dump", lib, "-o", (dir / "dump.toml").string()}).status, 0);
+  const auto dumped = vt::read_bytes(dir / "dump.toml");
+  const std::string text(dumped.begin(), dumped.end());
+  EXPECT_NE(text.find("name = \"y\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("description = \"d\""), std::string::npos) << text;
+}
+
 TEST(ToolStatus, FaultsOfTheInputEndWithOne) {
   const fs::path dir = vt::temp_dir("faults");
   vt::write_text(dir / "bad.toml", "[[game]]\nnumber = 0\n");

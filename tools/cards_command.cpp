@@ -16,6 +16,7 @@
 #include "files.h"
 #include "game_choice.h"
 #include "hebrew_text.h"
+#include "host/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
@@ -268,6 +269,10 @@ int run_cards(const CardsOptions& o) {
     for (const auto& f : change.write)
       if (f.bytes.empty())
         return input_fault(fill(tr("the picture {1} could not be made"), {f.name}));
+    const auto own = [](const std::string& n) {
+      return is_card_picture_name(n) || is_stale_temporary(n);
+    };
+    if (!host::may_write_folder(o.out, own, error)) return input_fault(error);
     change.remove = earlier_card_pictures(o.out, change.write);
     const LibraryWriteResult written = write_library(o.out, change);
     if (!written.written()) return input_fault(written.message);

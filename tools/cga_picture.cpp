@@ -72,14 +72,32 @@ bool looks_like_png(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
 }
 
-bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error) {
-  png_image png;
+namespace {
+
+// The PNG's header read into png; false with error when it is no PNG.
+bool begin_png(const std::vector<std::uint8_t>& file, png_image& png, std::string& error) {
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) {
-    error = std::string("cannot read the PNG: ") + png.message;
-    return false;
-  }
+  if (png_image_begin_read_from_memory(&png, file.data(), file.size())) return true;
+  error = std::string("cannot read the PNG: ") + png.message;
+  return false;
+}
+
+}  // namespace
+
+bool read_png_size(const std::vector<std::uint8_t>& file, PngSize& size, std::string& error) {
+  png_image png;
+  if (!begin_png(file, png, error)) return false;
+  size.width = static_cast<int>(std::min<png_uint_32>(png.width, std::numeric_limits<int>::max()));
+  size.height =
+      static_cast<int>(std::min<png_uint_32>(png.height, std::numeric_limits<int>::max()));
+  png_image_free(&png);
+  return true;
+}
+
+bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error) {
+  png_image png;
+  if (!begin_png(file, png, error)) return false;
   // A few hundred kilobytes of PNG may say it is of any size: the size is
   // checked before its pixels are given any memory.
   if (static_cast<std::uint64_t>(png.width) * png.height > kLargestPngPixels) {

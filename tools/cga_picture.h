@@ -38,6 +38,13 @@ inline constexpr std::uint64_t kLargestPngPixels = 40'000'000;
 // Reads a PNG (any colour type; transparency is laid over black); one of
 // more than kLargestPngPixels is refused before its pixels are read.
 bool read_png(const std::vector<std::uint8_t>& file, RgbImage& image, std::string& error);
+// The size a PNG says it has, read from its header alone (nothing decoded),
+// so that a picture of the wrong size is refused before its pixels cost
+// anything.
+struct PngSize {
+  int width = 0, height = 0;
+};
+bool read_png_size(const std::vector<std::uint8_t>& file, PngSize& size, std::string& error);
 // A PNG file starts with its signature.
 bool looks_like_png(const std::vector<std::uint8_t>& bytes);
 

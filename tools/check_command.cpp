@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check_library.h"
 #include "commands.h"
 #include "files.h"
 #include "hebrew_text.h"
@@ -17,8 +18,7 @@ namespace tools {
 
 namespace {
 
-struct Faults {
-  std::vector<std::string> lines, warnings;
+struct Faults : LibraryFaults {
   void add(const std::string& file, const std::string& m) { lines.push_back(file + ": " + m); }
   void add(const std::string& file, std::size_t record, const std::string& m) {
     lines.push_back(file + ": " + fill(tr("record {1}"), {std::to_string(record)}) + ": " + m);
@@ -170,7 +170,7 @@ void check_game(const std::filesystem::path& dir, int n, Faults& f) {
 
 }  // namespace
 
-int run_check(const std::filesystem::path& dir) {
+LibraryFaults check_library(const std::filesystem::path& dir) {
   Faults f;
   const StoredCatalogue cat = read_stored_catalogue(dir);
   if (!cat.names) f.add(library::kNamesFileName, tr("missing"));
@@ -180,7 +180,7 @@ int run_check(const std::filesystem::path& dir) {
     f.add(library::kIndexFileName,
           fill(tr("holds {1} bytes; its record needs 510"), {std::to_string(cat.index->size())}));
   }
-  int listed = 0;
+  int& listed = f.listed;
   if (cat.names && cat.index && cat.index->size() >= library::kIndexRecordBytes) {
     for (int k = 1; k <= 20; ++k) {
       const int n = cat.listed[static_cast<std::size_t>(k)];
@@ -207,6 +207,12 @@ int run_check(const std::filesystem::path& dir) {
   }
   check_picture(dir, "Vorur.slg", false, "", f);
   check_picture(dir, "Vorur.slb", false, "", f);
+  return f;
+}
+
+int run_check(const std::filesystem::path& dir) {
+  const LibraryFaults f = check_library(dir);
+  const int listed = f.listed;
   for (const auto& l : f.lines) std::printf("%s\n", l.c_str());
   for (const auto& w : f.warnings) std::printf("%s%s\n", tr("warning: "), w.c_str());
   if (!f.lines.empty()) {

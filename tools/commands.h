@@ -86,6 +86,13 @@ int run_dump(const DumpOptions& options);
 
 int run_check(const std::filesystem::path& dir);
 
+struct ShelfOptions {
+  std::vector<std::filesystem::path> disks;
+  std::filesystem::path site;  // the served folder: disks go to site/disks/
+  bool no_sample = false;      // the page leaves the sample disk off its shelf
+};
+int run_shelf(const ShelfOptions& options);
+
 enum class Paper;
 // The most cards one run makes (a school has few classes larger than this).
 inline constexpr int kMaxCards = 1000;

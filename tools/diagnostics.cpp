@@ -13,13 +13,50 @@ std::string Where::str() const {
   return fill(tr("{1} line {2}"), {file, std::to_string(line)});
 }
 
+namespace {
+
+// The message without its quoted texts and numbers.
+std::string kind_of(bool error, const std::string& message) {
+  std::string kind = error ? "e" : "w";
+  bool quoted = false, digits = false;
+  for (char c : message) {
+    if (c == '"') {
+      quoted = !quoted;
+      kind.push_back(c);
+      continue;
+    }
+    if (quoted) continue;
+    const bool digit = c >= '0' && c <= '9';
+    if (digit && digits) continue;
+    digits = digit;
+    kind.push_back(digit ? '#' : c);
+  }
+  return kind;
+}
+
+}  // namespace
+
+void Diagnostics::add(const Where& w, bool error, const std::string& m) {
+  Kind& k = kinds_[w.file + '\n' + kind_of(error, m)];
+  if (++k.seen > kMessagesOfAKind) {
+    ++items[k.last].more;
+    if (error) ++left_out_errors_;
+    return;
+  }
+  k.last = items.size();
+  items.push_back({w, error, m});
+}
+
 std::size_t Diagnostics::error_count() const {
-  return static_cast<std::size_t>(
-      std::count_if(items.begin(), items.end(), [](const Diagnostic& d) { return d.error; }));
+  return left_out_errors_ +
+         static_cast<std::size_t>(std::count_if(items.begin(), items.end(),
+                                                [](const Diagnostic& d) { return d.error; }));
 }
 
 std::size_t Diagnostics::warning_count() const {
-  return items.size() - error_count();
+  std::size_t n = 0;
+  for (const Diagnostic& d : items) n += d.error ? 0 : 1 + d.more;
+  return n;
 }
 
 void Diagnostics::print(std::FILE* out) const {
@@ -35,6 +72,12 @@ void Diagnostics::print(std::FILE* out) const {
     const std::string place = d->where.str();
     const std::string line = place.empty() ? d->message : place + ": " + d->message;
     std::fprintf(out, "%s%s\n", d->error ? tr("error: ") : tr("warning: "), line.c_str());
+    if (d->more > 0)
+      std::fprintf(out, "%s\n",
+                   fill(trn("... and one more of this kind, not shown",
+                            "... and {1} more of this kind, not shown", d->more),
+                        {std::to_string(d->more)})
+                       .c_str());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "csv_source.h"
 #include "files.h"
 #include "hebrew_text.h"
+#include "host/output_path.h"
 #include "host/png.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
@@ -99,6 +100,11 @@ int run_dump(const DumpOptions& o) {
     std::fprintf(
         stderr, "%s%s\n", tr("error: "),
         fill(tr("{1} is shorter than its 510-byte record"), {library::kIndexFileName}).c_str());
+    return kStatusInputFaults;
+  }
+  // The source's place is checked before its pictures are written beside it.
+  if (std::string error; !o.out.empty() && !host::may_write_file(o.out, error)) {
+    std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
     return kStatusInputFaults;
   }
   Dumper d{o.dir, o.out.has_parent_path() ? o.out.parent_path() : std::filesystem::path(".")};

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/output_path.h"
+
 namespace tools {
 
 std::string upper_ascii(std::string s) {
@@ -17,19 +19,6 @@ std::string upper_ascii(std::string s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
 }
-
-namespace {
-
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-}  // namespace
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& file,
                                                    std::string& error, std::uintmax_t limit) {
@@ -50,7 +39,7 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
     return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = file.string() + " is " + kind_of(st.st_mode) + ", not a file that can be read";
+    error = file.string() + " is " + host::file_kind(st.st_mode) + ", not a file that can be read";
     return std::nullopt;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > limit) {

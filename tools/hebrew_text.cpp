@@ -135,21 +135,59 @@ std::u32string normalised(const std::u32string& cluster) {
   return U_SUCCESS(status) ? to_u32(n) : cluster;
 }
 
+// The most of a text a message quotes on either side of a fault: a word of
+// thousands of letters is no word, and quoting it whole in each of its
+// messages would make them as long as the square of its length.
+constexpr std::size_t kQuotedBytes = 60;
+
+bool continues_utf8(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The text at most kQuotedBytes either side of offset (whole characters),
+// with "..." where it was cut.
+std::string quoted_part(std::string_view utf8, std::size_t from, std::size_t to,
+                        std::size_t offset) {
+  std::string head, tail;
+  if (offset - from > kQuotedBytes) {
+    from = offset - kQuotedBytes;
+    while (from < offset && continues_utf8(utf8[from])) ++from;
+    head = "...";
+  }
+  if (to - offset > kQuotedBytes) {
+    to = offset + kQuotedBytes;
+    while (to > offset && to < utf8.size() && continues_utf8(utf8[to])) --to;
+    tail = "...";
+  }
+  return head + std::string(utf8.substr(from, to - from)) + tail;
+}
+
+// A whole text as a message quotes it.
+std::string quoted_text(std::string_view utf8) {
+  if (utf8.size() <= 2 * kQuotedBytes) return std::string(utf8);
+  std::size_t to = 2 * kQuotedBytes;
+  while (to > 0 && continues_utf8(utf8[to])) --to;
+  return std::string(utf8.substr(0, to)) + "...";
+}
+
 // The word of the text at offset: between blanks, without the punctuation
 // around it ("(שָׁלוֹם)," is the word שָׁלוֹם), unless the fault lies there.
+// A long one is cut around the fault (quoted_part).
 std::string word_around(std::string_view utf8, std::size_t offset) {
   offset = std::min(offset, utf8.size());
+  const std::size_t far_back = offset > kQuotedBytes + 1 ? offset - kQuotedBytes - 1 : 0;
+  const std::size_t far_on = std::min(utf8.size(), offset + kQuotedBytes + 1);
   std::size_t from = offset;
-  while (from > 0 && utf8[from - 1] != ' ') --from;
+  while (from > far_back && utf8[from - 1] != ' ') --from;
   std::size_t to = offset;
-  while (to < utf8.size() && utf8[to] != ' ') ++to;
+  while (to < far_on && utf8[to] != ' ') ++to;
   constexpr std::string_view kPunctuation = "()[]{}<>.,;:!?\"'";
   auto punctuation = [&](std::size_t i) {
     return kPunctuation.find(utf8[i]) != std::string_view::npos;
   };
   while (from < offset && punctuation(from)) ++from;
   while (to > offset + 1 && punctuation(to - 1)) --to;
-  return std::string(utf8.substr(from, to - from));
+  return quoted_part(utf8, from, to, offset);
 }
 
 bool wrapped_as_stored(std::string_view utf8) {
@@ -284,6 +322,17 @@ bool code_draws_mark(std::uint8_t code) {
   return (code >= 0x31 && code <= 0x3C) || (code >= 0x62 && code <= 0x6E);
 }
 
+std::size_t character_count(std::string_view utf8) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t at = i;
+    const auto cp = pc::decode_utf8(utf8, i);
+    if (!cp) i = at + 1;
+    if (!cp || !is_combining_mark(*cp)) ++n;
+  }
+  return n;
+}
+
 EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
   EncodedText result;
   // Code points with their places in the source.
@@ -319,7 +368,7 @@ EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
     for (std::size_t k = i; k < j; ++k) cluster.push_back(points[k].cp);
     const std::u32string n = normalised(cluster);
     const std::size_t offset = points[i].offset, end = points[j - 1].end;
-    const std::string word = word_around(utf8, offset);
+    const auto word = [&] { return word_around(utf8, offset); };
     for (char32_t cp : n) {
       if (!is_combining_mark(cp)) {
         Cluster c;
@@ -330,7 +379,7 @@ EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
         if (!c.control) {
           if (cp == '\t' || cp == '\n' || cp == '\r') {
             result.errors.push_back({offset, fill(tr("{1} in \"{2}\": a text is one line"),
-                                                  {character_name(cp), std::string(utf8)})});
+                                                  {character_name(cp), quoted_text(utf8)})});
             continue;
           }
         }
@@ -348,11 +397,11 @@ EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
         if (!droppable_mark(cp)) {
           result.errors.push_back(
               {offset, fill(tr("{1} on {2} in the word \"{3}\" cannot be shown by the player"),
-                            {mark_name(cp), character_name(c.base), word})});
+                            {mark_name(cp), character_name(c.base), word()})});
         } else if (options.strict) {
           result.errors.push_back(
               {offset, fill(tr("{1} on {2} in the word \"{3}\" is not shown by the player"),
-                            {mark_name(cp), character_name(c.base), word})});
+                            {mark_name(cp), character_name(c.base), word()})});
         } else {
           auto& d = dropped[cp];
           if (d.count++ == 0) d.first_offset = offset;
@@ -364,7 +413,7 @@ EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
           result.errors.push_back(
               {offset, fill(tr("{1} in the word \"{2}\": names and descriptions have no vowel "
                                "points"),
-                            {mark_name(cp), word})});
+                            {mark_name(cp), word()})});
         else if (!dropped_points) {
           dropped_points = true;
           dropped_points_at = offset;
@@ -375,17 +424,17 @@ EncodedText encode_text(std::string_view utf8, const EncodeOptions& options) {
         if (c.dot) {
           result.errors.push_back(
               {offset, fill(tr("{1} has two dots inside it in the word \"{2}\""),
-                            {character_name(c.base), word})});
+                            {character_name(c.base), word()})});
           continue;
         }
         c.dot = true;
       } else {
         if (c.mark != 0) {
           result.errors.push_back(
-              {offset,
-               fill(tr("{1} has two vowel points, {2} and {3}, in the word \"{4}\"; a "
-                       "letter takes one"),
-                    {character_name(c.base), mark_name(kMarkPoint[c.mark]), mark_name(cp), word})});
+              {offset, fill(tr("{1} has two vowel points, {2} and {3}, in the word \"{4}\"; a "
+                               "letter takes one"),
+                            {character_name(c.base), mark_name(kMarkPoint[c.mark]), mark_name(cp),
+                             word()})});
           continue;
         }
         c.mark = mark;

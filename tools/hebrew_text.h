@@ -62,6 +62,11 @@ struct EncodedText {
 
 // A source text in the stored form.
 EncodedText encode_text(std::string_view utf8, const EncodeOptions& options = {});
+// The characters of a source text, its marks not counted, in one pass and
+// without the work of encode_text: a text far longer than its field is
+// refused by this before it is encoded. Bytes that are no UTF-8 count one
+// each.
+std::size_t character_count(std::string_view utf8);
 
 // The logical text (UTF-8, vowel points as Unicode niqqud) of stored
 // characters and their vowel codes: what the player shows, for people to read

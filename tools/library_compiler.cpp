@@ -32,6 +32,10 @@ struct FieldKind {
   int capacity;
 };
 
+// A text of more characters than this many times its field's is refused
+// before it is encoded.
+constexpr std::size_t kFarTooLong = 2;
+
 constexpr FieldKind kNameField{false, false, library::kNameCapacity};
 constexpr FieldKind kQuestionField{true, false, library::kQuestionCapacity};
 constexpr FieldKind kAnswerField{true, true, library::kAnswerCapacity};
@@ -41,6 +45,21 @@ constexpr FieldKind kAnswerField{true, true, library::kAnswerCapacity};
 bool encode_field(const SourceText& t, const std::optional<SourceText>& exact_codes,
                   const FieldKind& kind, const std::string& what, const CompileOptions& options,
                   Diagnostics& d, StoredText& out) {
+  auto too_long = [&](std::size_t length) {
+    d.error(t.where, fill(trn("{1} has {2} character (vowel points not counted); it holds at "
+                              "most {3}",
+                              "{1} has {2} characters (vowel points not counted); it holds at "
+                              "most {3}",
+                              static_cast<unsigned long>(length)),
+                          {what, std::to_string(length), std::to_string(kind.capacity)}));
+    return false;
+  };
+  // Far too long for the field: refused by a count, before the encoding's
+  // work (and memory) for every character. A text near the limit is counted
+  // exactly once encoded.
+  if (const std::size_t count = character_count(t.utf8);
+      count > kFarTooLong * static_cast<std::size_t>(kind.capacity))
+    return too_long(count);
   EncodeOptions eo;
   eo.allow_marks = kind.marks;
   eo.strict = options.strict;
@@ -50,15 +69,7 @@ bool encode_field(const SourceText& t, const std::optional<SourceText>& exact_co
   for (const auto& err : e.errors) d.error(where_in(t, err.byte_offset), what + ": " + err.message);
   if (!e.ok()) return false;
   out = e.stored;
-  if (out.length > kind.capacity) {
-    d.error(t.where, fill(trn("{1} has {2} character (vowel points not counted); it holds at "
-                              "most {3}",
-                              "{1} has {2} characters (vowel points not counted); it holds at "
-                              "most {3}",
-                              static_cast<unsigned long>(out.length)),
-                          {what, std::to_string(out.length), std::to_string(kind.capacity)}));
-    return false;
-  }
+  if (out.length > kind.capacity) return too_long(static_cast<std::size_t>(out.length));
   if (exact_codes) {
     const auto codes = cp862_bytes(exact_codes->utf8);
     if (!codes) {

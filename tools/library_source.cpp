@@ -12,6 +12,8 @@
 
 #include "csv_source.h"
 #include "files.h"
+#include "host/toml_depth.h"
+#include "library/game_rules.h"
 #include "messages.h"
 #include "pc/text.h"
 #include "text_encoding.h"
@@ -385,6 +387,11 @@ struct Reader {
                     tr("the file is not UTF-8; it was read as Windows Hebrew (code page 1255). "
                        "Save it as UTF-8 in the text editor"));
     const std::string& text = decoded.utf8;
+    int deep_line = 0;
+    if (const std::string deep = toml_depth_problem(text, deep_line); !deep.empty()) {
+      diags.error({file.string(), deep_line}, deep);
+      return;
+    }
     try {
       root = toml::parse(text, file.string());
     } catch (const toml::parse_error& e) {
@@ -406,6 +413,13 @@ struct Reader {
       const toml::array* a = g->as_array();
       if (!a) {
         diags.error(where(*g), tr("games are written as [[game]] tables"));
+        return;
+      }
+      // More games than a library holds are refused before any is read.
+      if (lib.games.size() + a->size() > static_cast<std::size_t>(library::kGameNumbers)) {
+        diags.error({file.string(), 0}, fill(tr("{1} games, more than the {2} a library holds"),
+                                             {std::to_string(lib.games.size() + a->size()),
+                                              std::to_string(library::kGameNumbers)}));
         return;
       }
       for (const auto& e : *a) {
@@ -502,6 +516,17 @@ int list_place_of(const std::string& written, const Where& where, Diagnostics& d
     return 0;
   }
   return static_cast<int>(*v);
+}
+
+std::string toml_depth_problem(std::string_view text, int& line) {
+  const host::TomlDepth depth = host::check_toml_depth(text);
+  line = static_cast<int>(depth.line);
+  if (depth.ok()) return {};
+  return depth.fault == host::TomlDepthFault::kLongKey
+             ? fill(tr("a key of more than {1} parts: the file cannot be read"),
+                    {std::to_string(host::kMaxTomlKeyParts)})
+             : fill(tr("tables and lists nested deeper than {1} levels: the file cannot be read"),
+                    {std::to_string(host::kMaxTomlNesting)});
 }
 
 LibrarySource read_library_source(const std::filesystem::path& source, const CsvGameOptions& csv,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cga_picture.h"
@@ -69,6 +70,11 @@ LibrarySource read_library_source(const std::filesystem::path& source, const Csv
 // the command line); 0 after an error in diags.
 int game_number_of(const std::string& written, const Where& where, Diagnostics& diags);
 int list_place_of(const std::string& written, const Where& where, Diagnostics& diags);
+
+// The depth check every TOML file of the tool passes before it is parsed
+// (host/toml_depth.h), in the user's language: empty when the text passes,
+// else what is wrong, with the line in line.
+std::string toml_depth_problem(std::string_view text, int& line);
 
 // Writes the TOML of a library; picture paths are written as given
 // (relative to the TOML file's folder).

@@ -17,6 +17,7 @@
 #include <set>
 #include <span>
 
+#include "host/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "stored_library.h"
@@ -470,6 +471,7 @@ LibraryWriteResult write_library(const fs::path& dir_given, const LibraryChange&
 }
 
 bool write_whole_file(const fs::path& given, const FileMaker& write, std::string& error) {
+  if (!host::may_write_file(given, error)) return false;
   std::error_code ec;
   fs::path file = fs::weakly_canonical(fs::absolute(given, ec), ec);
   if (ec) file = fs::absolute(given);

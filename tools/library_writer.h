@@ -81,8 +81,9 @@ LibraryWriteResult write_library(const std::filesystem::path& dir, const Library
 
 // Writes one whole file: under a temporary name beside it first, then renamed
 // over the old one, so that the file is always either the old or the new one.
-// A link is written through to the file it names; an old file's permissions
-// are kept. Makes missing parent folders. False with error naming the file.
+// What is there must be a regular file, not a link (host/output_path.h);
+// an old file's permissions are kept. Makes missing parent folders. False
+// with error naming the file, and nothing written.
 bool write_whole_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
                       std::string& error);
 // The same for a writer that makes the file itself (a PNG or PDF library):

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "card_pages.h"
 #include "commands.h"
@@ -187,6 +188,17 @@ int run_tool(int argc, char** argv) {
       ->required()
       ->check(tools::existing_folder());
 
+  tools::ShelfOptions shelf;
+  auto* s = app.add_subcommand(
+      "shelf", tr("put game disks on the web page's shelf in a served folder (SITE/disks/, listed "
+                  "in SITE/disks/shelf.json); a disk's shown name and description come from "
+                  "NAME.toml beside its folder"));
+  s->add_option("DISK", shelf.disks, tr("a game disk's folder; its name is the disk's in links"))
+      ->required()
+      ->check(tools::existing_folder());
+  s->add_option("-o,--out", shelf.site, tr("the served folder of the web page"))->required();
+  s->add_flag("--no-sample", shelf.no_sample, tr("leave the sample games off the shelf"));
+
   tools::CardsOptions cards;
   std::string paper = "a4";
   auto* k = app.add_subcommand(
@@ -236,6 +248,10 @@ int run_tool(int argc, char** argv) {
     std::fputs(unknown.c_str(), stderr);
     return tools::kStatusUsage;
   }
+  if (const std::string empty = tools::empty_option_value(app, args); !empty.empty()) {
+    std::fputs(empty.c_str(), stderr);
+    return tools::kStatusUsage;
+  }
   std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
   try {
     app.parse(args);
@@ -261,10 +277,17 @@ int run_tool(int argc, char** argv) {
     }
     if (d->parsed()) return tools::run_dump(dump);
     if (c->parsed()) return tools::run_check(check_dir);
+    if (s->parsed()) return tools::run_shelf(shelf);
     if (k->parsed()) {
       cards.paper = paper == "letter" ? tools::Paper::letter : tools::Paper::a4;
       return tools::run_cards(cards);
     }
+  } catch (const std::bad_alloc&) {
+    // The input asks for more memory than the machine gives: said as such,
+    // never as the library's name for it.
+    std::fprintf(stderr, "%s%s\n", tr("error: "),
+                 tr("not enough memory for this input; nothing was written"));
+    return tools::kStatusInputFaults;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s%s\n", tr("error: "), e.what());
     return tools::kStatusInputFaults;

@@ -87,15 +87,20 @@ int run_picture(const PictureOptions& o) {
                            "name ends in .png; name it for the disk, like {3}"),
                         {o.in.string(), o.out.string(), o.out.stem().string() + ".SLG"}),
                    kStatusUsage);
+    PngSize size;
+    if (!read_png_size(*bytes, size, error))
+      return fault(o.in.string() + ": " + error, kStatusInputFaults);
+    const bool size_ok =
+        size.width == kScreenWidth && (size.height == kScreenHeight || size.height == 180);
+    if (!size_ok && !o.fit)
+      return fault(fill(tr("{1} is {2} x {3} pixels; it must be 320 x 200 (or 320 x 180 for a "
+                           "slide), or --fit scales it and pads it to fit"),
+                        {o.in.string(), std::to_string(size.width), std::to_string(size.height)}),
+                   kStatusInputFaults);
     RgbImage img;
     if (!read_png(*bytes, img, error))
       return fault(o.in.string() + ": " + error, kStatusInputFaults);
-    if (img.width != kScreenWidth || (img.height != kScreenHeight && img.height != 180)) {
-      if (!o.fit)
-        return fault(fill(tr("{1} is {2} x {3} pixels; it must be 320 x 200 (or 320 x 180 for a "
-                             "slide), or --fit scales it and pads it to fit"),
-                          {o.in.string(), std::to_string(img.width), std::to_string(img.height)}),
-                     kStatusInputFaults);
+    if (!size_ok) {
       std::printf("%s\n", fill(tr("{1} x {2} pixels scaled to fit 320 x 200"),
                                {std::to_string(img.width), std::to_string(img.height)})
                               .c_str());

@@ -47,24 +47,28 @@ std::optional<std::vector<std::uint8_t>> picture_source_file(const PictureSource
                                 {p.png.string(), kind}));
     return std::nullopt;
   }
-  if (!read_png(*bytes, img, error)) {
+  PngSize size;
+  if (!read_png_size(*bytes, size, error)) {
     d.error(p.where, p.png.string() + ": " + error);
     return std::nullopt;
   }
   const int slide_height = 180;
-  const bool size_ok = img.width == kScreenWidth &&
-                       (img.height == kScreenHeight || (slide && img.height == slide_height));
-  if (!size_ok && p.fit) {
-    img = fit_picture(img, kScreenWidth, slide ? slide_height : kScreenHeight);
-  } else if (!size_ok) {
+  const bool size_ok = size.width == kScreenWidth &&
+                       (size.height == kScreenHeight || (slide && size.height == slide_height));
+  if (!size_ok && !p.fit) {
     d.error(p.where,
             fill(slide ? tr("{1} is {2} x {3} pixels; it must be 320 x 200 or 320 x 180, or fit = "
                             "true scales and pads it")
                        : tr("{1} is {2} x {3} pixels; it must be 320 x 200, or fit = true scales "
                             "and pads it"),
-                 {p.png.string(), std::to_string(img.width), std::to_string(img.height)}));
+                 {p.png.string(), std::to_string(size.width), std::to_string(size.height)}));
     return std::nullopt;
   }
+  if (!read_png(*bytes, img, error)) {
+    d.error(p.where, p.png.string() + ": " + error);
+    return std::nullopt;
+  }
+  if (!size_ok) img = fit_picture(img, kScreenWidth, slide ? slide_height : kScreenHeight);
   return picture_file(convert_picture(img, p.palette, p.dither));
 }
 

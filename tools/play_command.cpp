@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -58,31 +59,60 @@ std::filesystem::path find_player() {
   return {};
 }
 
+// The player while the tool waits for it, and the signal that ends the tool.
+volatile std::sig_atomic_t g_player = 0;
+volatile std::sig_atomic_t g_ending = 0;
+
+// A SIGTERM or SIGHUP sent to the tool alone (a session's end, a service
+// stopped, a kill) is passed on to the player, so that the player ends too
+// and the tool, having waited for it, still removes the temporary library.
+extern "C" void pass_on(int signal) {
+  g_ending = signal;
+  if (g_player > 0) (void)::kill(static_cast<pid_t>(g_player), signal);
+}
+
 // Runs the player to its end, waiting as a shell waits for a command: a
-// Ctrl-C, a quit key or a closed terminal reaches the player (which ends)
-// and not the tool, so that the tool still removes the temporary library.
-// False when it cannot be started.
+// Ctrl-C or a quit key reaches the player (which ends) and not the tool; a
+// SIGTERM or SIGHUP is passed on to it. Either way the tool removes the
+// temporary library. False when it cannot be started.
 bool run_player(std::vector<char*>& argv, int& status) {
-  constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGHUP};
+  constexpr int kIgnored[] = {SIGINT, SIGQUIT};
+  constexpr int kPassed[] = {SIGTERM, SIGHUP};
+  constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
+  struct sigaction passed {};
+  passed.sa_handler = pass_on;
+  sigemptyset(&passed.sa_mask);
   struct sigaction before[std::size(kSignals)]{};
-  sigset_t defaults;
+  sigset_t defaults, held, unheld;
   sigemptyset(&defaults);
+  sigemptyset(&held);
+  for (int s : kPassed) sigaddset(&held, s);
+  // Held until the player's process is known, so that none is lost between.
+  ::sigprocmask(SIG_BLOCK, &held, &unheld);
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    ::sigaction(kSignals[i], &ignore, &before[i]);
-    // The player gets the tool's own handling back; one the tool was started
-    // ignoring (in the background) it ignores too.
-    if (before[i].sa_handler != SIG_IGN) sigaddset(&defaults, kSignals[i]);
+    ::sigaction(kSignals[i], nullptr, &before[i]);
+    // One the tool was started ignoring (in the background, under nohup)
+    // stays ignored, by the player too; the player gets back the rest.
+    if (before[i].sa_handler == SIG_IGN) continue;
+    sigaddset(&defaults, kSignals[i]);
+    const bool pass =
+        std::find(std::begin(kPassed), std::end(kPassed), kSignals[i]) != std::end(kPassed);
+    ::sigaction(kSignals[i], pass ? &passed : &ignore, nullptr);
   }
+  static_assert(std::size(kIgnored) + std::size(kPassed) == std::size(kSignals));
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  ::posix_spawnattr_setsigmask(&attributes, &unheld);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
   bool ended = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ) == 0;
   ::posix_spawnattr_destroy(&attributes);
+  if (ended) g_player = pid;
+  ::sigprocmask(SIG_SETMASK, &unheld, nullptr);
   if (ended) {
     pid_t waited = 0;
     do {
@@ -90,14 +120,13 @@ bool run_player(std::vector<char*>& argv, int& status) {
     } while (waited < 0 && errno == EINTR);
     ended = waited == pid;
   }
+  g_player = 0;
   for (std::size_t i = 0; i < std::size(kSignals); ++i)
     ::sigaction(kSignals[i], &before[i], nullptr);
   return ended;
 }
 
-}  // namespace
-
-int run_play(const PlayOptions& options) {
+int play_source(const PlayOptions& options) {
   SourceGames games;
   if (!load_source(options.source, options.csv, options.strict, games)) return kStatusInputFaults;
   const CompiledGame* game = nullptr;
@@ -149,6 +178,19 @@ int run_play(const PlayOptions& options) {
                  fill(tr("cannot start {1}"), {player.string()}).c_str());
   if (!ended || !WIFEXITED(status)) return kStatusInputFaults;
   return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int run_play(const PlayOptions& options) {
+  const int status = play_source(options);
+  // Ended by a signal that was passed on: the temporary library is gone, and
+  // the tool now ends as that signal ends a program.
+  if (const int signal = g_ending; signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  return status;
 }
 
 }  // namespace tools

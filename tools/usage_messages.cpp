@@ -138,4 +138,36 @@ std::string unknown_command(const CLI::App& app, const std::vector<std::string>&
          "\n";
 }
 
+std::string empty_option_value(const CLI::App& app, const std::vector<std::string>& args) {
+  const CLI::App* command = nullptr;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    if (!args.empty() && sub->check_name(args.front())) command = sub;
+  if (command == nullptr) return {};
+  auto takes_value = [&](const std::string& name) {
+    const CLI::Option* o = command->get_option_no_throw(name);
+    return o != nullptr && !o->get_positional() && o->get_type_size_min() > 0;
+  };
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    std::string name;
+    if (arg.back() == '=' && arg.rfind("--", 0) == 0) {
+      name = arg.substr(0, arg.size() - 1);
+      if (!takes_value(name)) continue;
+    } else if (arg.find('=') == std::string::npos && takes_value(arg)) {
+      if (i + 1 >= args.size() || !args[i + 1].empty()) {
+        ++i;  // the value, whatever it looks like
+        continue;
+      }
+      name = arg;
+    } else {
+      continue;
+    }
+    if (command->get_option_no_throw(name)->check_lname("description")) continue;
+    return "vorur-make: " + fill(tr("{1} needs a value, not an empty one"), {name}) + "\n";
+  }
+  return {};
+}
+
 }  // namespace tools

@@ -31,4 +31,10 @@ std::string usage_message(const CLI::Error& error);
 // option), else empty.
 std::string unknown_command(const CLI::App& app, const std::vector<std::string>& args);
 
+// A message when an option of the command args name is given an empty value
+// ("--out=" or "-o ''"), else empty. The option library would take the next
+// argument for it, or an empty name for no name at all. Only --description
+// takes an empty value: it clears the description.
+std::string empty_option_value(const CLI::App& app, const std::vector<std::string>& args);
+
 }  // namespace tools

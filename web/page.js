@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the web player: the canvas, the keys, the sound, the disks
-// a teacher opens, and the settings from the address. The player (vorur.js)
-// calls Module.vorurPage; the page hands it events through a queue.
+// a teacher opens or the school's shelf holds, the page's language, and the
+// settings from the address. The player (vorur.js) calls Module.vorurPage;
+// the page hands it events through a queue.
 "use strict";
 
 (function () {
@@ -14,11 +15,65 @@
   var DB_KEY = "last";
   var CATALOGUE = ["HBNAM.DAT", "HBINDX.DAT"];
   var MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_CAPS = 8, MOD_NUM = 16;
-  var ESC_HOLD_NOTE = "In full screen, hold Esc to leave it (Esc alone goes to the game); F11 also leaves.";
-  var ESC_PLAIN_NOTE = "In full screen, Esc or F11 leaves full screen.";
+  var SHELF_DIR = "disks/";
 
   var params = new URLSearchParams(location.search);
   var $ = function (id) { return document.getElementById(id); };
+
+  // --- the page's language -----------------------------------------------------
+
+  // The page's own texts are English in the source and translated from the
+  // project's catalogue (po/vorur-page/, made into messages.js by the build);
+  // the program's screens are its own and never translated.
+  var LANGUAGES = ["he", "en"];
+  var RTL = { he: true };
+  function browserLanguage() {
+    var wanted = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                   : [navigator.language || ""];
+    for (var i = 0; i < wanted.length; i++) {
+      var base = String(wanted[i]).toLowerCase().split("-")[0];
+      if (base === "iw") base = "he";
+      if (LANGUAGES.indexOf(base) >= 0) return base;
+    }
+    return "he";
+  }
+  var storedLanguage = null;
+  try { storedLanguage = localStorage.getItem("vorur-lang"); } catch (e) { /* no storage */ }
+  var language = LANGUAGES.indexOf(params.get("lang")) >= 0 ? params.get("lang")
+               : LANGUAGES.indexOf(storedLanguage) >= 0 ? storedLanguage : browserLanguage();
+
+  // A page text in the page's language, its {1}, {2}... filled with the
+  // arguments that follow it.
+  function t(text) {
+    var table = (window.VorurMessages || {})[language];
+    var out = (table && table[text]) || text;
+    var args = arguments;
+    return out.replace(/\{(\d)\}/g, function (all, n) {
+      return n < args.length ? String(args[n]) : all;
+    });
+  }
+
+  // The texts written in index.html: the content of the elements marked
+  // data-t and every title and aria-label, their English kept to translate
+  // them again.
+  var TRANSLATED_ATTRIBUTES = { title: "enTitle", "aria-label": "enLabel" };
+  function translatePage() {
+    document.documentElement.lang = language;
+    document.documentElement.dir = RTL[language] ? "rtl" : "ltr";
+    document.querySelectorAll("[data-t]").forEach(function (el) {
+      if (el.dataset.en === undefined) el.dataset.en = el.textContent;
+      el.textContent = t(el.dataset.en);
+    });
+    Object.keys(TRANSLATED_ATTRIBUTES).forEach(function (name) {
+      var key = TRANSLATED_ATTRIBUTES[name];
+      document.querySelectorAll("[" + name + "]").forEach(function (el) {
+        if (el.dataset[key] === undefined) el.dataset[key] = el.getAttribute(name);
+        el.setAttribute(name, t(el.dataset[key]));
+      });
+    });
+    $("lang").value = language;
+  }
+  translatePage();
   var canvas = $("canvas");
   var ctx = canvas.getContext("2d");
   var native = document.createElement("canvas");
@@ -45,6 +100,8 @@
     args: directArgs(),
     disk: "",
   };
+  // The disk of the shelf the address names (?disk=NAME).
+  var linkedDisk = params.get("disk") || "";
   $("keyboard").value = settings.keyboard === "system" ? "system" : "us";
 
   // --- messages and states ---------------------------------------------------
@@ -60,7 +117,8 @@
   // first one and the first that is not all black came (ms since the page
   // began to load), and from a key press to the frame it changed.
   var state = { name: "loading", status: 0, message: "", snaps: {}, frames: 0, firstFrameMs: 0,
-                firstPictureMs: 0, lastKeyMs: 0, latencies: [], disk: "", beeps: 0, sounded: 0 };
+                firstPictureMs: 0, lastKeyMs: 0, latencies: [], disk: "", beeps: 0, sounded: 0,
+                language: language, shelf: [], shelfDisk: "", screen: "", game: "" };
   window.vorurState = state;
 
   function setState(name, status, message) {
@@ -180,7 +238,7 @@
   var muted = false;
   try { muted = localStorage.getItem("vorur-mute") === "1"; } catch (e) { /* no storage */ }
   function showMute() {
-    $("mute").textContent = muted ? "Sound off" : "Sound on";
+    $("mute").textContent = muted ? t("Sound off") : t("Sound on");
     $("mute").setAttribute("aria-pressed", String(muted));
   }
   showMute();
@@ -238,8 +296,16 @@
       return;
     }
     if (pageKey(e)) return;
-    var t = e.target;
-    if (t && (t.tagName === "SELECT" || t.tagName === "INPUT") && e.code !== "Escape") return;
+    // Tab moves between the page's controls (the program reads no Tab);
+    // a focused control keeps its keys, and Esc on it goes back to the game.
+    if (e.code === "Tab") return;
+    var target = e.target;
+    if (target && target.closest && target.closest("button, input, select, a, label")) {
+      if (e.code !== "Escape") return;
+      e.preventDefault();
+      canvas.focus();
+      return;
+    }
     e.preventDefault();
     sendKey(e.code, mods(e), e.key || "");
   });
@@ -331,7 +397,7 @@
     var v = $("keyboard").value;
     try { localStorage.setItem("vorur-keyboard", v); } catch (e) { /* no storage */ }
     push("keyboard\t" + v);
-    $("keyboard").blur();
+    canvas.focus();
   });
   $("mute").addEventListener("click", function () {
     muted = !muted;
@@ -358,8 +424,12 @@
     }).catch(function () {});
   }
   $("full").addEventListener("click", toggleFullscreen);
-  $("help").textContent = navigator.keyboard && navigator.keyboard.lock ? ESC_HOLD_NOTE
-                                                                        : ESC_PLAIN_NOTE;
+  function showHelp() {
+    $("help").textContent = navigator.keyboard && navigator.keyboard.lock
+        ? t("In full screen, hold Esc to leave it (Esc alone goes to the game); F11 also leaves.")
+        : t("In full screen, Esc or F11 leaves full screen.");
+  }
+  showHelp();
   // The page's bar and its note are hidden in full screen: how to leave it
   // shows over the picture for a few seconds.
   var FULL_NOTE_MS = 4000;
@@ -377,10 +447,13 @@
     reportSize();
   });
 
-  // Buttons keep no focus, so that Enter and Space reach the program.
+  // A click on a button of the bar gives the keys back to the game; a
+  // keyboard's Enter or Space on it leaves the focus there for the next Tab.
   document.querySelectorAll("#bar button").forEach(function (b) {
-    b.addEventListener("click", function () { b.blur(); });
+    b.addEventListener("click", function (e) { if (e.detail !== 0) canvas.focus(); });
   });
+  canvas.addEventListener("pointerdown", function () { canvas.focus(); });
+  canvas.focus({ preventScroll: true });
 
   // --- disks -------------------------------------------------------------------------
 
@@ -427,22 +500,22 @@
   // Writes a disk into the player's memory and starts again on it. Returns
   // an error text, or "" when the disk was opened.
   function openDisk(name, files, keep) {
-    if (!Module.FS) return "The player is still loading: open " + name + " again in a moment";
+    if (!Module.FS) return t("The player is still loading: open {1} again in a moment", name);
     var list = [];
     var total = 0;
     for (var i = 0; i < files.length; i++) {
       var p = cleanPath(files[i].path);
-      if (p === null) return name + ": a file name leads outside the disk (" + files[i].path + ")";
+      if (p === null) return t("{1}: a file name leads outside the disk ({2})", name, files[i].path);
       if (p === "") continue;
       total += files[i].bytes.length;
       list.push({ path: p, bytes: files[i].bytes });
     }
     if (list.length > LIMITS.maxFiles || total > LIMITS.maxBytes) {
-      return name + " is too large for a game disk";
+      return t("{1} is too large for a game disk", name);
     }
     var root = diskRoot(list);
     if (root === null) {
-      return name + " holds no game catalogue (HBNAM.DAT and HBINDX.DAT): it is not a game disk";
+      return t("{1} holds no game catalogue (HBNAM.DAT and HBINDX.DAT): it is not a game disk", name);
     }
     var FS = fs();
     var dir = DISK_ROOT + "/" + (++diskNumber);
@@ -457,7 +530,7 @@
       });
     } catch (e) {
       removeTree(dir);
-      return name + " could not be opened (" + e + ")";
+      return t("{1} could not be opened ({2})", name, e);
     }
     // Disks opened before the one now playing are no longer needed.
     (FS.readdir(DISK_ROOT) || []).forEach(function (n) {
@@ -465,15 +538,16 @@
       if (n !== "." && n !== ".." && p !== dir && p !== state.disk) removeTree(p);
     });
     state.disk = dir;
+    state.shelfDisk = "";
     if (keep) keepDisk(name, list);
-    $("forget").hidden = false;
+    $("forget").hidden = !keep;
     $("name").textContent = "Vorur — " + name;
     push("open\t" + dir);
     return "";
   }
 
   function opened(error, name) {
-    if (error) say(error); else say("Playing " + name, true);
+    if (error) say(error); else say(t("Playing {1}", name), true);
   }
 
   function readFile(file) {
@@ -487,7 +561,7 @@
     var name = first.split("/")[0] || "disk";
     var total = files.reduce(function (n, f) { return n + f.size; }, 0);
     if (files.length > LIMITS.maxFiles || total > LIMITS.maxBytes) {
-      say(name + " is too large for a game disk");
+      say(t("{1} is too large for a game disk", name));
       return;
     }
     var list = [];
@@ -500,7 +574,7 @@
 
   async function openZip(file) {
     if (file.size > LIMITS.maxBytes) {
-      say(file.name + " is too large for a game disk");
+      say(t("{1} is too large for a game disk", file.name));
       return;
     }
     try {
@@ -512,7 +586,7 @@
   }
 
   $("open-folder").addEventListener("change", function (e) {
-    openFileList(e.target.files).catch(function (err) { say("The folder could not be read: " + err); });
+    openFileList(e.target.files).catch(function (err) { say(t("The folder could not be read: {1}", err)); });
     e.target.value = "";
   });
   $("open-zip").addEventListener("change", function (e) {
@@ -568,8 +642,8 @@
       try {
         await entryFiles(entry, "", out, { files: 0, bytes: 0 });
       } catch (err) {
-        say(entry.name + (String(err).indexOf("too large") >= 0 ? " is too large for a game disk"
-                                                                : " could not be read"));
+        say(String(err).indexOf("too large") >= 0 ? t("{1} is too large for a game disk", entry.name)
+                                                  : t("{1} could not be read", entry.name));
         return;
       }
       opened(openDisk(entry.name, out, true), entry.name);
@@ -607,7 +681,7 @@
   function keepDisk(name, files) {
     dbDo("readwrite", function (s) { return s.put({ name: name, files: files }, DB_KEY); })
       .catch(function () {
-        say("Playing " + name + " (this browser could not keep it for the next visit)", true);
+        say(t("Playing {1} (this browser could not keep it for the next visit)", name), true);
       });
   }
   function forgetDisk() {
@@ -618,27 +692,268 @@
       $("forget").hidden = true;
       $("name").textContent = "Vorur";
       state.disk = "";
-      say("The disk is forgotten; playing the sample games", true);
+      state.shelfDisk = "";
+      say(t("The disk is forgotten; playing the sample games"), true);
       push("open\t" + SAMPLE_DIR);
     });
   });
 
-  // Before the player starts: the disk of the last visit, unless the address
-  // runs a test script.
-  function restoreDisk() {
-    if (testMode) return Promise.resolve();
-    return dbDo("readonly", function (s) { return s.get(DB_KEY); }).then(function (kept) {
-      if (!kept || !kept.files) return;
-      var error = openDisk(kept.name, kept.files, false);
-      // The player starts on it: no "open" event needed.
-      var rest = events.filter(function (e) { return e.indexOf("open\t") !== 0; });
-      events.length = 0;
-      Array.prototype.push.apply(events, rest);
-      if (error) return;
-      settings.disk = state.disk;
-      say("Playing " + kept.name + " (kept from the last visit)", true);
-    }).catch(function () {});
+  // A disk opened before the player starts is where it starts: no "open"
+  // event is needed.
+  function startOnOpenedDisk() {
+    var rest = events.filter(function (e) { return e.indexOf("open\t") !== 0; });
+    events.length = 0;
+    Array.prototype.push.apply(events, rest);
+    settings.disk = state.disk;
   }
+
+  // Before the player starts: the disk of the last visit, unless the address
+  // runs a test script. Resolves to whether there was one.
+  function restoreDisk() {
+    if (testMode) return Promise.resolve(false);
+    return dbDo("readonly", function (s) { return s.get(DB_KEY); }).then(function (kept) {
+      if (!kept || !kept.files) return false;
+      var error = openDisk(kept.name, kept.files, false);
+      if (error) return false;
+      startOnOpenedDisk();
+      $("forget").hidden = false;
+      say(t("Playing {1} (kept from the last visit)", kept.name), true);
+      return true;
+    }).catch(function () { return false; });
+  }
+
+  // --- the school's shelf -------------------------------------------------------------
+
+  // disks/shelf.json beside the page (vorur-make shelf writes it): the
+  // school's disks, each {id, name, description, files, damaged}. A disk's
+  // files are fetched when it is chosen, and kept by the service worker.
+  var shelf = { sample: true, disks: [] };
+  function shelfEntry(d) {
+    return d && typeof d.id === "string" && d.id && Array.isArray(d.files) &&
+           d.files.every(function (f) { return typeof f === "string" && cleanPath(f) === f; });
+  }
+  function loadShelf() {
+    if (location.protocol.indexOf("http") !== 0) return Promise.resolve();
+    return fetch(SHELF_DIR + "shelf.json", { cache: "no-cache" }).then(function (r) {
+      return r.ok ? r.json() : null;
+    }).then(function (list) {
+      if (list && Array.isArray(list.disks)) {
+        shelf = { sample: list.sample !== false, disks: list.disks.filter(shelfEntry) };
+      }
+    }).catch(function () {}).then(showShelf);
+  }
+
+  function shelfButton(label, about, chosen, choose) {
+    var li = document.createElement("li");
+    var b = document.createElement("button");
+    b.type = "button";
+    b.className = "disk";
+    var name = document.createElement("span");
+    name.className = "disk-name";
+    name.textContent = label;
+    b.appendChild(name);
+    if (about) {
+      var more = document.createElement("span");
+      more.className = "disk-about";
+      more.textContent = about;
+      b.appendChild(more);
+    }
+    if (chosen) b.setAttribute("aria-current", "true");
+    b.addEventListener("click", function (e) {
+      choose();
+      if (e.detail !== 0) canvas.focus();
+    });
+    li.appendChild(b);
+    return li;
+  }
+
+  function showShelf() {
+    var list = $("shelf-list");
+    list.textContent = "";
+    state.shelf = shelf.disks.map(function (d) { return d.id; });
+    $("shelf").hidden = !shelf.disks.length && !$("shelf").dataset.asked;
+    if (shelf.sample) {
+      list.appendChild(shelfButton(t("The sample games"), "", !state.disk, function () {
+        state.disk = "";
+        state.shelfDisk = "";
+        $("name").textContent = "Vorur";
+        say(t("Playing the sample games"), true);
+        push("open\t" + SAMPLE_DIR);
+        showShelf();
+      }));
+    }
+    shelf.disks.forEach(function (d) {
+      var about = d.description || "";
+      if (d.damaged) about = t("Damaged: {1}", d.damaged);
+      list.appendChild(shelfButton(d.name || d.id, about, state.shelfDisk === d.id, function () {
+        chooseShelfDisk(d);
+      }));
+    });
+  }
+
+  function fetchDisk(entry) {
+    var base = SHELF_DIR + encodeURIComponent(entry.id) + "/";
+    return Promise.all(entry.files.map(function (f) {
+      return fetch(base + f.split("/").map(encodeURIComponent).join("/")).then(function (r) {
+        if (!r.ok) throw new Error(f + ": " + r.status);
+        return r.arrayBuffer();
+      }).then(function (b) { return { path: f, bytes: new Uint8Array(b) }; });
+    }));
+  }
+
+  // Plays a disk of the shelf from its title. Resolves to whether it opened.
+  async function chooseShelfDisk(entry) {
+    var name = entry.name || entry.id;
+    var files;
+    try {
+      files = await fetchDisk(entry);
+    } catch (e) {
+      say(t("{1} could not be loaded ({2})", name, e.message));
+      return false;
+    }
+    var error = openDisk(name, files, false);
+    if (error) {
+      say(error);
+      return false;
+    }
+    state.shelfDisk = entry.id;
+    say(entry.damaged ? t("Playing {1}, which is damaged: {2}", name, entry.damaged)
+                      : t("Playing {1}", name), true);
+    showShelf();
+    return true;
+  }
+
+  // The disk an address names (?disk=NAME), before the player starts; a
+  // name the shelf lacks is said, with the shelf, and its game is not
+  // started on another disk.
+  function openLinkedDisk() {
+    var entry = shelf.disks.filter(function (d) { return d.id === linkedDisk; })[0];
+    if (!entry) {
+      settings.args = "";
+      $("shelf").dataset.asked = "1";
+      showShelf();
+      say(shelf.disks.length ? t("There is no disk \"{1}\" on this page's shelf: choose one of its disks", linkedDisk)
+                             : t("There is no disk \"{1}\" on this page's shelf, which holds none", linkedDisk));
+      return Promise.resolve();
+    }
+    return chooseShelfDisk(entry).then(function (opened) {
+      if (opened) startOnOpenedDisk(); else settings.args = "";
+    });
+  }
+
+  // Where the player starts: the disk the address names, else the disk of
+  // the last visit, else the sample games (or, when the shelf leaves them
+  // out, its first disk).
+  var shelfLoaded = loadShelf();  // while the player loads
+  function firstDisk() {
+    return shelfLoaded.then(function () {
+      if (linkedDisk) return openLinkedDisk();
+      return restoreDisk().then(function (restored) {
+        if (restored || shelf.sample || !shelf.disks.length || testMode) return;
+        return chooseShelfDisk(shelf.disks[0]).then(function (opened) {
+          if (opened) startOnOpenedDisk();
+        });
+      });
+    });
+  }
+
+  // --- what the screen shows, in words ------------------------------------------------
+
+  // The program reports each screen it reaches; the live text beside the
+  // canvas says it for a screen reader.
+  var gameName = "";
+  var screenText = "";
+  function describeScreen(kind, text) {
+    switch (kind) {
+      case "title": return t("The title screen. Press a key.");
+      case "splash": return t("The opening picture. Press a key.");
+      case "drive-menu": return t("The menu: where are the games?");
+      case "game-list": return t("The list of games. Choose one with the arrows and Enter.");
+      case "settings": return t("The settings of {1}: the time, flashing and the board.", text);
+      case "board": return t("The board of {1}.", text);
+      case "question": return t("{1}. The question: {2}", gameName, text);
+      case "bingo": return t("Bingo in {1}. The game has ended; press a key.", text);
+      case "time-up": return t("The time is up. The game has ended; press a key.");
+    }
+    return "";
+  }
+  function reportScreen(kind, text, args) {
+    state.screen = kind;
+    screenText = text;
+    if (kind === "board") {
+      gameName = text;
+      state.game = args;
+    } else if (kind !== "question" && kind !== "bingo" && kind !== "time-up") {
+      state.game = "";
+    }
+    $("screen-text").textContent = describeScreen(kind, text);
+  }
+
+  // --- a link to this game ---------------------------------------------------------------
+
+  // The page's address with the disk of the shelf being played and the game
+  // on the board (direct mode), for a teacher to post.
+  function gameLink() {
+    var p = new URLSearchParams();
+    if (state.shelfDisk) p.set("disk", state.shelfDisk);
+    if (state.game) {
+      var a = state.game.split(" ");
+      p.set("game", a[0]);
+      p.set("time", a[1]);
+      p.set("flash", a[2]);
+      p.set("board", a[3]);
+    }
+    var query = p.toString();
+    return location.origin + location.pathname + (query ? "?" + query : "");
+  }
+  $("link").hidden = location.protocol.indexOf("http") !== 0;
+  $("link").addEventListener("click", function () {
+    if (state.disk && !state.shelfDisk) {
+      say(t("A disk opened from this computer is not on the page's shelf: a link cannot open it"));
+      return;
+    }
+    var link = gameLink();
+    var box = $("link-text");
+    box.value = link;
+    $("link-box").hidden = false;
+    box.focus();
+    box.select();
+    var copied = navigator.clipboard && navigator.clipboard.writeText
+                 ? navigator.clipboard.writeText(link) : Promise.reject(new Error("no clipboard"));
+    copied.then(function () { say(t("The link is copied: paste it on the class page"), true); },
+                function () { say(t("Copy the link from the box below the bar"), true); });
+  });
+
+  // --- installing ------------------------------------------------------------------------
+
+  // Browsers offer to install the page (manifest.webmanifest) on a secure
+  // address only: https, or this machine's own.
+  var installPrompt = null;
+  window.addEventListener("beforeinstallprompt", function (e) {
+    e.preventDefault();
+    installPrompt = e;
+    $("install").hidden = false;
+  });
+  $("install").addEventListener("click", function () {
+    if (!installPrompt) return;
+    installPrompt.prompt();
+    installPrompt = null;
+    $("install").hidden = true;
+  });
+  $("install-note").hidden = window.isSecureContext || location.protocol !== "http:";
+
+  // --- the language control ---------------------------------------------------------------
+
+  $("lang").addEventListener("change", function () {
+    language = $("lang").value;
+    state.language = language;
+    try { localStorage.setItem("vorur-lang", language); } catch (e) { /* no storage */ }
+    translatePage();
+    showMute();
+    showHelp();
+    showShelf();
+    $("screen-text").textContent = describeScreen(state.screen, screenText);
+  });
 
   // --- the player's module ----------------------------------------------------------
 
@@ -650,6 +965,7 @@
       play: play,
       setCursor: setCursor,
       setTitle: function (name) { document.title = name ? "Vorur - " + name : "Vorur"; },
+      reportScreen: reportScreen,
       setState: setState,
       keepSnapshot: function (name) { state.snaps[name] = native.toDataURL("image/png"); },
       takeEvent: takeEvent,
@@ -657,14 +973,14 @@
     },
     preRun: [function () {
       Module.addRunDependency("vorur-disk");
-      restoreDisk().then(function () {
+      firstDisk().then(function () {
         reportSize();
         Module.removeRunDependency("vorur-disk");
       });
     }],
-    print: function (t) { console.log(t); },
-    printErr: function (t) { console.warn(t); },
-    onAbort: function (what) { setState("error", 1, "The player stopped: " + what); },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function (what) { setState("error", 1, t("The player stopped: {1}", what)); },
   };
 
   if ("serviceWorker" in navigator && location.protocol.indexOf("http") === 0 &&

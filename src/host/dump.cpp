@@ -3,9 +3,9 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <unordered_map>
 
+#include "host/output_path.h"
 #include "pc/cga.h"
 #include "pc/cp862.h"
 #include "pc/font.h"
@@ -164,14 +164,12 @@ nlohmann::json screen_dump(const pc::Display& d, const DumpExtras& extras) {
 }
 
 bool write_dump(const std::filesystem::path& file, const nlohmann::json& dump, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out) {
+  std::FILE* out = open_output_file(file, error);
+  if (out == nullptr) return false;
+  const std::string text =
+      dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (std::fclose(out) != 0 || !written) {
     error = "error writing " + file.string();
     return false;
   }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "host/output_path.h"
+
 namespace host {
 
 namespace {
@@ -91,11 +93,8 @@ bool write_png(const std::filesystem::path& file, const Frame& source, std::stri
     error = "empty frame";
     return false;
   }
-  FileCloser out{std::fopen(file.c_str(), "wb")};
-  if (!out.f) {
-    error = "cannot write " + file.string();
-    return false;
-  }
+  FileCloser out{open_output_file(file, error)};
+  if (!out.f) return false;
   const std::vector<std::uint8_t> bytes = png_bytes(
       {frame.rgb.data(), frame.width, frame.height, static_cast<std::size_t>(frame.width)});
   if (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out.f) != bytes.size() ||

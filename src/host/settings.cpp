@@ -13,6 +13,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "host/toml_depth.h"
+
 namespace host {
 
 namespace {
@@ -211,8 +213,21 @@ bool parse_small_file(const fs::path& file, toml::table& root, std::vector<std::
     messages.push_back(file.string() + ": far too large for a settings file");
     return false;
   }
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    messages.push_back(file.string() + ": cannot be read");
+    return false;
+  }
+  if (const TomlDepth depth = check_toml_depth(text); !depth.ok()) {
+    messages.push_back(where(file, depth.line) +
+                       (depth.fault == TomlDepthFault::kLongKey
+                            ? "a key of more than " + std::to_string(kMaxTomlKeyParts) + " parts"
+                            : "nested deeper than " + std::to_string(kMaxTomlNesting) + " levels"));
+    return false;
+  }
   try {
-    root = toml::parse_file(file.string());
+    root = toml::parse(text, file.string());
   } catch (const toml::parse_error& e) {
     messages.push_back(where(file, e.source().begin.line) + std::string(e.description()));
     return false;

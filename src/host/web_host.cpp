@@ -2,6 +2,7 @@
 #include "host/web_host.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "host/restart.h"
 #include "host/view_scaling.h"
 #include "host/web_page.h"
+#include "pc/activity.h"
 #include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -87,6 +89,19 @@ void WebHost::beep() {
 
 void WebHost::set_activity(std::string_view utf8) {
   page::set_title(std::string(utf8));
+}
+
+void WebHost::report_screen(const pc::ScreenReport& report) {
+  static constexpr std::array<const char*, 9> kKinds = {"title",     "splash",   "drive-menu",
+                                                        "game-list", "settings", "board",
+                                                        "question",  "bingo",    "time-up"};
+  const auto kind = static_cast<std::size_t>(report.screen);
+  std::string args;
+  if (report.screen == pc::Screen::kBoard) {
+    args = std::to_string(report.place) + " " + std::to_string(report.time_choice) + " " +
+           (report.flash ? "y" : "n") + " " + std::to_string(report.board_choice);
+  }
+  page::report_screen(kind < kKinds.size() ? kKinds[kind] : "", pc::to_utf8(report.text), args);
 }
 
 void WebHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {

@@ -35,6 +35,7 @@ class WebHost final : public pc::Host {
   void poll_keys(bool wait) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
+  void report_screen(const pc::ScreenReport& report) override;
   void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;
   // Without the pointer (?mouse=off) the page's clicks do nothing.
   void set_pointer_enabled(bool on) { mouse_ = on; }

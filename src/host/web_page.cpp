@@ -30,6 +30,9 @@ EM_JS(void, js_set_cursor, (int hand), { Module.vorurPage.setCursor(!!hand); });
 EM_JS(void, js_set_title, (const char* utf8), { Module.vorurPage.setTitle(UTF8ToString(utf8)); });
 EM_JS(void, js_set_state, (const char* state, int status, const char* message),
       { Module.vorurPage.setState(UTF8ToString(state), status, UTF8ToString(message)); });
+EM_JS(void, js_report_screen, (const char* kind, const char* utf8, const char* args), {
+  Module.vorurPage.reportScreen(UTF8ToString(kind), UTF8ToString(utf8), UTF8ToString(args));
+});
 EM_JS(void, js_keep_snapshot, (const char* name),
       { Module.vorurPage.keepSnapshot(UTF8ToString(name)); });
 EM_JS(char*, js_take_event, (), {
@@ -76,6 +79,9 @@ void set_title(const std::string& utf8) {
 }
 void set_state(const std::string& state, int status, const std::string& message) {
   js_set_state(state.c_str(), status, message.c_str());
+}
+void report_screen(const std::string& kind, const std::string& utf8, const std::string& args) {
+  js_report_screen(kind.c_str(), utf8.c_str(), args.c_str());
 }
 void keep_snapshot(const std::string& name) {
   js_keep_snapshot(name.c_str());

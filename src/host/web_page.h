@@ -30,6 +30,12 @@ void set_title(const std::string& utf8);
 // The state of the run for the page and its tests: "running", "ended",
 // "script-done", "error".
 void set_state(const std::string& state, int status, const std::string& message);
+// The screen the program has reached, for the page's spoken description:
+// its kind ("title", "splash", "drive-menu", "game-list", "settings",
+// "board", "question", "bingo", "time-up"), its text (the game's name, the
+// question, the time used) and for a board the direct-mode arguments that
+// open the same game again ("2 1 y 3").
+void report_screen(const std::string& kind, const std::string& utf8, const std::string& args);
 // A snapshot token of the test mode: the page keeps the picture as name.
 void keep_snapshot(const std::string& name);
 

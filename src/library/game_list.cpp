@@ -7,6 +7,7 @@
 
 #include "library/catalogue.h"
 #include "library/game_open.h"
+#include "pc/activity.h"
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "shell/program_state.h"
@@ -135,6 +136,7 @@ void choose_game(bool& cancelled) {
 
   shell::ProgramState& state = shell::program_state();
   for (;;) {
+    pc::report_screen(pc::Screen::kGameList);
     std::int16_t selected = 0;
     run_game_chooser(selected);
     state.selected_entry = selected;

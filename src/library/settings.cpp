@@ -7,6 +7,7 @@
 
 #include "library/catalogue.h"
 #include "library/game_list.h"
+#include "pc/activity.h"
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "shell/program_state.h"
@@ -105,6 +106,7 @@ void show_game_texts() {
     pc::text_colour(pc::kYellow);
     write_right_aligned(entry.description, 5);
   }
+  pc::report_screen(pc::Screen::kSettings, entry.name);
 }
 
 }  // namespace

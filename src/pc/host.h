@@ -10,6 +10,10 @@
 #include "pc/pointer_target.h"
 
 namespace pc {
+struct ScreenReport;
+}
+
+namespace pc {
 
 class Host {
  public:
@@ -34,6 +38,9 @@ class Host {
 
   // The program names what it shows (the window title); empty for none.
   virtual void set_activity(std::string_view utf8) { (void)utf8; }
+  // The program has reached a screen (pc/activity.h), for a host that
+  // describes it in words.
+  virtual void report_screen(const ScreenReport& report) { (void)report; }
 
   // The places where a click does something now (the host may show a hand
   // over them); empty while the program offers none. Told only on a change.

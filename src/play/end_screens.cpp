@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/graphics.h"
+#include "pc/activity.h"
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "pc/video.h"
@@ -229,12 +230,18 @@ void show_game_end() {
     message.append(kBingoInTime);
     message.push_back(7);
     pc::write_text(message);
+    pc::Text used = pc::number_text(t / 60);
+    used.push_back(':');
+    used.push_back(static_cast<std::uint8_t>('0' + seconds / 10));
+    used.push_back(static_cast<std::uint8_t>('0' + seconds % 10));
+    pc::report_screen(pc::Screen::kBingo, used);
     gfx::set_palette(3);
     flash_complete_line(st.complete_line);
   } else {
     pc::goto_xy(12, 24);
     pc::write_char(7);
     pc::write_text(kTimeIsUp);
+    pc::report_screen(pc::Screen::kTimeUp);
   }
   write_at(2, 25, ui::kAnyKey);
   ui::wait_for_key_or_click();

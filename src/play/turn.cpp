@@ -3,6 +3,7 @@
 
 #include "gfx/graphics.h"
 #include "library/game_content.h"
+#include "pc/activity.h"
 #include "pc/console.h"
 #include "pc/key_stroke.h"
 #include "pc/random.h"
@@ -147,6 +148,7 @@ void show_question(int q) {
   pc::goto_xy(1, 24);
 
   const pc::Text& question = game.questions[entry(q)];
+  pc::report_screen(pc::Screen::kQuestion, question);
   pc::Text line;
   if (has_hebrew_letter(question)) {
     // Right-aligned: the first typed character in column 40.

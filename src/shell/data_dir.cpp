@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "library/catalogue.h"
+#include "pc/activity.h"
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "pc/halt.h"
@@ -186,6 +187,7 @@ void choose_data_dir() {
   ProgramState& state = program_state();
   const pc::Text remembered = state.data_dir;
   for (;;) {
+    pc::report_screen(pc::Screen::kDriveMenu);
     if (started_from_diskette()) {
       choose_on_diskette();
     } else {

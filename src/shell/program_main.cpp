@@ -136,7 +136,14 @@ void run_main_loop(const std::vector<std::string>& args) {
       }
       if (!settings_cancelled) {
         set_board_origin();
-        pc::set_activity(game_being_played(state, direct));
+        const pc::Text name = game_being_played(state, direct);
+        pc::set_activity(name);
+        pc::report_screen({.screen = pc::Screen::kBoard,
+                           .text = name,
+                           .place = state.direct_mode ? direct.position : state.selected_entry,
+                           .time_choice = state.time_choice,
+                           .board_choice = state.board_size - 2,
+                           .flash = state.flash_on_error});
         play::play_game();
         pc::set_activity(pc::Text());
       }

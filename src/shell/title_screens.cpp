@@ -3,6 +3,7 @@
 
 #include "gfx/graphics.h"
 #include "gfx/screen_image.h"
+#include "pc/activity.h"
 #include "pc/console.h"
 #include "shell/program_state.h"
 #include "ui/keys.h"
@@ -30,6 +31,7 @@ void show_title_screen() {
   pc::write_text(kEdition);
   pc::goto_xy(26, 25);
   pc::write_text(ui::kAnyKey);
+  pc::report_screen(pc::Screen::kTitle);
   ui::wait_for_key_or_click();
 }
 
@@ -41,7 +43,9 @@ void show_splash_screen() {
     in_data_dir.append(kSplashFile);
     gfx::load_screen_image(in_data_dir, ok);
   }
-  if (ok) ui::wait_for_key_or_click();
+  if (!ok) return;
+  pc::report_screen(pc::Screen::kSplash);
+  ui::wait_for_key_or_click();
 }
 
 }  // namespace shell

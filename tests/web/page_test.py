@@ -5,8 +5,12 @@
 Pictures are compared pixel for pixel with the native headless --snap of the
 same key script and clock (the page's test mode, ?keys=&clock=); real key
 presses and taps on the on-screen keys play whole games; disks are given to
-the page's folder and .zip inputs. One browser session, one 127.0.0.1 server
-stopped by its pid.
+the page's folder and .zip inputs, or put on its shelf by vorur-make shelf.
+The page's language, its install criteria and its accessibility (axe-core
+from npm, installed from tests/web/package-lock.json into the web build) are
+checked too. One browser session (its language English unless a test says
+otherwise), one 127.0.0.1 server of a copy of the site with a shelf of three
+disks, stopped by its pid.
 
 usage: page_test.py NATIVE_BUILD WEB_BUILD   (e.g. build/ci build/web)
 """
@@ -27,6 +31,7 @@ import time
 import tomllib
 import unittest
 import urllib.parse
+import urllib.request
 import warnings
 import zipfile
 import zlib
@@ -51,10 +56,19 @@ WEB = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(ROOT, 
 VORUR = os.path.join(NATIVE, "src", "host", "vorur")
 VORUR_MAKE = os.path.join(NATIVE, "tools", "vorur-make")
 GAMES = os.path.join(NATIVE, "data", "games")
-SITE = os.path.join(WEB, "site")
+BUILT_SITE = os.path.join(WEB, "site")
 SINGLE = os.path.join(WEB, "single", "vorur.html")
 WORK = tempfile.mkdtemp(prefix="vorur-page-test-")
+SITE = os.path.join(WORK, "site")
+SHELF_SOURCE = os.path.join(WORK, "shelf")
+NPM_DIR = os.path.join(WEB, "npm")
 WAIT_S = 20
+# The shelf's disks: the sample library's copy (its name from a NAME.toml),
+# a teacher's disk and a damaged one.
+SHELF_DISKS = ["colours", "teacher", "broken"]
+COLOURS_NAME = "צבעים וצורות"
+COLOURS_ABOUT = "משחקי הדוגמה של בית הספר"
+ENGLISH = "en-US,en"
 
 server = None
 driver = None
@@ -195,24 +209,73 @@ def zip_larger_than_it_says(path, name, said, real_mb):
         f.write(local + packed + central + end)
 
 
-def start_server():
-    global server, base_url
+def teacher_source(path):
+    """The source of a library of one game, so that its list differs from the
+    sample library's."""
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('[[game]]\nnumber = 7\nname = "משחק המורה"\nposition = 1\n'
+                'pairs = [["אחת ועוד אחת", "2"], ["שתיים ועוד אחת", "3"], '
+                '["שלוש ועוד אחת", "4"], ["ארבע ועוד אחת", "5"], ["חמש ועוד אחת", "6"], '
+                '["שש ועוד אחת", "7"], ["שבע ועוד אחת", "8"], ["שמונה ועוד אחת", "9"], '
+                '["תשע ועוד אחת", "10"]]\n')
+
+
+def make_shelf_site():
+    """A copy of the built site with the three disks of SHELF_DISKS on its
+    shelf, put there by vorur-make shelf as a school's IT would."""
+    shutil.copytree(BUILT_SITE, SITE, ignore=shutil.ignore_patterns("disks"))
+    os.makedirs(SHELF_SOURCE)
+    shutil.copytree(GAMES, os.path.join(SHELF_SOURCE, "colours"))
+    with open(os.path.join(SHELF_SOURCE, "colours.toml"), "w", encoding="utf-8") as f:
+        f.write('name = "%s"\ndescription = "%s"\n' % (COLOURS_NAME, COLOURS_ABOUT))
+    source = os.path.join(WORK, "teacher.toml")
+    teacher_source(source)
+    subprocess.run([VORUR_MAKE, "build", source, "-o", os.path.join(SHELF_SOURCE, "teacher"),
+                    "--quiet"], check=True)
+    shutil.copytree(GAMES, os.path.join(SHELF_SOURCE, "broken"))
+    with open(os.path.join(SHELF_SOURCE, "broken", "HBINDX.DAT"), "r+b") as f:
+        f.truncate(7)
+    done = subprocess.run([VORUR_MAKE, "shelf"] + [os.path.join(SHELF_SOURCE, d) for d in SHELF_DISKS]
+                          + ["-o", SITE], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert "broken" in done.stdout and "HBINDX.DAT" in done.stdout, done.stdout
+
+
+def serve(folder, address="127.0.0.1"):
+    """A web server of folder on a free port: (its process, its address)."""
     with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
+        s.bind((address, 0))
         port = s.getsockname()[1]
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port),
-                               "--directory", SITE], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", address, str(port),
+                                "--directory", folder], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     deadline = time.time() + WAIT_S
     while True:
         try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            socket.create_connection((address, port), timeout=1).close()
             break
         except OSError:
             if time.time() > deadline:
+                process.kill()
                 raise
             time.sleep(0.05)
-    base_url = "http://127.0.0.1:%d/" % port
+    return process, "http://%s:%d/" % (address, port)
+
+
+def own_network_address():
+    """This machine's address on its network (not the loopback), or None."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.connect(("192.0.2.1", 9))  # no packet is sent
+            address = s.getsockname()[0]
+    except OSError:
+        return None
+    return None if address.startswith("127.") else address
+
+
+def start_server():
+    global server, base_url
+    server, base_url = serve(SITE)
 
 
 def stop_server():
@@ -227,7 +290,9 @@ def start_browser():
     global driver
     o = Options()
     o.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for a in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    o.add_experimental_option("prefs", {"intl.accept_languages": ENGLISH})
+    for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+              "--disable-background-networking",
               "--disable-component-update", "--disable-sync", "--window-size=1024,800",
               "--user-data-dir=" + os.path.join(WORK, "profile")]:
         o.add_argument(a)
@@ -238,8 +303,33 @@ def start_browser():
     driver.set_script_timeout(WAIT_S)
 
 
+def browser_language(accept):
+    """The languages the browser asks for from now on (navigator.languages)."""
+    driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                           {"userAgent": driver.execute_script("return navigator.userAgent"),
+                            "acceptLanguage": accept})
+
+
+def axe_source():
+    """axe-core from npm, as tests/web/package-lock.json fixes it, installed
+    once into the web build."""
+    script = os.path.join(NPM_DIR, "node_modules", "axe-core", "axe.min.js")
+    lock = os.path.join(ROOT, "tests", "web", "package-lock.json")
+    kept = os.path.join(NPM_DIR, "package-lock.json")
+    if not os.path.exists(script) or not os.path.exists(kept) or \
+            open(kept, "rb").read() != open(lock, "rb").read():
+        os.makedirs(NPM_DIR, exist_ok=True)
+        for f in ["package.json", "package-lock.json"]:
+            shutil.copy(os.path.join(ROOT, "tests", "web", f), os.path.join(NPM_DIR, f))
+        subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--loglevel=error"], cwd=NPM_DIR,
+                       check=True, timeout=300)
+    with open(script, encoding="utf-8") as f:
+        return f.read()
+
+
 def setUpModule():
     warnings.simplefilter("ignore", ResourceWarning)
+    make_shelf_site()
     start_server()
     start_browser()
 
@@ -390,7 +480,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(driver.execute_script("return vorurState.name"), "keys")
         # The browser's own actions for the game's keys are stopped (the keys
         # reach the game, last here since they leave the board); the page's
-        # own (Ctrl and a letter) are left to the browser.
+        # own (Tab, Ctrl and a letter) are left to the browser.
         prevented = driver.execute_script("""
             return arguments[0].map(function (k) {
               var e = new KeyboardEvent('keydown', {code: k[0], key: k[1], ctrlKey: k[2],
@@ -399,7 +489,7 @@ class PageTest(unittest.TestCase):
             });""", [["F1", "F1", False], ["Tab", "Tab", False], ["Backspace", "Backspace", False],
                      ["ArrowDown", "ArrowDown", False], ["Escape", "Escape", False],
                      ["KeyR", "r", True]])
-        self.assertEqual(prevented, [True, True, True, True, True, False])
+        self.assertEqual(prevented, [True, False, True, True, True, False])
 
     def game_name(self, number):
         with open(os.path.join(ROOT, "data", "games.toml"), "rb") as f:
@@ -636,12 +726,7 @@ class PageTest(unittest.TestCase):
         """A library of one game made by the tool, so that its list differs
         from the sample library's."""
         source = os.path.join(WORK, "one.toml")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write('[[game]]\nnumber = 7\nname = "משחק המורה"\nposition = 1\n'
-                    'pairs = [["אחת ועוד אחת", "2"], ["שתיים ועוד אחת", "3"], '
-                    '["שלוש ועוד אחת", "4"], ["ארבע ועוד אחת", "5"], ["חמש ועוד אחת", "6"], '
-                    '["שש ועוד אחת", "7"], ["שבע ועוד אחת", "8"], ["שמונה ועוד אחת", "9"], '
-                    '["תשע ועוד אחת", "10"]]\n')
+        teacher_source(source)
         disk = os.path.join(WORK, "TEACHER")
         shutil.rmtree(disk, ignore_errors=True)
         subprocess.run([VORUR_MAKE, "build", source, "-o", disk, "--quiet"], check=True)
@@ -777,6 +862,318 @@ class PageTest(unittest.TestCase):
                 self.assert_matches_native("Space Enter Space", disk=teacher if path == teacher
                                            else disk, what="the list of the dropped " + shown)
 
+    # --- the school's shelf and links -------------------------------------------------
+
+    def shelf_disk(self, name):
+        return os.path.join(SHELF_SOURCE, name)
+
+    def fetched_disk_files(self):
+        """The disks' files the page has fetched (the list aside)."""
+        return driver.execute_script(
+            "return performance.getEntriesByType('resource').map(function (e) { return e.name; })"
+            ".filter(function (n) { return n.indexOf('/disks/') >= 0 && "
+            "n.indexOf('shelf.json') < 0; })")
+
+    def hide_message(self):
+        driver.execute_script("document.getElementById('message').hidden = true")
+
+    def shelf_buttons(self):
+        return driver.find_elements(By.CSS_SELECTOR, "#shelf-list button")
+
+    def test_12_the_shelf_shows_the_schools_disks_and_plays_the_chosen_one(self):
+        driver.get(page_url(lang="en"))
+        wait_state("running")
+        settle()
+        shelf = driver.find_element(By.ID, "shelf")
+        self.assertTrue(shelf.is_displayed())
+        self.assertEqual(driver.execute_script("return vorurState.shelf"), SHELF_DISKS)
+        labels = [b.text for b in self.shelf_buttons()]
+        self.assertEqual(len(labels), 4, labels)
+        self.assertEqual(labels[0], "The sample games")
+        self.assertIn(COLOURS_NAME, labels[1])
+        self.assertIn(COLOURS_ABOUT, labels[1])
+        self.assertIn("teacher", labels[2])
+        self.assertIn("Damaged", labels[3])
+        self.assertIn("HBINDX.DAT", labels[3])
+        self.assertEqual(self.fetched_disk_files(), [], "disks are fetched before they are chosen")
+        # The teacher's disk: only its files are fetched; it plays from its
+        # title through the program's own menus.
+        before = frames()
+        self.hide_message()
+        self.shelf_buttons()[2].click()
+        self.assertIn("Playing teacher", self.message())
+        settle(before)
+        fetched = self.fetched_disk_files()
+        self.assertTrue(fetched)
+        self.assertTrue(all("/disks/teacher/" in f for f in fetched), fetched)
+        self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "teacher")
+        teacher = self.shelf_disk("teacher")
+        self.assert_matches_native("wait=0", disk=teacher, what="the shelf disk's title")
+        for keys in ["Space", "Enter", "Space"]:
+            self.press(keys)
+        self.assert_matches_native("Space Enter Space", disk=teacher, what="the shelf disk's list")
+        self.assertEqual(driver.find_element(By.ID, "screen-text").get_attribute("textContent"),
+                         "The list of games. Choose one with the arrows and Enter.")
+        self.press("Enter")
+        self.assertEqual(driver.find_element(By.ID, "screen-text").get_attribute("textContent"),
+                         "The settings of משחק המורה: the time, flashing and the board.")
+        # The damaged disk is said on the shelf and plays the program's own
+        # message; the other disks play on.
+        before = frames()
+        self.hide_message()
+        self.shelf_buttons()[3].click()
+        self.assertIn("damaged", self.message())
+        settle(before)
+        broken = self.shelf_disk("broken")
+        self.press("Space")
+        self.press("Enter")
+        self.assert_matches_native("Space Enter", disk=broken, what="the damaged disk's message")
+        before = frames()
+        self.shelf_buttons()[0].click()
+        settle(before)
+        self.assert_matches_native("wait=0", what="the sample games again")
+        # A shelf that leaves the sample games out starts on its first disk.
+        listed = os.path.join(SITE, "disks", "shelf.json")
+        with open(listed, encoding="utf-8") as f:
+            kept = f.read()
+        try:
+            with open(listed, "w", encoding="utf-8") as f:
+                json.dump(dict(json.loads(kept), sample=False), f)
+            driver.get(page_url(lang="en"))
+            wait_state("running")
+            settle()
+            self.assertEqual(len(self.shelf_buttons()), 3)
+            self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "colours")
+        finally:
+            with open(listed, "w", encoding="utf-8") as f:
+                f.write(kept)
+
+    def test_13_a_link_opens_a_game_of_the_shelf_and_the_page_gives_it(self):
+        colours = self.shelf_disk("colours")
+        self.start_with_keys("2 6 n 1", disk="colours", lang="en")
+        self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "colours")
+        self.assert_matches_native("Space Space", ["2", "6", "n", "1"], disk=colours,
+                                   what="the linked game's board")
+        # What the screen shows, in words: the game and its question.
+        live = driver.find_element(By.ID, "screen-text")
+        self.assertEqual(live.get_attribute("aria-live"), "polite")
+        name = self.game_name(2)
+        said = live.get_attribute("textContent")
+        self.assertTrue(said.startswith(name + ". The question: "), said)
+        self.assert_live_question(said, "Space Space", ["2", "6", "n", "1"], colours)
+        # "A link to this game" gives the disk and the game being played.
+        driver.find_element(By.ID, "link").click()
+        box = driver.find_element(By.ID, "link-text")
+        self.assertTrue(box.is_displayed())
+        self.assertEqual(box.get_attribute("value"),
+                         base_url + "?disk=colours&game=2&time=6&flash=n&board=1")
+        # Esc in the box gives the keys back to the game.
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        self.assertEqual(driver.execute_script("return document.activeElement.id"), "canvas")
+        moves = self.winning_moves()
+        for i, key in enumerate(moves):
+            self.press(key)
+            if i == 3:
+                said = live.get_attribute("textContent")
+                self.assert_live_question(said, " ".join(["Space", "Space"] + moves[:i + 1]),
+                                          ["2", "6", "n", "1"], colours)
+        self.assert_matches_native(self.live_bingo_keys(), ["2", "6", "n", "1"], disk=colours,
+                                   what="the linked game's bingo")
+        self.assertRegex(live.get_attribute("textContent"), r"^Bingo in \d+:\d\d\. ")
+        # The game list of the disk: the link names only the disk.
+        driver.get(page_url(disk="teacher", lang="en"))
+        wait_state("running")
+        settle()
+        # (The tool's disk has no title picture: the program starts at its menu.)
+        self.assertEqual(driver.find_element(By.ID, "screen-text").get_attribute("textContent"),
+                         "The menu: where are the games?")
+        self.assert_matches_native("wait=0", disk=self.shelf_disk("teacher"),
+                                   what="the linked disk's title")
+        driver.find_element(By.ID, "link").click()
+        self.assertEqual(driver.find_element(By.ID, "link-text").get_attribute("value"),
+                         base_url + "?disk=teacher")
+
+    def assert_live_question(self, said, keys, args, disk):
+        """The live text's question is the one on the native player's screen."""
+        dump = os.path.join(WORK, "live.json")
+        subprocess.run([VORUR, "--headless", "--dir", disk, "--clock", "10:00:00", "--keys", keys,
+                        "--dump", dump] + args, cwd=WORK, check=False, capture_output=True)
+        with open(dump, encoding="utf-8") as f:
+            row = json.load(f)["text"][23].strip()[::-1]
+        question = said.split("The question: ", 1)[1].strip()
+        self.assertTrue(self.shots.matches(row, question), (row, question))
+
+    def test_14_a_link_to_a_disk_not_on_the_shelf_says_so(self):
+        driver.get(page_url(disk="nosuch", game=2, time=6, flash="n", board=1, lang="en"))
+        wait_state("running")
+        self.assertIn('"nosuch"', self.message())
+        self.assertTrue(driver.find_element(By.ID, "shelf").is_displayed())
+        settle()
+        self.assert_matches_native("wait=0", what="the sample title, not a game of another disk")
+
+    # --- the page's language -----------------------------------------------------------
+
+    PAGE_TEXTS = """
+        var label = function (id) { return document.getElementById(id).closest('label').textContent.trim(); };
+        return {lang: document.documentElement.lang, dir: document.documentElement.dir,
+                folder: label('open-folder'), zip: label('open-zip'),
+                mute: document.getElementById('mute').textContent,
+                full: document.getElementById('full').textContent,
+                fullTitle: document.getElementById('full').title,
+                canvas: document.getElementById('canvas').getAttribute('aria-label'),
+                left: document.querySelector('#keybar [data-code=ArrowLeft]').getAttribute('aria-label'),
+                help: document.getElementById('help').textContent,
+                live: document.getElementById('screen-text').textContent,
+                sample: document.querySelector('#shelf-list button').textContent};"""
+    ENGLISH_TEXTS = {"lang": "en", "dir": "ltr", "folder": "Open folder", "zip": "Open .zip",
+                     "mute": "Sound on", "full": "Full screen", "fullTitle": "Full screen (F11)",
+                     "canvas": "The game screen", "left": "Left",
+                     "live": "The title screen. Press a key.", "sample": "The sample games"}
+    HEBREW_TEXTS = {"lang": "he", "dir": "rtl", "folder": "פתיחת תיקייה",
+                    "mute": "הצליל פועל", "full": "מסך מלא", "fullTitle": "מסך מלא (F11)",
+                    "canvas": "מסך המשחק", "left": "שמאלה",
+                    "live": "מסך הפתיחה. הקישו על מקש.", "sample": "משחקי הדוגמה"}
+
+    def page_texts(self, **params):
+        driver.get(page_url(**params))
+        wait_state("running")
+        wait_for("return document.getElementById('screen-text').textContent", "the live text")
+        texts = driver.execute_script(self.PAGE_TEXTS)
+        self.assertEqual(driver.execute_script("return vorurState.language"), texts["lang"])
+        return texts
+
+    def assert_texts(self, got, want, what):
+        self.assertEqual({k: got[k] for k in want}, want, what)
+        self.assertIn("Esc", got["help"], what)
+        self.assertIn(".zip", got["zip"], what)
+
+    def test_15_the_page_speaks_the_browsers_language_or_the_one_chosen(self):
+        try:
+            for accept, params, want, what in [
+                    ("he-IL,he", {}, self.HEBREW_TEXTS, "a Hebrew browser"),
+                    ("iw", {}, self.HEBREW_TEXTS, "Hebrew by its old code"),
+                    (ENGLISH, {}, self.ENGLISH_TEXTS, "an English browser"),
+                    ("fr-FR,de", {}, self.HEBREW_TEXTS, "no language the page has"),
+                    ("fr-FR,en-GB", {}, self.ENGLISH_TEXTS, "English after another"),
+                    ("he-IL,he", {"lang": "en"}, self.ENGLISH_TEXTS, "?lang=en"),
+                    (ENGLISH, {"lang": "he"}, self.HEBREW_TEXTS, "?lang=he")]:
+                with self.subTest(what):
+                    browser_language(accept)
+                    self.assert_texts(self.page_texts(**params), want, what)
+            # A message in the page's language; the program's screens are its own.
+            driver.get(page_url(disk="nosuch", lang="he", keys="Space", clock="10:00:00"))
+            self.assertEqual(wait_state("script-done"), "script-done")
+            self.assertIn("אין דיסק \"nosuch\"", self.message())
+            self.assert_matches_native("Space", what="the drive menu under a Hebrew page")
+            # The choice on the page is kept for the next visit, and a link's wins.
+            browser_language("he-IL,he")
+            self.page_texts()
+            Select(driver.find_element(By.ID, "lang")).select_by_value("en")
+            self.assert_texts(driver.execute_script(self.PAGE_TEXTS), self.ENGLISH_TEXTS,
+                              "chosen on the page")
+            self.assert_texts(self.page_texts(), self.ENGLISH_TEXTS, "the choice kept")
+            self.assert_texts(self.page_texts(lang="he"), self.HEBREW_TEXTS, "a link over the choice")
+        finally:
+            driver.execute_script("localStorage.removeItem('vorur-lang')")
+            browser_language(ENGLISH)
+
+    # --- installing and accessibility ------------------------------------------------------
+
+    def test_16_the_page_can_be_installed_on_a_secure_address_and_says_so_on_plain_http(self):
+        driver.get(base_url)
+        wait_state("running")
+        manifest = wait_for(
+            "return fetch(document.querySelector('link[rel=manifest]').href)"
+            ".then(function (r) { return r.json(); })", "the manifest")
+        self.assertEqual(manifest["display"], "standalone")
+        for icon in manifest["icons"]:
+            with urllib.request.urlopen(base_url + icon["src"]) as r:
+                self.assertEqual(r.status, 200, icon["src"])
+        errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors.get("installabilityErrors"), [])
+        self.assertFalse(driver.find_element(By.ID, "install-note").is_displayed())
+        # The same page on the machine's own network address over plain http.
+        address = own_network_address()
+        if address is None:
+            self.skipTest("this machine has no network address but its loopback")
+        process, url = serve(SITE, address)
+        try:
+            driver.get(url + "?lang=en")
+            wait_state("running")
+            note = driver.find_element(By.ID, "install-note")
+            self.assertTrue(note.is_displayed())
+            self.assertIn("https", note.text)
+        finally:
+            os.kill(process.pid, signal.SIGTERM)
+            process.wait()
+
+    def tab_stops(self, count):
+        """The elements Tab reaches one after another, from the page's start
+        (a click on the page's name), each with whether its focus shows."""
+        ActionChains(driver).click(driver.find_element(By.ID, "name")).perform()
+        stops = []
+        for _ in range(count):
+            ActionChains(driver).send_keys(Keys.TAB).perform()
+            stops.append(driver.execute_script("""
+                var e = document.activeElement;
+                var shown = e.matches(':focus-visible') &&
+                    getComputedStyle(e.closest('label') || e).outlineStyle !== 'none';
+                return [e.id || e.className || e.tagName, shown];"""))
+        return stops
+
+    def test_17_tab_goes_through_the_pages_controls_and_keys_go_to_the_game(self):
+        self.assertEqual(self.open_test_page(keys="wait=0", clock="10:00:00", then="keys",
+                                             keybar="1", lang="en"), "keys")
+        settle()
+        self.assertEqual(driver.execute_script("return document.activeElement.id"), "canvas")
+        stops = self.tab_stops(18)
+        order = [s[0] for s in stops]
+        self.assertEqual(order[:8], ["open-folder", "open-zip", "keyboard", "mute", "shot",
+                                     "keybar-toggle", "full", "link"])
+        self.assertIn("lang", order)
+        self.assertLess(order.index("lang"), order.index("disk"))
+        self.assertLess(order.index("disk"), order.index("canvas"))
+        self.assertGreater(len(order) - order.index("canvas"), 1, "Tab leaves the canvas")
+        self.assertEqual(order[order.index("canvas") + 1], "BUTTON", "the key bar after the canvas")
+        for what, shown in stops:
+            self.assertTrue(shown, what + ": the focus does not show")
+        # A key on a control of the page is the control's; Esc gives the keys
+        # back to the game, where they play.
+        driver.find_element(By.ID, "keybar-toggle").send_keys(Keys.SPACE)
+        settle()
+        self.assertFalse(driver.find_element(By.ID, "keybar").is_displayed())
+        self.assert_matches_native("wait=0", what="Space on a button, not the game")
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        self.assertEqual(driver.execute_script("return document.activeElement.id"), "canvas")
+        self.press("Space")
+        self.assert_matches_native("Space", what="Space on the canvas")
+
+    def axe_violations(self):
+        driver.execute_script(self.axe)
+        result = driver.execute_async_script(
+            "var done = arguments[0]; axe.run(document, {resultTypes: ['violations']})"
+            ".then(function (r) { done(r.violations.map(function (v) {"
+            "  return [v.id, v.impact, v.nodes.map(function (n) { return n.target.join(' '); })];"
+            "})); }, function (e) { done([['axe', 'critical', [String(e)]]]); })")
+        return [v for v in result if v[1] in ("serious", "critical")]
+
+    def test_18_an_accessibility_checker_finds_nothing_serious(self):
+        self.axe = axe_source()
+        for what, params in [("Hebrew", {"lang": "he", "keybar": "1"}),
+                             ("English", {"lang": "en", "keybar": "1"})]:
+            with self.subTest(what):
+                driver.get(page_url(**params))
+                wait_state("running")
+                settle()
+                driver.find_element(By.ID, "link").click()
+                self.assertEqual(self.axe_violations(), [])
+        # The ended program's panel and a message.
+        with self.subTest("the end"):
+            driver.get(page_url(args="3 6 y 2", keys="Space Space Esc y", clock="10:00:00",
+                                lang="he"))
+            self.assertEqual(wait_state("ended", "script-done", "error"), "ended")
+            self.assertEqual(self.axe_violations(), [])
+
     # --- the single file and offline ---------------------------------------------------
 
     def test_10_the_single_file_opens_from_file(self):
@@ -784,7 +1181,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(wait_state("script-done"), "script-done")
         self.assert_matches_native("Space", what="the single file's drive menu")
 
-    def test_11_the_page_works_offline_after_a_visit(self):
+    def test_99_the_page_works_offline_after_a_visit(self):
         driver.get(base_url)
         wait_state("running")
         driver.execute_async_script(
@@ -792,10 +1189,18 @@ class PageTest(unittest.TestCase):
         driver.refresh()
         wait_state("running")
         wait_for("return !!navigator.serviceWorker.controller", "the service worker")
+        # A disk of the shelf played once is kept with the page.
+        driver.get(page_url(disk="teacher"))
+        wait_state("running")
+        self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "teacher")
         stop_server()
         driver.get(page_url(keys="Space", clock="10:00:00"))
         self.assertEqual(wait_state("script-done"), "script-done")
         self.assert_matches_native("Space", what="the drive menu offline")
+        driver.get(page_url(disk="teacher", keys="Space Enter Space", clock="10:00:00"))
+        self.assertEqual(wait_state("script-done"), "script-done")
+        self.assert_matches_native("Space Enter Space", disk=self.shelf_disk("teacher"),
+                                   what="the played shelf disk's list offline")
 
 
 if __name__ == "__main__":
