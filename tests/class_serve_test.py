@@ -33,9 +33,9 @@ SITE = os.path.join(WORK, "site")
 
 def make_site():
     os.makedirs(SITE)
-    for f in ["class.html", "class.js", "class-texts.js", "class.css"]:
+    for f in ["class.html", "class.js", "class.css"]:
         shutil.copy(os.path.join(ROOT, "web", f), SITE)
-    for f in ["vorur-class.js", "vorur-class.wasm"]:
+    for f in ["messages.js", "vorur-class.js", "vorur-class.wasm"]:
         with open(os.path.join(SITE, f), "w") as out:
             out.write("stand-in\n")
 

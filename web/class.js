@@ -5,7 +5,16 @@
 // player's own code (vorur-class.wasm). Names are only ever set as text.
 "use strict";
 (function () {
-  const _ = window.vorurText;
+  // The page's texts are English in the source and translated from the
+  // page's catalogue (po/vorur-page/, messages.js); Hebrew unless ?lang=en.
+  const params = new URLSearchParams(location.search);
+  const language = params.get("lang") === "en" ? "en" : "he";
+  document.documentElement.lang = language;
+  document.documentElement.dir = language === "he" ? "rtl" : "ltr";
+  function t(text, ...args) {
+    const table = (window.VorurMessages || {})[language];
+    return ((table && table[text]) || text).replace(/\{(\d)\}/g, (all, n) => (n <= args.length ? String(args[n - 1]) : all));
+  }
   const PROTOCOL = 1;
   const W = 320, H = 200;
   const SQUARE_W = 64, SQUARE_H = 36;
@@ -24,7 +33,7 @@
   };
   window.vorurClass = state;
 
-  for (const el of document.querySelectorAll("[data-text]")) el.textContent = _(el.dataset.text);
+  for (const el of document.querySelectorAll("[data-t]")) el.textContent = t(el.textContent.trim());
 
   // The teacher's token leaves the address bar (which the projector shows)
   // for the tab's own storage; it never travels in a request.
@@ -91,7 +100,7 @@
     ws.onclose = () => {
       state.connected = false;
       if (state.stopped) return;
-      $("connection").textContent = _("Connecting again…");
+      $("connection").textContent = t("Connecting again…");
       show("connection", true);
       setTimeout(() => connect(hello), RECONNECT_MS);
     };
@@ -109,7 +118,6 @@
 
   // --- the pupil ----------------------------------------------------------------
   function pupilStart() {
-    const params = new URLSearchParams(location.search);
     $("join-code").value = params.get("join") || "";
     show("pupil-join", !sessionStorage.getItem(PUPIL_KEY));
     $("join-button").onclick = () => {
@@ -155,9 +163,9 @@
   }
 
   function pupilStatus() {
-    let s = _("Waiting for the teacher to start");
-    if (state.phase === "calling") s = state.answered ? _("Answered: wait for the next question") : _("Choose the square that answers the question");
-    if (state.phase === "ended") s = _("The game has ended");
+    let s = t("Waiting for the teacher to start");
+    if (state.phase === "calling") s = state.answered ? t("Answered: wait for the next question") : t("Choose the square that answers the question");
+    if (state.phase === "ended") s = t("The game has ended");
     $("pupil-status").textContent = s;
   }
 
@@ -189,28 +197,29 @@
         break;
       case "bingo":
         state.winners.push(m.name);
-        $("pupil-bingo").textContent = m.name === state.pupil ? _("Bingo!") : _("Bingo: {name}", { name: m.name });
+        $("pupil-bingo").textContent = m.name === state.pupil ? t("Bingo!") : t("Bingo: {1}", m.name);
         show("pupil-bingo", true);
         break;
       case "ended":
         state.phase = "ended"; pupilStatus(); drawBoard();
         if (m.winners.length) {
-          $("pupil-bingo").textContent = _("The winners: {names}", { names: m.winners.join(", ") });
+          $("pupil-bingo").textContent = t("The winners: {1}", m.winners.join(", "));
           show("pupil-bingo", true);
         }
         break;
       case "removed":
-        sessionStorage.removeItem(PUPIL_KEY); stop(_("The teacher has removed you from the class"));
+        sessionStorage.removeItem(PUPIL_KEY); stop(t("The teacher has removed you from the class"));
         break;
       case "closed":
-        sessionStorage.removeItem(PUPIL_KEY); stop(_("The class has closed"));
+        sessionStorage.removeItem(PUPIL_KEY); stop(t("The class has closed"));
         break;
       case "error":
         state.errors.push(m.error);
         if (m.error === "no-pupil") {
           sessionStorage.removeItem(PUPIL_KEY); show("pupil-join", true); show("pupil-play", false);
         }
-        $("join-error").textContent = _({ "no-class": "No class has this code", name: "Type your name", full: "The class is full", "no-pupil": "" }[m.error] || m.error);
+        $("join-error").textContent = { "no-class": t("No class has this code"), name: t("Type your name"),
+          full: t("The class is full"), "no-pupil": "" }[m.error] ?? m.error;
         break;
     }
   }
@@ -222,7 +231,7 @@
     connect(() => ({ type: "teacher", v: PROTOCOL, token: teacherToken, class: sessionStorage.getItem(CLASS_KEY) || undefined }));
     $("disk").onchange = fillGames;
     $("game").onchange = fillBoards;
-    for (let t = 1; t <= 6; t++) $("time").add(new Option(t === 6 ? _("No limit") : 3 * t + " " + _("minutes"), t));
+    for (let c = 1; c <= 6; c++) $("time").add(new Option(c === 6 ? t("No limit") : 3 * c + " " + t("minutes"), c));
     $("time").value = "6";
     $("open").onclick = () => send({
       type: "open", disk: Number($("disk").value), game: Number($("game").value),
@@ -255,7 +264,7 @@
   function fillBoards() {
     const d = disks[Number($("disk").value)] || { games: [] };
     const g = d.games.find((x) => x.number === Number($("game").value));
-    $("board-size").replaceChildren(...(g ? g.boards : []).map((n) => new Option(n * n + " " + _("squares"), n)));
+    $("board-size").replaceChildren(...(g ? g.boards : []).map((n) => new Option(n * n + " " + t("squares"), n)));
     if (g) $("board-size").value = String(g.boards[g.boards.length - 1]);
   }
 
@@ -298,7 +307,7 @@
           const li = document.createElement("li");
           li.textContent = p.name + (p.connected ? "" : " …") + " (" + p.right + "/" + p.wrong + ")";
           const b = document.createElement("button");
-          b.textContent = _("Remove"); b.className = "remove"; b.onclick = () => send({ type: "remove", pupil: p.id });
+          b.textContent = t("Remove"); b.className = "remove"; b.onclick = () => send({ type: "remove", pupil: p.id });
           li.append(" ", b);
           return li;
         }));
@@ -321,7 +330,7 @@
         break;
       case "bingo":
         state.winners.push(m.name);
-        $("teacher-bingo").textContent = _("Bingo: {name}", { name: m.name });
+        $("teacher-bingo").textContent = t("Bingo: {1}", m.name);
         show("teacher-bingo", true); $("play-on").hidden = false; $("next").hidden = true;
         break;
       case "results":
@@ -332,7 +341,7 @@
         break;
       case "error":
         state.errors.push(m.error);
-        if (m.error === "teacher") { sessionStorage.removeItem(TEACHER_KEY); stop(_("This link is not the teacher's")); }
+        if (m.error === "teacher") { sessionStorage.removeItem(TEACHER_KEY); stop(t("This link is not the teacher's")); }
         break;
     }
   }
@@ -354,11 +363,11 @@
   function resultsCsv() {
     const r = state.results;
     if (!r) return "";
-    const lines = [[_("question"), _("right"), _("wrong")]];
+    const lines = [[t("question"), t("right"), t("wrong")]];
     r.questions.forEach((q) => lines.push([q.question, q.right, q.wrong]));
     lines.push([]);
-    lines.push([_("pupil"), _("right"), _("wrong"), _("bingo")]);
-    r.pupils.forEach((p) => lines.push([p.name, p.right, p.wrong, p.bingo ? _("yes") : ""]));
+    lines.push([t("pupil"), t("right"), t("wrong"), t("bingo")]);
+    r.pupils.forEach((p) => lines.push([p.name, p.right, p.wrong, p.bingo ? t("yes") : ""]));
     return lines.map((l) => l.map(csvCell).join(",")).join("\r\n") + "\r\n";
   }
   state.resultsCsv = resultsCsv;

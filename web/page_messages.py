@@ -3,7 +3,8 @@
 """The web page's own texts and their translations.
 
   page_messages.py pot WEB_DIR OUT.pot   the page's messages: t("...") in
-                                         page.js, and in index.html the text
+                                         page.js and class.js, and in
+                                         index.html and class.html the text
                                          of each element marked data-t and
                                          every title and aria-label
   page_messages.py js PO OUT.js          messages.js: the translations of a
@@ -17,6 +18,8 @@ import sys
 import tempfile
 
 TRANSLATED_ATTRIBUTES = ("title", "aria-label")
+PAGES = ("index.html", "class.html")  # the player's page, the class pages
+SCRIPTS = ("page.js", "class.js")
 
 
 class PageTexts(html.parser.HTMLParser):
@@ -59,7 +62,8 @@ def po_string(text):
 
 def write_pot(web_dir, out):
     page = PageTexts()
-    page.feed((web_dir / "index.html").read_text(encoding="utf-8"))
+    for name in PAGES:
+        page.feed((web_dir / name).read_text(encoding="utf-8"))
     with tempfile.TemporaryDirectory() as tmp:
         html_pot = pathlib.Path(tmp) / "html.pot"
         js_pot = pathlib.Path(tmp) / "js.pot"
@@ -69,7 +73,7 @@ def write_pot(web_dir, out):
         html_pot.write_text("\n".join(entries), encoding="utf-8")
         subprocess.run(["xgettext", "--language=JavaScript", "--from-code=UTF-8", "--keyword=t",
                         "--no-location", "--force-po", "-o", str(js_pot),
-                        str(web_dir / "page.js")], check=True)
+                        *[str(web_dir / name) for name in SCRIPTS]], check=True)
         subprocess.run(["msgcat", "--use-first", "--no-location", "-o", str(out), str(html_pot),
                         str(js_pot)], check=True)
 

@@ -44,7 +44,7 @@ constexpr std::array<PageFile, 6> kPageFiles = {{
     {"/", "class.html", "text/html; charset=utf-8"},
     {"/class.js", "class.js", "text/javascript; charset=utf-8"},
     {"/class.css", "class.css", "text/css; charset=utf-8"},
-    {"/class-texts.js", "class-texts.js", "text/javascript; charset=utf-8"},
+    {"/messages.js", "messages.js", "text/javascript; charset=utf-8"},
     {"/vorur-class.js", "vorur-class.js", "text/javascript; charset=utf-8"},
     {"/vorur-class.wasm", "vorur-class.wasm", "application/wasm"},
 }};
