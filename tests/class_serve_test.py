@@ -133,10 +133,72 @@ class Served(unittest.TestCase):
                 await ws.send(json.dumps({"type": "teacher", "v": 1, "token": self.token}))
                 welcome = json.loads(await ws.recv())
                 self.assertEqual([d["name"] for d in welcome["disks"]], ["one", "two"])
+            # A refusal is said before the connection closes.
+            async with websockets.connect(url) as ws:
+                await ws.send(json.dumps({"type": "teacher", "v": 1, "token": "0" * 32}))
+                self.assertEqual(json.loads(await asyncio.wait_for(ws.recv(), 5)),
+                                 {"type": "error", "error": "teacher"})
+                with self.assertRaises(websockets.exceptions.ConnectionClosed):
+                    await asyncio.wait_for(ws.recv(), 5)
             async with websockets.connect(url) as ws:
                 await ws.send(json.dumps({"type": "join", "v": 1, "code": "1", "name": "x" * 2000}))
                 with self.assertRaises(websockets.exceptions.ConnectionClosed):
                     await asyncio.wait_for(ws.recv(), 5)
+        asyncio.run(run())
+
+    def test_hostile_clients_are_closed_and_the_class_plays_on(self):
+        async def recv_type(ws, kind):
+            while True:
+                m = json.loads(await asyncio.wait_for(ws.recv(), 5))
+                if m["type"] == kind:
+                    return m
+
+        async def recv_call(ws, n):
+            while (await recv_type(ws, "call"))["call"] != n:
+                pass
+            return True
+
+        async def closed(ws):
+            try:
+                while True:
+                    await asyncio.wait_for(ws.recv(), 5)
+            except websockets.exceptions.ConnectionClosed:
+                return True
+
+        async def run():
+            url = "ws://%s/ws" % self.host
+            teacher = await websockets.connect(url)
+            await teacher.send(json.dumps({"type": "teacher", "v": 1, "token": self.token}))
+            await recv_type(teacher, "welcome")
+            await teacher.send(json.dumps({"type": "open", "disk": 0, "game": 1, "board": 3,
+                                           "time": 6}))
+            code = (await recv_type(teacher, "opened"))["code"]
+            good = await websockets.connect(url)
+            await good.send(json.dumps({"type": "join", "v": 1, "code": code, "name": "good"}))
+            token = (await recv_type(good, "joined"))["token"]
+            await teacher.send(json.dumps({"type": "start"}))
+            self.assertTrue(await recv_call(good, 0))
+            for what, messages in [
+                    ("malformed", ["{\"type\":"]),
+                    ("oversized", [json.dumps({"type": "join", "pad": "x" * 5000})]),
+                    ("a claimed bingo", [json.dumps({"type": "join", "v": 1, "code": code, "name": "b"}),
+                                         json.dumps({"type": "bingo"})]),
+                    ("the caller's control", [json.dumps({"type": "join", "v": 1, "code": code, "name": "c"}),
+                                              json.dumps({"type": "next"})]),
+                    ("a flood", [json.dumps({"type": "join", "v": 1, "code": code, "name": "f"})] +
+                     [json.dumps({"type": "answer", "call": 99, "square": 1, "token": token})] * 200)]:
+                bad = await websockets.connect(url)
+                try:
+                    for m in messages:
+                        await bad.send(m)
+                except websockets.exceptions.ConnectionClosed:
+                    pass
+                self.assertTrue(await closed(bad), what)
+            # The class goes on: the teacher calls and the good pupil hears it.
+            await teacher.send(json.dumps({"type": "next"}))
+            self.assertTrue(await recv_call(good, 1))
+            await good.close()
+            await teacher.close()
         asyncio.run(run())
 
 

@@ -30,6 +30,7 @@ constexpr std::size_t kHeaderLimit = 8 * 1024;
 constexpr auto kHttpIdle = std::chrono::seconds(30);
 constexpr auto kTick = std::chrono::milliseconds(250);
 constexpr auto kSocketIdle = std::chrono::seconds(60);
+constexpr auto kClosingHandshake = std::chrono::seconds(5);
 // What may wait to be sent to one connection before it counts as stuck.
 constexpr std::size_t kQueueLimitBytes = 4 * 1024 * 1024;
 constexpr const char* kSocketPath = "/ws";
@@ -114,6 +115,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     // Pings find a device that dropped off the network without a word.
     auto timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
     timeout.idle_timeout = kSocketIdle;
+    timeout.handshake_timeout = kClosingHandshake;
     timeout.keep_alive_pings = true;
     ws_.set_option(timeout);
     ws_.set_option(websocket::stream_base::decorator(
@@ -129,18 +131,18 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void send(std::string text) {
     if (closing_) return;
     queued_ += text.size();
-    if (queued_ > kQueueLimitBytes) return close();
+    if (queued_ > kQueueLimitBytes) return drop();  // a client that does not read
     queue_.push_back(std::move(text));
     if (queue_.size() == 1) write();
   }
 
+  // Closes the connection once what is queued has gone (an error said
+  // before the close reaches the page), with the WebSocket's closing
+  // handshake; nothing more is sent or read.
   void close() {
     if (closing_) return;
     closing_ = true;
-    queue_.clear();
-    beast::error_code ec;
-    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ec);
-    beast::get_lowest_layer(ws_).socket().close(ec);
+    if (queue_.empty()) shake_hands();
   }
 
  private:
@@ -162,19 +164,41 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     ws_.text(true);
     ws_.async_write(asio::buffer(queue_.front()),
                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                      if (ec) return self->close();
+                      if (ec) {
+                        self->queue_.clear();
+                        return self->drop();
+                      }
                       self->queued_ -= self->queue_.front().size();
                       self->queue_.pop_front();
-                      if (!self->queue_.empty()) self->write();
+                      if (!self->queue_.empty()) {
+                        self->write();
+                      } else if (self->closing_) {
+                        self->shake_hands();
+                      }
                     });
   }
 
+  void shake_hands() {
+    ws_.async_close(websocket::close_code::policy_error,
+                    [self = shared_from_this()](beast::error_code) { self->drop(); });
+  }
+
+  // The socket closed at once; its pending operations end with errors.
+  void drop() {
+    closing_ = true;
+    beast::error_code ec;
+    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ec);
+    beast::get_lowest_layer(ws_).socket().close(ec);
+    gone();
+  }
+
+  // The connection has ended, whichever way: the hub hears of it once.
   void gone() {
     if (done_) return;
     done_ = true;
     s_.sessions.erase(id_);
     s_.hub->closed(id_, Clock::now());
-    close();
+    drop();
   }
 
   WebServer::State& s_;
