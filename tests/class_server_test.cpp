@@ -323,6 +323,13 @@ TEST_F(ClassHub, AJoinCodeCannotBeGuessedByTrying) {
   EXPECT_FALSE(out.last(later, "joined").is_null());
   // Another address was never held back.
   EXPECT_FALSE(out.last(pupil("H", "192.0.2.31"), "joined").is_null());
+
+  // Nor can one device fill the class with pupils.
+  PeerId last = 0;
+  for (int i = 0; i < 31; ++i) last = pupil("Same " + std::to_string(i), "192.0.2.32");
+  EXPECT_TRUE(out.closed.count(last));
+  EXPECT_TRUE(out.last(last, "joined").is_null());
+  EXPECT_FALSE(out.last(last - 1, "joined").is_null());
 }
 
 TEST_F(ClassHub, TheCallerNeedsTheTeachersToken) {

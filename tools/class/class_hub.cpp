@@ -138,21 +138,30 @@ void Hub::refuse(Peer& p, std::string_view error, Clock::time_point now) {
   out_.send(p.id, json{{"type", "error"}, {"error", error}}.dump());
 }
 
-bool Hub::join_allowed(const std::string& address, Clock::time_point now) {
-  auto it = join_failures_.find(address);
-  if (it == join_failures_.end()) return true;
+bool Hub::Attempts::allowed(const std::string& address, Clock::time_point now, int limit,
+                            Clock::duration window) {
+  auto it = by_address.find(address);
+  if (it == by_address.end()) return true;
   auto& v = it->second;
-  std::erase_if(v,
-                [&](Clock::time_point t) { return now - t >= config_.limits.join_failure_window; });
+  std::erase_if(v, [&](Clock::time_point t) { return now - t >= window; });
   if (v.empty()) {
-    join_failures_.erase(it);
+    by_address.erase(it);
     return true;
   }
-  return static_cast<int>(v.size()) < config_.limits.join_failures_per_address;
+  return static_cast<int>(v.size()) < limit;
+}
+
+void Hub::Attempts::count(const std::string& address, Clock::time_point now) {
+  by_address[address].push_back(now);
+}
+
+bool Hub::join_allowed(const std::string& address, Clock::time_point now) {
+  return failures_.allowed(address, now, config_.limits.join_failures_per_address,
+                           config_.limits.join_window);
 }
 
 void Hub::count_join_failure(const std::string& address, Clock::time_point now) {
-  join_failures_[address].push_back(now);
+  failures_.count(address, now);
 }
 
 void Hub::message(PeerId peer, std::string_view text, Clock::time_point now) {
@@ -357,6 +366,10 @@ void Hub::join(Peer& p, const json& m, Clock::time_point now) {
   for (int i = 2; c->room.name_taken(unique) && i < kNameNumberLimit; ++i)
     unique = clean + " " + std::to_string(i);
   if (c->room.name_taken(unique)) return refuse(p, "name", now);
+  // One device cannot fill a class with pupils.
+  if (!joins_.allowed(p.address, now, config_.limits.joins_per_address, config_.limits.join_window))
+    return fail(p.id, "too many pupils from one address");
+  joins_.count(p.address, now);
   const std::string token = random_token();
   const Pupil& pupil = c->room.add_pupil(unique, token);
   p.role = Peer::Role::pupil;

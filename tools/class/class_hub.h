@@ -24,12 +24,13 @@ using PeerId = std::uint64_t;
 inline constexpr int kProtocolVersion = 1;
 
 struct Limits {
-  std::size_t message_bytes = 1024;    // a client's message (the web server cuts longer ones)
-  double messages_per_second = 8;      // a client's steady rate
-  double message_burst = 40;           // and what it may send at once
-  int connections_per_address = 64;    // sockets from one address, web and page together
-  int join_failures_per_address = 10;  // wrong join codes (or tokens) an address may try ...
-  std::chrono::seconds join_failure_window{60};  // ... in this long
+  std::size_t message_bytes = 1024;      // a client's message (the web server cuts longer ones)
+  double messages_per_second = 8;        // a client's steady rate
+  double message_burst = 40;             // and what it may send at once
+  int connections_per_address = 64;      // sockets from one address, web and page together
+  int join_failures_per_address = 10;    // wrong join codes (or tokens) an address may try ...
+  int joins_per_address = 30;            // and new pupils it may make ...
+  std::chrono::seconds join_window{60};  // ... in this long
   int pupils_per_class = 300;
   int classes = 100;
   int connections = 4000;
@@ -108,7 +109,15 @@ class Hub {
   std::map<PeerId, std::unique_ptr<Peer>> peers_;
   std::map<std::string, std::unique_ptr<Class>> classes_;  // by join code
   std::map<std::string, int> sockets_by_address_;
-  std::map<std::string, std::vector<Clock::time_point>> join_failures_;
+  // Recent attempts of a kind, by address.
+  struct Attempts {
+    std::map<std::string, std::vector<Clock::time_point>> by_address;
+    bool allowed(const std::string& address, Clock::time_point now, int limit,
+                 Clock::duration window);
+    void count(const std::string& address, Clock::time_point now);
+  };
+  Attempts failures_;  // wrong join codes and pupil tokens
+  Attempts joins_;     // pupils made
   int sockets_ = 0;
 };
 

@@ -82,7 +82,7 @@ int serve_class(int argc, char** argv) {
   vclass::ServeOptions serve;
   serve.listen = listen;
   serve.port = port;
-  serve.site = site.empty() ? vclass::default_site(argv[0]) : std::filesystem::path(site);
+  serve.site = site.empty() ? vclass::default_site() : std::filesystem::path(site);
   config.teacher_token = vclass::random_token();
   vclass::WebServer server(serve, std::move(config));
   if (!server.listen(error)) {

@@ -43,7 +43,7 @@ fs::path sample_library() {
   return VORUR_SAMPLE_DIR;
 }
 
-fs::path default_site(const char* /*argv0*/) {
+fs::path default_site() {
   std::error_code ec;
   const fs::path installed = program_folder() / "../share/vorur/web";
   if (fs::exists(installed / "class.html", ec)) return fs::weakly_canonical(installed, ec);

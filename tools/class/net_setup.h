@@ -12,7 +12,7 @@ namespace vclass {
 // The sample library beside the program (installed or in the build tree).
 std::filesystem::path sample_library();
 // The class pages beside the program (share/vorur/web) or the build tree's.
-std::filesystem::path default_site(const char* argv0);
+std::filesystem::path default_site();
 // The hosts that pupils' devices can reach: the listened address, or each
 // of the machine's own network addresses (IPv4, not loopback); 127.0.0.1
 // when it has none.

@@ -381,7 +381,8 @@ bool WebServer::listen(std::string& error) {
     std::ifstream in(s.options.site / f.file, std::ios::binary);
     if (!in) {
       if (std::string_view(f.file) == "class.css") continue;
-      error = "the class page's file " + (s.options.site / f.file).string() + " cannot be read";
+      error = "the class page's file " + (s.options.site / f.file).string() +
+              " cannot be read (the web build makes the pages' drawing: scripts/web --build)";
       return false;
     }
     std::ostringstream body;
