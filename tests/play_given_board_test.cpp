@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "class_disk.h"
+#include "pc/cga.h"
 #include "pc/video.h"
 #include "play/board_geometry.h"
 #include "play/given_board.h"
@@ -66,10 +67,14 @@ TEST(GivenBoard, EqualsThePlayersBoardOfTheSameDeal) {
     vt::InProcess pc;
     ASSERT_EQ(pc.run([&] { play::draw_given_board(given(g, deal, n)); }), -1);
     const int ox = play::board_origin_x(n), oy = play::board_origin_y(n);
+    const std::vector<std::uint8_t> video = native.video();
     int differ = 0;
-    for (int y = oy; y < oy + n * play::kSquareHeight; ++y)
-      for (int x = ox; x < std::min(320, ox + n * play::kSquareWidth + 1); ++x)
-        differ += native.pixel(x, y) != pc.pixel(x, y) ? 1 : 0;
+    for (int y = oy; y < oy + n * play::kSquareHeight; ++y) {
+      for (int x = ox; x < std::min(320, ox + n * play::kSquareWidth + 1); ++x) {
+        const int theirs = (video[pc::pixel_offset(x, y)] >> pc::pixel_shift(x)) & 3;
+        differ += theirs != pc.pixel(x, y) ? 1 : 0;
+      }
+    }
     EXPECT_EQ(differ, 0) << g.name << (g.slide ? " (picture)" : " (text)");
     EXPECT_EQ(native.dump["colour_select"], pc.dump()["colour_select"]) << g.name;
   }
