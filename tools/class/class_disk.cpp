@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "class_disk.h"
 
-#include <algorithm>
-
-#include "files.h"
-#include "game_choice.h"
+#include "disk.h"
 #include "gfx/graphics.h"
 #include "gfx/screen_image.h"
 #include "hebrew_text.h"
@@ -12,6 +9,7 @@
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
+#include "native_file_system.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "play/board.h"
@@ -39,12 +37,10 @@ bool cut_tiles(const std::vector<std::uint8_t>& slide, ClassGame& game) {
   return true;
 }
 
-bool read_game(const std::filesystem::path& dir, int number, ClassGame& game) {
-  const std::string file_name(library::game_file_name(number).bytes());
-  const auto file = tools::find_no_case(dir, file_name);
-  auto bytes = file ? tools::read_file(*file) : std::nullopt;
-  if (!bytes) return false;
-  const tools::StoredGame g = tools::decode_stored_game(std::move(*bytes));
+bool read_game(const tools::Disk& disk, int number, ClassGame& game) {
+  const auto file = disk.games.find(number);
+  if (file == disk.games.end() || !file->second.bytes) return false;
+  const tools::StoredGame g = tools::decode_stored_game(*file->second.bytes);
   if (g.records < static_cast<std::size_t>(library::kPairs)) return false;
   game.number = number;
   game.slide = g.has_slide;
@@ -67,9 +63,10 @@ bool read_game(const std::filesystem::path& dir, int number, ClassGame& game) {
     game.pairs.push_back(std::move(p));
   }
   if (g.has_slide) {
-    const auto slide = tools::find_no_case(dir, g.slide_name);
-    auto slide_bytes = slide ? tools::read_file(*slide) : std::nullopt;
-    if (!slide_bytes || !cut_tiles(*slide_bytes, game)) return false;
+    const auto slide = disk.pictures.find(g.slide_name);
+    if (slide == disk.pictures.end() || !slide->second.bytes ||
+        !cut_tiles(*slide->second.bytes, game))
+      return false;
   }
   return !game.boards().empty();
 }
@@ -84,23 +81,18 @@ std::vector<int> ClassGame::boards() const {
 }
 
 bool read_class_disk(const std::filesystem::path& dir, ClassDisk& out, std::string& error) {
-  const tools::StoredCatalogue cat = tools::read_stored_catalogue(dir);
-  if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes) {
+  const tools::Disk disk = tools::read_disk(tools::native_files(), dir);
+  if (!disk.holds_catalogue()) {
     error = dir.string() + " holds no catalogue the player can read (" + library::kNamesFileName +
             " and " + library::kIndexFileName + ")";
     return false;
   }
   out.name =
       dir.filename().empty() ? dir.parent_path().filename().string() : dir.filename().string();
-  std::vector<tools::GameChoiceEntry> listed;
-  for (const auto& g : tools::game_choices(cat))
-    if (g.list_row > 0) listed.push_back(g);
-  std::sort(listed.begin(), listed.end(),
-            [](const auto& a, const auto& b) { return a.list_row < b.list_row; });
-  for (const auto& entry : listed) {
+  for (const int number : disk.catalogue->rows()) {
     ClassGame game;
-    game.name = entry.name;
-    if (read_game(dir, entry.number, game)) out.games.push_back(std::move(game));
+    game.name = tools::logical_text(disk.catalogue->game(number).entry().name);
+    if (read_game(disk, number, game)) out.games.push_back(std::move(game));
   }
   return true;
 }

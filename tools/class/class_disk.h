@@ -2,7 +2,8 @@
 // The disks a class plays, read once when the server starts: each game of
 // the disk's list as the player shows it, with the pairs that have a
 // question. This file is the server's one door to the disk format: it reads
-// through the tool's library code and nothing else does.
+// through the tool's core (read_disk on the machine's files) and nothing
+// else of the server does.
 #pragma once
 
 #include <array>

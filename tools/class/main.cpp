@@ -13,6 +13,7 @@
 
 #include "class_disk.h"
 #include "class_text.h"
+#include "native_services.h"
 #include "net_setup.h"
 #include "web_server.h"
 
@@ -47,6 +48,7 @@ int serve_class(int argc, char** argv) {
     return app.exit(e) == 0 ? kStatusDone : kStatusUsage;
   }
 
+  tools::use_native_services();  // the tool's core reads the disks
   vclass::HubConfig config;
   std::string error;
   std::vector<std::filesystem::path> folders;
