@@ -3,8 +3,9 @@
 """The web page's own texts and their translations.
 
   page_messages.py pot WEB_DIR OUT.pot   the page's messages: t("...") in
-                                         page.js and the workshop's scripts
-                                         (workshop/*.js), and in index.html the text
+                                         page.js, class.js and the workshop's scripts
+                                         (workshop/*.js), and in index.html and class.html
+                                         the text
                                          of each element marked data-t and
                                          every title and aria-label
   page_messages.py js PO OUT.js          messages.js: the translations of a
@@ -21,6 +22,8 @@ import sys
 import tempfile
 
 TRANSLATED_ATTRIBUTES = ("title", "aria-label")
+PAGES = ("index.html", "class.html")  # the player's page, the class pages
+SCRIPTS = ("page.js", "class.js")
 
 
 class PageTexts(html.parser.HTMLParser):
@@ -63,7 +66,8 @@ def po_string(text):
 
 def write_pot(web_dir, out):
     page = PageTexts()
-    page.feed((web_dir / "index.html").read_text(encoding="utf-8"))
+    for name in PAGES:
+        page.feed((web_dir / name).read_text(encoding="utf-8"))
     with tempfile.TemporaryDirectory() as tmp:
         html_pot = pathlib.Path(tmp) / "html.pot"
         js_pot = pathlib.Path(tmp) / "js.pot"
@@ -73,7 +77,7 @@ def write_pot(web_dir, out):
         html_pot.write_text("\n".join(entries), encoding="utf-8")
         subprocess.run(["xgettext", "--language=JavaScript", "--from-code=UTF-8", "--keyword=t", "--keyword=tl",
                         "--no-location", "--force-po", "-o", str(js_pot),
-                        str(web_dir / "page.js")]
+                        *[str(web_dir / name) for name in SCRIPTS]]
                        + [str(p) for p in sorted((web_dir / "workshop").glob("*.js"))],
                        check=True)
         subprocess.run(["msgcat", "--use-first", "--no-location", "-o", str(out), str(html_pot),
