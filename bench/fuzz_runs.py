@@ -30,19 +30,20 @@ def main():
     ap.add_argument("--target", default="program")
     ap.add_argument("--runs-each", type=int, default=3000, help="inputs a run of the target")
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("options", nargs="*", help="more libFuzzer options (after --)")
     a = ap.parse_args()
     fuzzer = (Path(a.build) / "tests" / "fuzz" / f"{a.target}_fuzzer").resolve()
     seeds = here / "tests" / "fuzz" / "corpus" / a.target
     dictionary = here / "tests" / "fuzz" / f"{a.target}.dict"
     if not fuzzer.exists() or not seeds.is_dir():
         sys.exit(f"fuzz_runs: no {fuzzer} or no seeds in {seeds}")
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1")
+    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=1"))
     rates = []
     for _ in range(a.runs):
         with tempfile.TemporaryDirectory() as tmp:
             corpus = Path(tmp) / "corpus"
             shutil.copytree(seeds, corpus)
-            cmd = [str(fuzzer), f"-runs={a.runs_each}", "-seed=1", str(corpus)]
+            cmd = [str(fuzzer), f"-runs={a.runs_each}", "-seed=1", *a.options, str(corpus)]
             if dictionary.exists():
                 cmd.insert(1, f"-dict={dictionary}")
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
