@@ -7,6 +7,11 @@ median of N runs (every run's figure printed beside it), in CPU time, which a
 busy machine scatters less than wall time.
 
     bench/fuzz_runs.py [--build DIR] [--target program] [--runs-each K] [--runs N]
+                       [-- LIBFUZZER-OPTION...]
+
+Options after -- go to libFuzzer as they stand (-entropic=0, -detect_leaks=0,
+...); ASAN_OPTIONS is passed on when set (detect_leaks=1 otherwise), so that a
+candidate setting can be measured beside the one scripts/fuzz uses.
 
 The fuzz build comes first (cmake --preset fuzz && cmake --build --preset
 fuzz). A measurement, not a test: it fails only when it cannot run.
