@@ -17,12 +17,13 @@
 #include "host/report.h"
 #include "host/restart.h"
 #include "host/settings.h"
+#include "library/catalogue_format.h"
 #include "pc/cp862.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
-#if defined(VORUR_HAVE_SDL) && __has_include("host/sdl_host.h")
-#include "host/sdl_host.h"
+#if defined(VORUR_HAVE_SDL) && __has_include("host/window/sdl_host.h")
+#include "host/window/sdl_host.h"
 #define VORUR_WINDOW 1
 #endif
 #ifdef VORUR_WINDOW_PROGRAM
@@ -54,8 +55,8 @@ bool holds_catalogue(const fs::path& dir) {
     std::error_code fec;
     if (!it->is_regular_file(fec)) continue;
     std::string name = upper(it->path().filename().string());
-    names = names || name == "HBNAM.DAT";
-    index = index || name == "HBINDX.DAT";
+    names = names || name == library::kNamesFileName;
+    index = index || name == library::kIndexFileName;
   }
   return names && index;
 }

@@ -30,7 +30,8 @@ class Host {
   // and the type-ahead buffer is empty. The host pushes what has arrived with
   // keyboard_push() and pointer_push(); with wait true it returns only once
   // something is there (or it ends the run with pc::Halt). A test that finds nothing yields: the
-  // host sleeps until its next event or frame deadline.
+  // host sleeps until its next event or frame deadline, or until the moment the program said
+  // its picture next changes (pc::key_test_deadline).
   virtual void poll_keys(bool wait) = 0;
 
   // Character 7 reached the console.

@@ -1005,8 +1005,13 @@ class PageTest(unittest.TestCase):
             self.assertEqual(len(self.shelf_buttons()), 3)
             self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "colours")
         finally:
+            changed = os.stat(listed).st_mtime
             with open(listed, "w", encoding="utf-8") as f:
                 f.write(kept)
+            # The server's Last-Modified counts whole seconds: a list put back
+            # within the second would be answered "not modified" and the
+            # browser would keep the one without the sample games.
+            os.utime(listed, (changed + 2, changed + 2))
 
     def test_13_a_link_opens_a_game_of_the_shelf_and_the_page_gives_it(self):
         colours = self.shelf_disk("colours")
