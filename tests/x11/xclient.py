@@ -95,9 +95,14 @@ def main():
         return 64
     d = display.Display()
     win = d.create_resource_object("window", int(sys.argv[2], 0))
-    if sys.argv[1] == "close":
-        return close(d, win)
-    return drop(d, win, sys.argv[3:])
+    status = close(d, win) if sys.argv[1] == "close" else drop(d, win, sys.argv[3:])
+    # A round trip before leaving: the X server drops the requests it has not
+    # yet read from a client whose connection has closed (it takes the hang-up
+    # for an error), so a flushed request is not yet a handled one. Under
+    # load, the close asked for just before the exit was now and then lost.
+    d.sync()
+    d.close()
+    return status
 
 
 if __name__ == "__main__":
