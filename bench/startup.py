@@ -71,8 +71,10 @@ def window_starts(vorur, games, runs, work):
     with w.Xvfb() as x:
         env = dict(os.environ, DISPLAY=x.display, VORUR_REPORT_FIRST_FRAME="1",
                    XDG_CONFIG_HOME=str(work / "config"), XDG_STATE_HOME=str(work / "state"))
-        for _ in range(runs):
-            for name, cmd in subjects:
+        for i in range(runs):
+            # Each run in another order, so that none is always the one
+            # started while the X server still clears the window before.
+            for name, cmd in subjects[i % len(subjects):] + subjects[:i % len(subjects)]:
                 log = work / "window.log"
                 start = time.time_ns() // 1000
                 with open(log, "w") as f:
