@@ -20,6 +20,7 @@ import importlib.util
 import io
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -1245,6 +1246,42 @@ class PageTest(unittest.TestCase):
         driver.get("file://" + SINGLE + "?keys=Space&clock=10:00:00")
         self.assertEqual(wait_state("script-done"), "script-done")
         self.assert_matches_native("Space", what="the single file's drive menu")
+
+    def test_98_a_new_version_of_the_page_shows_once_the_old_one_is_closed(self):
+        driver.get(base_url)
+        wait_state("running")
+        driver.execute_async_script(
+            "var done = arguments[0]; navigator.serviceWorker.ready.then(function () { done(true); })")
+        driver.refresh()
+        wait_for("return !!navigator.serviceWorker.controller", "the service worker")
+        # A new version on the server: another page and its worker's version.
+        page, worker = os.path.join(SITE, "index.html"), os.path.join(SITE, "sw.js")
+        kept = {f: open(f, encoding="utf-8").read() for f in (page, worker)}
+        shows_new = "return !!document.querySelector('meta[name=vorur-test-version]')"
+        try:
+            with open(page, "w", encoding="utf-8") as f:
+                f.write(kept[page].replace("<head>", '<head><meta name="vorur-test-version">', 1))
+            with open(worker, "w", encoding="utf-8") as f:
+                f.write(re.sub(r'var VERSION = "[^"]*"', 'var VERSION = "test-new"', kept[worker]))
+            # The visit that finds it still shows the version kept, whole.
+            driver.get(base_url)
+            wait_state("running")
+            self.assertFalse(driver.execute_script(shows_new))
+            # Once that page is closed, a visit shows the new one (the worker
+            # fetches it in the background, which may take a visit or two).
+            deadline = time.time() + WAIT_S
+            while True:
+                driver.get("about:blank")
+                driver.get(base_url)
+                wait_state("running")
+                if driver.execute_script(shows_new) or time.time() > deadline:
+                    break
+                time.sleep(0.2)
+            self.assertTrue(driver.execute_script(shows_new), "the new version never showed")
+        finally:
+            for f, text in kept.items():
+                with open(f, "w", encoding="utf-8") as out:
+                    out.write(text)
 
     def test_99_the_page_works_offline_after_a_visit(self):
         driver.get(base_url)
