@@ -157,8 +157,7 @@ TEST(TomlDepth, ASourceItRefusesIsAFaultOfTheSource) {
             std::string::npos)
       << shelf.err;
   const auto list = vt::read_bytes(dir / "site/disks/shelf.json");
-  EXPECT_NE(std::string(list.begin(), list.end()).find("\"name\": \"animals\""),
-            std::string::npos);
+  EXPECT_NE(std::string(list.begin(), list.end()).find("\"name\": \"animals\""), std::string::npos);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "host/key_table.h"
-#include "host/window/sdl_sound.h"
 #include "host/usb_keys.h"
 #include "host/view_scaling.h"
+#include "host/window/sdl_sound.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "host/report.h"
 #include "host/restart.h"
 #include "host/settings.h"
+#include "library/catalogue_format.h"
 #include "pc/cp862.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -54,8 +55,8 @@ bool holds_catalogue(const fs::path& dir) {
     std::error_code fec;
     if (!it->is_regular_file(fec)) continue;
     std::string name = upper(it->path().filename().string());
-    names = names || name == "HBNAM.DAT";
-    index = index || name == "HBINDX.DAT";
+    names = names || name == library::kNamesFileName;
+    index = index || name == library::kIndexFileName;
   }
   return names && index;
 }
