@@ -1267,16 +1267,21 @@ class PageTest(unittest.TestCase):
             driver.get(base_url)
             wait_state("running")
             self.assertFalse(driver.execute_script(shows_new))
-            # Once that page is closed, a visit shows the new one (the worker
-            # fetches it in the background, which may take a visit or two).
-            deadline = time.time() + WAIT_S
-            while True:
-                driver.get("about:blank")
-                driver.get(base_url)
-                wait_state("running")
-                if driver.execute_script(shows_new) or time.time() > deadline:
-                    break
-                time.sleep(0.2)
+            # While it plays on, the browser finds the new version and fetches it.
+            wait_for("return navigator.serviceWorker.getRegistration()"
+                     ".then(function (r) { return !!(r && r.waiting); })", "the new version fetched")
+            driver.refresh()
+            wait_state("running")
+            self.assertFalse(driver.execute_script(shows_new), "shown before the old page closed")
+            # Once that page is closed, the next visit shows the new one.
+            old_tab = driver.current_window_handle
+            driver.switch_to.new_window("tab")
+            new_tab = driver.current_window_handle
+            driver.switch_to.window(old_tab)
+            driver.close()
+            driver.switch_to.window(new_tab)
+            driver.get(base_url)
+            wait_state("running")
             self.assertTrue(driver.execute_script(shows_new), "the new version never showed")
         finally:
             for f, text in kept.items():
