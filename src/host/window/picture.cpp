@@ -142,13 +142,8 @@ void WindowPicture::compose(const PhaseState& phase) {
       SDL_SetTextureScaleMode(texture_, sc.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     all = true;
   }
-  // The bars beside the picture are black; a picture that fills the window
-  // covers every pixel itself, and the clear is left out (in software it is
-  // a fill of the whole window, the first frame's too).
-  if (!texture_ || view_.x != 0 || view_.y != 0 || view_.w != out_w_ || view_.h != out_h_) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
   if (texture_) {
     upload_changed_rows(sc, all);
     SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
