@@ -18,5 +18,7 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 int main(int argc, char** argv) {
-  return host::run(argc, argv, host::Program{&shell::program_main, &shell::reset_program});
+  host::Program program{&shell::program_main, &shell::reset_program};
+  program.deal = &shell::set_given_deal;
+  return host::run(argc, argv, program);
 }

@@ -28,4 +28,8 @@ void reset_program() {
   gfx::reset_graphics();
 }
 
+void set_given_deal(const std::vector<std::int16_t>& questions) {
+  play::set_given_deal(questions);
+}
+
 }  // namespace shell
