@@ -5,7 +5,7 @@
 // of those files, so that a new version of the page is a new worker: the
 // browser finds it in the background at a visit (it compares this file with
 // the server's) and fetches the new version's files while the old version
-// goes on; the new version shows at the first visit after every page of the
+// goes on; the new version shows at a visit once every page of the
 // old one is closed, never half of one and half of the other. The shelf's
 // list and the files of each disk played from it are asked of the network
 // first (a teacher changes them) and kept, for when the network is gone.

@@ -1273,15 +1273,21 @@ class PageTest(unittest.TestCase):
             driver.refresh()
             wait_state("running")
             self.assertFalse(driver.execute_script(shows_new), "shown before the old page closed")
-            # Once that page is closed, the next visit shows the new one.
-            old_tab = driver.current_window_handle
-            driver.switch_to.new_window("tab")
-            new_tab = driver.current_window_handle
-            driver.switch_to.window(old_tab)
-            driver.close()
-            driver.switch_to.window(new_tab)
-            driver.get(base_url)
-            wait_state("running")
+            # Once that page is closed, a visit shows the new one (the browser
+            # takes the new worker on a moment after the close).
+            deadline = time.time() + WAIT_S
+            while True:
+                old_tab = driver.current_window_handle
+                driver.switch_to.new_window("tab")
+                new_tab = driver.current_window_handle
+                driver.switch_to.window(old_tab)
+                driver.close()
+                driver.switch_to.window(new_tab)
+                time.sleep(0.2)
+                driver.get(base_url)
+                wait_state("running")
+                if driver.execute_script(shows_new) or time.time() > deadline:
+                    break
             self.assertTrue(driver.execute_script(shows_new), "the new version never showed")
         finally:
             for f, text in kept.items():
