@@ -4,8 +4,8 @@
 // token of a key script), for the graphics screen of a game and a text screen.
 #include <benchmark/benchmark.h>
 
-#include "host/dump.h"
-#include "host/render.h"
+#include "host/display/render.h"
+#include "host/files/dump.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/video.h"

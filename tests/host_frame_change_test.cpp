@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_change.h"
-#include "host/render.h"
+#include "host/display/frame_change.h"
+#include "host/display/render.h"
 #include "pc/cga.h"
 #include "pc/machine.h"
 #include "pc/video.h"

@@ -4,7 +4,7 @@
 // by Mesa's variables, a GPU render node).
 #include <gtest/gtest.h>
 
-#include "host/render_path.h"
+#include "host/window/render_path.h"
 
 namespace {
 

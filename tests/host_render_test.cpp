@@ -3,7 +3,7 @@
 // blink, cursor and the display-enable bit.
 #include <gtest/gtest.h>
 
-#include "host/render.h"
+#include "host/display/render.h"
 #include "pc/font.h"
 #include "pc/machine.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "host/run.h"
+#include "host/native/run.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -66,7 +66,7 @@ int run(std::vector<std::string> args, host::Program program) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return host::run(static_cast<int>(args.size()), argv.data(), program);
+  return host::run(static_cast<int>(args.size()), argv.data(), program, host::WindowStart{});
 }
 
 TEST(Run, UsedUpScriptEndsWithStatus3AndWritesTheDumpAndSnapshot) {

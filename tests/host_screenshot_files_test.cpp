@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screenshot_files.h"
+#include "host/files/screenshot_files.h"
 #include "support/run_vorur.h"
 
 namespace {

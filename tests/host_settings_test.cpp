@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/settings.h"
+#include "host/native/options.h"
+#include "host/native/settings_files.h"
 #include "support/run_vorur.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/options.h"
-#include "host/settings.h"
-#include "host/toml_depth.h"
+#include "host/files/toml_depth.h"
+#include "host/native/options.h"
+#include "host/native/settings_files.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"
 
@@ -157,8 +157,7 @@ TEST(TomlDepth, ASourceItRefusesIsAFaultOfTheSource) {
             std::string::npos)
       << shelf.err;
   const auto list = vt::read_bytes(dir / "site/disks/shelf.json");
-  EXPECT_NE(std::string(list.begin(), list.end()).find("\"name\": \"animals\""),
-            std::string::npos);
+  EXPECT_NE(std::string(list.begin(), list.end()).find("\"name\": \"animals\""), std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "cga_picture.h"
 #include "gfx/screen_image.h"
-#include "host/render.h"
+#include "host/display/render.h"
 #include "pc/cga.h"
 #include "pc/display.h"
 #include "pc/video.h"

@@ -12,7 +12,7 @@
 
 #include "csv_source.h"
 #include "files.h"
-#include "host/toml_depth.h"
+#include "host/files/toml_depth.h"
 #include "library/game_rules.h"
 #include "messages.h"
 #include "pc/text.h"

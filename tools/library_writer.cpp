@@ -17,7 +17,7 @@
 #include <set>
 #include <span>
 
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "stored_library.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/key_script.h"
-#include "host/restart.h"
-#include "host/script_player.h"
-#include "host/web_host.h"
-#include "host/web_page.h"
+#include "host/display/key_script.h"
+#include "host/display/restart.h"
+#include "host/display/script_player.h"
+#include "host/web/web_host.h"
+#include "host/web/web_page.h"
 #include "pc/machine.h"
 #include "shell/program_main.h"
 

@@ -4,7 +4,7 @@
 #include "gfx/graphics.h"
 #include "pc/dos.h"
 #include "play/board_geometry.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace play {
 

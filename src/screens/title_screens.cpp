@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/title_screens.h"
+#include "screens/title_screens.h"
 
 #include "gfx/graphics.h"
 #include "gfx/screen_image.h"
 #include "pc/activity.h"
 #include "pc/console.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/keys.h"
 #include "ui/pointer_input.h"
 #include "ui/texts.h"

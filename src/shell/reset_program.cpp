@@ -11,7 +11,7 @@
 #include "play/game_clock.h"
 #include "play/play_state.h"
 #include "shell/program_main.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/text_screen.h"
 
 namespace shell {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace shell {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "library/game_content.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -17,7 +17,7 @@
 #include "play/board.h"
 #include "play/game_clock.h"
 #include "play/play_state.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace vt::play_setup {
 

@@ -8,9 +8,9 @@
 
 #include "commands.h"
 #include "hebrew_text.h"
-#include "host/headless_host.h"
-#include "host/png.h"
-#include "host/render.h"
+#include "host/display/render.h"
+#include "host/files/png.h"
+#include "host/headless/headless_host.h"
 #include "library/catalogue_format.h"
 #include "library_writer.h"
 #include "messages.h"

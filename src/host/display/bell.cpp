@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/bell.h"
+#include "host/display/bell.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/browser_keys.h"
+#include "host/display/browser_keys.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/key_table.h"
+#include "host/display/key_table.h"
 #include "pc/key_stroke.h"
 
 namespace host {

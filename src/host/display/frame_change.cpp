@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/frame_change.h"
+#include "host/display/frame_change.h"
 
 #include <algorithm>
 

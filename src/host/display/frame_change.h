@@ -15,7 +15,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/phases.h"
+#include "host/display/phases.h"
 #include "pc/display.h"
 
 namespace host {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/key_script.h"
+#include "host/display/key_script.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-#include "host/key_table.h"
+#include "host/display/key_table.h"
 #include "pc/cp862.h"
 #include "pc/text.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/key_table.h"
+#include "host/display/key_table.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "host/usb_keys.h"
+#include "host/display/usb_keys.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/phases.h"
+#include "host/display/phases.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/pointer_map.h"
+#include "host/display/pointer_map.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "host/view_scaling.h"
+#include "host/display/view_scaling.h"
 #include "pc/pointer.h"
 
 namespace host {

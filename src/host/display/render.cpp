@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/render.h"
+#include "host/display/render.h"
 
 #include <algorithm>
 

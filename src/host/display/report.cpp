@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/report.h"
+#include "host/display/report.h"
 
 #include <iostream>
 

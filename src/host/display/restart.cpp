@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/restart.h"
+#include "host/display/restart.h"
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
-#include "host/report.h"
+#include "host/display/report.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
@@ -47,22 +48,37 @@ void map_games_folder(const std::string& folder, const DriveList& other) {
     pc::map_drive(letter, ec ? fs::path(path) : p);
   }
   pc::set_current_drive('C');
+  pc::set_current_directory('C', "\\");
+}
+
+int run_until_halt(const std::function<int()>& main) {
+  try {
+    return main();
+  } catch (const pc::Halt& h) {
+    return h.status;
+  }
+}
+
+int start_on_folder(const std::string& folder, const DriveList& other,
+                    const std::function<int()>& main) {
+  map_games_folder(folder, other);
+  return run_until_halt(main);
 }
 
 int run_program(const Program& program, pc::Host& host, const std::vector<std::string>& args,
                 const DriveList& other) {
-  std::vector<std::string> now = args;
+  // The first run on the drives the host mapped, with the arguments; each
+  // start again on its folder, with none.
+  std::optional<std::string> again;
   for (;;) {
     try {
-      return program.main(now);
-    } catch (const pc::Halt& h) {
-      return h.status;
-    } catch (const StartAgain& again) {
+      if (!again) return run_until_halt([&] { return program.main(args); });
+      return start_on_folder(*again, other, [&] { return program.main({}); });
+    } catch (const StartAgain& next) {
       host.set_activity({});  // nothing is played now
       pc::reset_machine(&host);
       if (program.reset) program.reset();
-      map_games_folder(again.folder, other);
-      now.clear();
+      again = next.folder;
     } catch (const std::exception& e) {
       report(std::string("internal error: ") + e.what());
       return 1;

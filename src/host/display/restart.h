@@ -6,6 +6,7 @@
 // start, and the program begins again at its title, interactive.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,16 @@ std::string start_again_on(const std::string& path);
 // Maps C: to `folder` (made absolute) and `other` drives beside it, and
 // starts in C:\ . A drive of `other` that is no longer a folder is left out.
 void map_games_folder(const std::string& folder, const DriveList& other);
+
+// Runs `main` (the program, or a part of it) on the PC as it stands: returns
+// what it returns, or the status of the pc::Halt that ended it.
+int run_until_halt(const std::function<int()>& main);
+
+// The start on a folder: map_games_folder, then run_until_halt. What a start
+// again, a preview of a disk and the tests that run the program on a folder
+// in-process all do.
+int start_on_folder(const std::string& folder, const DriveList& other,
+                    const std::function<int()>& main);
 
 // Runs the program on the PC of `host` with `args`, beginning again (the PC
 // reset with the host attached, the program reset, the drives mapped by

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/script_player.h"
+#include "host/display/script_player.h"
 
 #include <charconv>
 #include <utility>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/display/key_script.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/view_scaling.h"
+#include "host/display/view_scaling.h"
 
 #include <algorithm>
 

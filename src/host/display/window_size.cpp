@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/window_size.h"
+#include "host/display/window_size.h"
 
 #include <algorithm>
 
-#include "host/view_scaling.h"
+#include "host/display/view_scaling.h"
 
 namespace host {
 

@@ -5,6 +5,7 @@
 // is still on a screen with its title bar in reach.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace host {
@@ -15,6 +16,14 @@ struct WindowPlace {
   int x = 0, y = 0;    // the top-left corner of its drawing area on the desktop
   int width = 0, height = 0;
   bool fullscreen = false;
+};
+
+// What the window remembers for the next run, kept up to date while it is
+// open: its place (the last one out of full screen, and whether it ended in
+// full screen), and the host folder of drive C: when a game was last played.
+struct WindowMemory {
+  WindowPlace place;
+  std::string last_folder;
 };
 
 // The part of a screen that windows may use (without panels and docks).

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/dump.h"
+#include "host/files/dump.h"
 
 #include <array>
 #include <cstdio>
 #include <unordered_map>
 
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 #include "pc/cga.h"
 #include "pc/cp862.h"
 #include "pc/font.h"

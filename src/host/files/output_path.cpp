@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

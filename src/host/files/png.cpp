@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/png.h"
+#include "host/files/png.h"
 
 #include <png.h>
 
 #include <cstdio>
 
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 
 namespace host {
 

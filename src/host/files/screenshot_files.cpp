@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/screenshot_files.h"
+#include "host/files/screenshot_files.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

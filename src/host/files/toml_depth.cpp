@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/toml_depth.h"
+#include "host/files/toml_depth.h"
 
 #include <vector>
 

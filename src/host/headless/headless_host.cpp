@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <iostream>
 
-#include "host/dump.h"
-#include "host/exit_status.h"
-#include "host/png.h"
-#include "host/report.h"
-#include "host/restart.h"
+#include "host/display/player_status.h"
+#include "host/display/report.h"
+#include "host/display/restart.h"
+#include "host/files/dump.h"
+#include "host/files/png.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/pointer.h"

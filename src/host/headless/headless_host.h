@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_script.h"
-#include "host/script_player.h"
+#include "host/display/key_script.h"
+#include "host/display/script_player.h"
 #include "pc/host.h"
 
 namespace host {

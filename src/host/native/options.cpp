@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/options.h"
+#include "host/native/options.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "host/exit_status.h"
-#include "host/report.h"
+#include "host/display/player_status.h"
+#include "host/display/report.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/run.h"
+#include "host/native/run.h"
 
 #include <cctype>
 #include <fstream>
@@ -8,26 +8,19 @@
 #include <sstream>
 #include <system_error>
 
-#include "host/dump.h"
-#include "host/exit_status.h"
-#include "host/headless_host.h"
-#include "host/key_script.h"
-#include "host/options.h"
-#include "host/png.h"
-#include "host/report.h"
-#include "host/restart.h"
-#include "host/settings.h"
+#include "host/display/key_script.h"
+#include "host/display/player_status.h"
+#include "host/display/report.h"
+#include "host/display/restart.h"
+#include "host/files/dump.h"
+#include "host/files/png.h"
+#include "host/headless/headless_host.h"
+#include "host/native/options.h"
+#include "host/native/settings_files.h"
+#include "host/native/window_program.h"
 #include "pc/cp862.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-
-#if defined(VORUR_HAVE_SDL) && __has_include("host/sdl_host.h")
-#include "host/sdl_host.h"
-#define VORUR_WINDOW 1
-#endif
-#ifdef VORUR_WINDOW_PROGRAM
-#include "host/window_program.h"
-#endif
 
 namespace host {
 
@@ -217,24 +210,18 @@ void say(const std::vector<std::string>& messages) {
   for (const std::string& m : messages) report(m);
 }
 
-int run_window(const Program& program, const Options& options) {
-#ifdef VORUR_WINDOW
+int run_window(const Program& program, const Options& options, const WindowStart& window) {
+  if (window.way != WindowStart::Way::kOpen || window.open == nullptr) {
+    report("this build has no window; use --headless");
+    return kExitNoWindow;
+  }
   // What the last run remembered (read here, written when the window closes).
   std::vector<std::string> messages;
   const fs::path remembered = state_file();
   const State before = read_state(remembered, messages);
   say(messages);
-  WindowSettings settings;
-  settings.scale = options.scale;
-  settings.fullscreen = options.fullscreen;
-  settings.system_keyboard = options.keyboard == "system";
-  settings.volume = options.volume;
-  settings.mute = options.mute;
-  settings.mouse = options.mouse;
-  settings.renderer = parse_renderer(options.renderer).value_or(RendererChoice::kAuto);
-  settings.place = before.window;
   WindowMemory memory{before.window, before.last_folder};
-  std::unique_ptr<pc::Host> host = make_sdl_host(settings, memory);
+  std::unique_ptr<pc::Host> host = window.open(options, memory);
   if (!host) return kExitNoWindow;
   pc::reset_machine(host.get());
   if (int status = map_drives(options, before.last_folder)) return status;
@@ -250,12 +237,6 @@ int run_window(const Program& program, const Options& options) {
   std::string error;
   if (!write_state(remembered, State{memory.last_folder, memory.place}, error)) report(error);
   return status;
-#else
-  (void)program;
-  (void)options;
-  report("this build has no window; use --headless");
-  return kExitNoWindow;
-#endif
 }
 
 // The settings files (a window run's own, or the one --settings names) under
@@ -286,17 +267,16 @@ bool apply_settings(int argc, char** argv, Options& options, ParseResult& parsed
 
 }  // namespace
 
-int run(int argc, char** argv, const Program& program) {
+int run(int argc, char** argv, const Program& program, const WindowStart& window) {
   Options options;
   ParseResult parsed = parse_options(argc, argv, options);
-#ifdef VORUR_WINDOW_PROGRAM
   // Before the settings files are read, so that what they say is said once,
   // by the window program. They never make a run headless.
-  if (parsed.action == ParseResult::Action::kRun && !options.headless) {
+  if (window.way == WindowStart::Way::kHandOver && parsed.action == ParseResult::Action::kRun &&
+      !options.headless) {
     report(exec_window_program(argv));
     return kExitNoWindow;
   }
-#endif
   if (parsed.action == ParseResult::Action::kRun) apply_settings(argc, argv, options, parsed);
   if (parsed.action == ParseResult::Action::kExit) {
     (parsed.status == 0 ? std::cout : std::cerr) << parsed.message;
@@ -317,7 +297,7 @@ int run(int argc, char** argv, const Program& program) {
     else if (!fs::exists(lone, ec))
       report(fault + ": left out");
   }
-  return options.headless ? run_headless(program, options) : run_window(program, options);
+  return options.headless ? run_headless(program, options) : run_window(program, options, window);
 }
 
 }  // namespace host

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/settings.h"
+#include "host/native/settings_files.h"
 
 #include <toml++/toml.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "host/toml_depth.h"
+#include "host/files/toml_depth.h"
 
 namespace host {
 

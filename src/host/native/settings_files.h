@@ -9,15 +9,15 @@
 // the state file, $XDG_STATE_HOME/vorur/state.toml (default ~/.local/state),
 // never into a settings file and never onto a game disk.
 //
-// A key is one entry of the table in settings.cpp and one field of Options.
+// A key is one entry of the table in settings_files.cpp and one field of Options.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/window_size.h"
+#include "host/display/window_size.h"
+#include "host/native/options.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/window_program.h"
+#include "host/native/window_program.h"
 
 #include <unistd.h>
 

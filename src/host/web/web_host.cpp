@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/web_host.h"
+#include "host/web/web_host.h"
 
 #include <algorithm>
 #include <array>
@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/bell.h"
-#include "host/browser_keys.h"
-#include "host/frame_change.h"
-#include "host/phases.h"
-#include "host/pointer_map.h"
-#include "host/restart.h"
-#include "host/view_scaling.h"
-#include "host/web_page.h"
+#include "host/display/bell.h"
+#include "host/display/browser_keys.h"
+#include "host/display/frame_change.h"
+#include "host/display/phases.h"
+#include "host/display/pointer_map.h"
+#include "host/display/restart.h"
+#include "host/display/view_scaling.h"
+#include "host/web/web_page.h"
 #include "pc/activity.h"
 #include "pc/display.h"
 #include "pc/keyboard.h"

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/frame_change.h"
-#include "host/phases.h"
-#include "host/render.h"
-#include "host/script_player.h"
+#include "host/display/frame_change.h"
+#include "host/display/phases.h"
+#include "host/display/render.h"
+#include "host/display/script_player.h"
 #include "pc/display.h"
 #include "pc/host.h"
 #include "pc/pointer.h"

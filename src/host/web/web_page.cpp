@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/web_page.h"
+#include "host/web/web_page.h"
 
 #include <emscripten.h>
 

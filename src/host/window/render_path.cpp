@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/render_path.h"
+#include "host/window/render_path.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/sdl_host.h"
+#include "host/window/sdl_host.h"
 
 #include <SDL.h>
 
@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_change.h"
-#include "host/key_table.h"
-#include "host/phases.h"
-#include "host/png.h"
-#include "host/pointer_map.h"
-#include "host/render.h"
-#include "host/report.h"
-#include "host/restart.h"
-#include "host/screenshot_files.h"
-#include "host/sdl_sound.h"
-#include "host/view_scaling.h"
-#include "host/window_icon.h"
+#include "host/display/frame_change.h"
+#include "host/display/key_table.h"
+#include "host/display/phases.h"
+#include "host/display/pointer_map.h"
+#include "host/display/render.h"
+#include "host/display/report.h"
+#include "host/display/restart.h"
+#include "host/display/view_scaling.h"
+#include "host/files/png.h"
+#include "host/files/screenshot_files.h"
+#include "host/window/sdl_sound.h"
+#include "host/window/window_icon.h"
 #include "pc/cga.h"
 #include "pc/cp862.h"
 #include "pc/display.h"

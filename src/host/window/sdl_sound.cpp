@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/sdl_sound.h"
+#include "host/window/sdl_sound.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/report.h"
+#include "host/display/report.h"
 
 namespace host {
 
