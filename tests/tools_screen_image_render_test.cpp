@@ -44,7 +44,7 @@ TEST(ToolScreenImage, EveryModeIsDrawnAsThePlayerShowsIt) {
     pc::bios_set_mode(c.mode == 6 ? 4 : 6);  // the image sets its own mode
     ASSERT_EQ(player.run([&] { gfx::show_screen_image(file); }), -1);
     host::Frame shown;
-    host::render_frame(pc::display(), shown, true, false);
+    host::render_frame(pc::display(), shown, {.blink_on = true, .cursor_on = false});
 
     const host::Frame drawn = tools::render_screen_image(header, video);
     ASSERT_EQ(drawn.width, shown.width);

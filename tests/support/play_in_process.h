@@ -77,7 +77,7 @@ class PassingHost : public pc::Host {
 
   std::uint32_t time_of_day_ms() override { return inner_.time_of_day_ms(); }
   void delay(std::uint32_t ms) override { inner_.delay(ms); }
-  void poll_keys(bool wait) override { inner_.poll_keys(wait); }
+  void poll_keys(pc::KeyPoll poll) override { inner_.poll_keys(poll); }
   void beep() override { inner_.beep(); }
   void set_activity(std::string_view utf8) override { inner_.set_activity(utf8); }
   void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override {

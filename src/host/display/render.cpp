@@ -110,7 +110,7 @@ std::array<std::uint8_t, 4> mode4_colours(std::uint8_t colour_select, std::uint8
   return c;
 }
 
-void render_frame(const pc::Display& d, Frame& frame, bool blink_on, bool cursor_on) {
+void render_frame(const pc::Display& d, Frame& frame, const PhaseState& phase) {
   frame_size(d.mode, frame.width, frame.height);
   frame.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
   if ((d.mode_control & pc::kModeVideoEnable) == 0) {
@@ -125,7 +125,7 @@ void render_frame(const pc::Display& d, Frame& frame, bool blink_on, bool cursor
       render_high_resolution(d, frame);
       break;
     case pc::ModeKind::kText:
-      render_text(d, frame, blink_on, cursor_on);
+      render_text(d, frame, phase.blink_on, phase.cursor_on);
       break;
   }
 }

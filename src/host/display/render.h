@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/display/phases.h"
 #include "pc/cga.h"
 #include "pc/display.h"
 #include "pc/machine.h"
@@ -37,15 +38,14 @@ void frame_size(std::uint8_t video_mode, int& width, int& height);
 // cyan/red/white palette of mode 5).
 std::array<std::uint8_t, 4> mode4_colours(std::uint8_t colour_select, std::uint8_t mode_control);
 
-// Draws the display into frame (resized as needed). blink_on is the blink
-// phase of text (false hides blinking characters), cursor_on the phase of the
-// cursor (the cursor is drawn only when its shape is visible too). With the
+// Draws the display into frame (resized as needed) at a phase of the text
+// screen: blink_on false hides blinking characters, cursor_on false the
+// cursor (which is drawn only when its shape is visible too). With the
 // display disabled (mode-control bit 3 clear) the frame is black.
-void render_frame(const pc::Display& d, Frame& frame, bool blink_on = true, bool cursor_on = true);
+void render_frame(const pc::Display& d, Frame& frame, const PhaseState& phase = {});
 // The same for a machine record (tests and tools build one of their own).
-inline void render_frame(const pc::Machine& m, Frame& frame, bool blink_on = true,
-                         bool cursor_on = true) {
-  render_frame(pc::display_of(m), frame, blink_on, cursor_on);
+inline void render_frame(const pc::Machine& m, Frame& frame, const PhaseState& phase = {}) {
+  render_frame(pc::display_of(m), frame, phase);
 }
 
 // Nearest-neighbour scaling to a given size (for screenshots at the 4:3 shape

@@ -40,7 +40,7 @@ std::uint32_t ScriptPlayer::clock_ms() const {
   return static_cast<std::uint32_t>((start_ms_ + elapsed_ms_) % kDayMs);
 }
 
-bool ScriptPlayer::poll(bool wait, const OtherToken& on_other) {
+bool ScriptPlayer::poll(pc::KeyPoll poll, const OtherToken& on_other) {
   while (next_ < script_.size()) {
     const ScriptToken& token = script_[next_];
     switch (token.kind) {
@@ -60,7 +60,7 @@ bool ScriptPlayer::poll(bool wait, const OtherToken& on_other) {
         }
         // Nothing is due before the wait ends: time jumps there at once.
         elapsed_ms_ = wait_until_;
-        if (!wait) return true;
+        if (poll == pc::KeyPoll::kTest) return true;
         continue;
       default:
         ++next_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/display/key_script.h"
+#include "pc/host.h"
 
 namespace host {
 
@@ -37,12 +38,12 @@ class ScriptPlayer {
   // The program waits ms milliseconds.
   void delay(std::uint32_t ms) { elapsed_ms_ += ms; }
 
-  // The program tests for a key (wait false) or reads one (wait true) and its
+  // The program tests for a key (kTest) or reads one (kWait) and its
   // buffer is empty: waits hold the script, a key token pushes its key, the
   // other tokens go to on_other. A test that finds no token due moves the clock to
   // the moment one is due and reports no key; a read goes on. Returns false
   // when the script is used up (the caller ends the run).
-  bool poll(bool wait, const OtherToken& on_other);
+  bool poll(pc::KeyPoll poll, const OtherToken& on_other);
 
   bool used_up() const { return next_ >= script_.size(); }
 

@@ -108,7 +108,7 @@ bool write_png(const std::filesystem::path& file, const Frame& source, std::stri
 bool write_snapshot(const std::filesystem::path& file, const pc::Display& d, std::string& error,
                     PngShape shape) {
   Frame frame;
-  render_frame(d, frame, true, true);
+  render_frame(d, frame);
   return write_png(file, frame, error, shape);
 }
 

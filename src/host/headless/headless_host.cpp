@@ -54,8 +54,8 @@ void HeadlessHost::write_file_token(const ScriptToken& token) {
   }
 }
 
-void HeadlessHost::poll_keys(bool wait) {
-  const bool more = player_.poll(wait, [this](const ScriptToken& token) {
+void HeadlessHost::poll_keys(pc::KeyPoll poll) {
+  const bool more = player_.poll(poll, [this](const ScriptToken& token) {
     switch (token.kind) {
       case ScriptToken::Kind::kClick:
       case ScriptToken::Kind::kSecondaryClick:

@@ -27,7 +27,7 @@ class HeadlessHost final : public pc::Host {
   // passed, a key token pushes its key. A test that finds no token due moves
   // the clock to the moment one is due and reports no key; a read goes on.
   // A script used up ends the run with status 3.
-  void poll_keys(bool wait) override;
+  void poll_keys(pc::KeyPoll poll) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
   void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;

@@ -224,10 +224,10 @@ void WebHost::delay(std::uint32_t ms) {
   }
 }
 
-void WebHost::poll_keys(bool wait) {
+void WebHost::poll_keys(pc::KeyPoll poll) {
   if (!page_keys_) {
     take_events();  // the page's size and disks; its keys wait for the script's end
-    bool more = script_->poll(wait, [this](const ScriptToken& token) {
+    bool more = script_->poll(poll, [this](const ScriptToken& token) {
       if (is_pointer_token(token)) {
         if (!mouse_) return false;
         push_pointer_token(token);
@@ -237,20 +237,20 @@ void WebHost::poll_keys(bool wait) {
         page::set_state("error", 0, token.text + ": " + start_again_on(token.file));
       } else if (token.kind == ScriptToken::Kind::kSnap) {
         // A dump is not written by the page: its pictures are what it shows.
-        present_if_changed(true);
+        present_if_changed(Present::kAlways);
         page::keep_snapshot(token.file);
       }
       return false;
     });
     if (more) return;
-    present_if_changed(true);
+    present_if_changed(Present::kAlways);
     if (!keys_after_script_) pc::halt(3);
     page_keys_ = true;
     page::set_state("keys", 0, "");
   }
   take_events();
   present_if_changed();
-  if (!wait) {
+  if (poll == pc::KeyPoll::kTest) {
     if (pc::keyboard_count() == 0) {
       sleep(kPollMs);
       take_events();
@@ -265,7 +265,7 @@ void WebHost::poll_keys(bool wait) {
 }
 
 void WebHost::wait_after_end(int status) {
-  present_if_changed(true);
+  present_if_changed(Present::kAlways);
   if (script_ && status == 3) {
     page::set_state("script-done", status, "");
   } else {
@@ -297,13 +297,13 @@ int WebHost::ms_to_next_phase() const {
   return host::ms_to_next_phase(phases_shown(pc::display()), elapsed_ms());
 }
 
-void WebHost::present_if_changed(bool force) {
+void WebHost::present_if_changed(Present when) {
   const pc::Display d = pc::display();
   // The test mode's pictures are those of a snapshot: text shown, cursor on.
   const PhaseState phase =
       script_ ? PhaseState{} : phase_state(phases_shown(d), frame_number(elapsed_ms()));
-  if (!picture_changed(shown_, d, phase) && !force) return;
-  render_frame(d, frame_, phase.blink_on, phase.cursor_on);
+  if (when == Present::kIfChanged && !picture_changed(shown_, d, phase)) return;
+  render_frame(d, frame_, phase);
   rgba_.resize(frame_.rgb.size() * 4);
   for (std::size_t i = 0; i < frame_.rgb.size(); ++i) {
     std::uint32_t px = frame_.rgb[i];

@@ -32,7 +32,7 @@ class WebHost final : public pc::Host {
 
   std::uint32_t time_of_day_ms() override;
   void delay(std::uint32_t ms) override;
-  void poll_keys(bool wait) override;
+  void poll_keys(pc::KeyPoll poll) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
   void report_screen(const pc::ScreenReport& report) override;
@@ -56,7 +56,9 @@ class WebHost final : public pc::Host {
   void sleep(int limit_ms);
   std::uint64_t elapsed_ms() const;
   int ms_to_next_phase() const;
-  void present_if_changed(bool force = false);
+  // Draws the picture when it changed since the last (or, kAlways, anyway).
+  enum class Present { kIfChanged, kAlways };
+  void present_if_changed(Present when = Present::kIfChanged);
 
   std::unique_ptr<ScriptPlayer> script_;
   bool system_keys_;

@@ -110,7 +110,7 @@ class SdlHost final : public pc::Host {
 
   std::uint32_t time_of_day_ms() override;
   void delay(std::uint32_t ms) override;
-  void poll_keys(bool wait) override;
+  void poll_keys(pc::KeyPoll poll) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
   void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;
@@ -124,7 +124,8 @@ class SdlHost final : public pc::Host {
   void mouse_motion(const SDL_MouseMotionEvent& e);
   void mouse_button(const SDL_MouseButtonEvent& e);
   void mouse_wheel(const SDL_MouseWheelEvent& e);
-  void show_pointer(bool on);
+  enum class Pointer { kHidden, kShown };
+  void show_pointer(Pointer shown);
   void update_pointer_shape();
   int ms_to_pointer_hide() const;
   void hide_still_pointer();
@@ -407,9 +408,9 @@ void SdlHost::dropped(const std::string& path) {
 
 // --- waiting and events -----------------------------------------------------
 
-void SdlHost::poll_keys(bool wait) {
+void SdlHost::poll_keys(pc::KeyPoll poll) {
   present_if_changed();
-  if (!wait) {
+  if (poll == pc::KeyPoll::kTest) {
     // The program polls in a loop: each empty test sleeps until an event
     // comes, or at most to the next poll tick. What the program redraws while
     // it polls (the time bar) changes once a second at most, so twenty ticks
@@ -532,7 +533,7 @@ void SdlHost::key_down(const SDL_KeyboardEvent& k) {
   text_scan_ = 0;
   text_blocked_ = true;
   // Typing hides the pointer until it moves again.
-  show_pointer(false);
+  show_pointer(Pointer::kHidden);
   // The host's own keys never reach the program.
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && m.alt) {
     if (!k.repeat) toggle_fullscreen();
@@ -586,7 +587,7 @@ void SdlHost::mouse_motion(const SDL_MouseMotionEvent& e) {
   // A finger needs no arrow under it; a mouse or pen shows the pointer.
   if (e.which != SDL_TOUCH_MOUSEID) {
     pointer_moved_at_ = SDL_GetTicks64();
-    show_pointer(true);
+    show_pointer(Pointer::kShown);
   }
   pointer_in_window_ = true;
   pointer_wx_ = e.x;
@@ -627,7 +628,8 @@ void SdlHost::mouse_wheel(const SDL_MouseWheelEvent& e) {
   pc::pointer_push(turn);
 }
 
-void SdlHost::show_pointer(bool on) {
+void SdlHost::show_pointer(Pointer shown) {
+  const bool on = shown == Pointer::kShown;
   if (on == pointer_shown_) return;
   pointer_shown_ = on;
   SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
@@ -656,7 +658,7 @@ int SdlHost::ms_to_pointer_hide() const {
 }
 
 void SdlHost::hide_still_pointer() {
-  if (pointer_shown_ && ms_to_pointer_hide() == 0) show_pointer(false);
+  if (pointer_shown_ && ms_to_pointer_hide() == 0) show_pointer(Pointer::kHidden);
 }
 
 // --- the picture -------------------------------------------------------------
@@ -695,7 +697,7 @@ void SdlHost::present_if_changed() {
 
 // Draws the screen into the window's back buffer and remembers what it showed.
 void SdlHost::compose(const PhaseState& phase) {
-  render_frame(pc::display(), frame_, phase.blink_on, phase.cursor_on);
+  render_frame(pc::display(), frame_, phase);
   view_ = fit_picture(out_w_, out_h_);
   ViewScaling sc = picture_scaling(frame_.width, frame_.height, view_.w, view_.h);
   int tw = frame_.width * sc.fx, th = frame_.height * sc.fy;
