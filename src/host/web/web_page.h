@@ -39,8 +39,16 @@ void report_screen(const std::string& kind, const std::string& utf8, const std::
 // A snapshot token of the test mode: the page keeps the picture as name.
 void keep_snapshot(const std::string& name);
 
-// The next event the page has queued ("key CODE MODS KEY", "open DIR",
-// "forget", "again", "shot"), or empty when none is queued.
+// The next event the page has queued, or empty when none is queued; its
+// fields are tab-separated (scripts/check-map holds this list to what
+// web/page.js sends and the web host reads):
+//   "key CODE MODS KEY"             a key pressed (the browser's code and key)
+//   "pointer KIND X Y WIDTH HEIGHT" the pointer over the picture's area
+//   "wheel NOTCHES"                 the wheel turned, > 0 away from the user
+//   "size WIDTH HEIGHT"             the drawing area's size in device pixels
+//   "keyboard us|system"            the keyboard chosen on the page
+//   "open DIR"                      a disk opened, written into memory at DIR
+//   "again"                         play again, after the program ended
 std::string take_event();
 // Sleeps until an event arrives or timeout_ms pass (-1: no limit).
 void wait_event(int timeout_ms);
