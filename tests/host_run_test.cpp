@@ -211,6 +211,30 @@ TEST(Run, WithoutDirTheCurrentDirectoryIsCWhenItHoldsACatalogue) {
 }
 
 // The real binary.
+
+// A first run on a fresh clone: the build tree's player, started from a
+// folder that holds no games with an empty home, shows the sample library's
+// game list, as with --dir naming it.
+TEST(RunVorur, TheBuildTreesPlayerFindsItsSampleGamesOnAFirstRun) {
+  const fs::path sample = VORUR_SAMPLE_GAMES;
+  const fs::path home = vt::temp_dir("first-run-home"), empty = vt::temp_dir("first-run-here");
+  const std::string keys = "Space Enter Space";
+  auto list_seen = [&](std::vector<std::string> args) {
+    const fs::path dump = home / "dump.json";
+    args.insert(args.end(), {"--headless", "--keys", keys, "--dump", dump.string()});
+    const vt::Run r = vt::run_vorur_plain(args,
+                                          {{"HOME", home.string()},
+                                           {"XDG_CONFIG_HOME", std::nullopt},
+                                           {"XDG_CONFIG_DIRS", std::nullopt},
+                                           {"XDG_STATE_HOME", std::nullopt}},
+                                          empty);
+    EXPECT_EQ(r.status, 3) << r.err;
+    return vt::read_dump(dump).at("text");
+  };
+  EXPECT_EQ(list_seen({}), list_seen({"--dir", sample.string()}));
+}
+
+// The real binary.
 TEST(RunVorur, BadOptionExitsWithStatus2) {
   vt::Run r = vt::run_vorur({"--bogus"}, "");
   EXPECT_EQ(r.status, 2);

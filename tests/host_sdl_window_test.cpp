@@ -607,6 +607,57 @@ TEST_F(Desktop, SizePlaceAndFullScreenAreRememberedInTheStateFile) {
   EXPECT_FALSE(fs::exists(work_ / "pictures"));
 }
 
+// --scale and --fullscreen hold for their run only, and a --no-remember run
+// (vorur-make play's) reads the state file but writes nothing to it.
+TEST_F(Desktop, TheCommandLinesWindowAndANoRememberRunAreNotRemembered) {
+  const fs::path state = work_ / "state/vorur/state.toml";
+  auto remembered = [&] {
+    std::ifstream in(state);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::string id = launch({"--dir", games_.string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+  std::system(x("xdotool windowsize --sync " + id + " 800 600").c_str());
+  std::this_thread::sleep_for(300ms);
+  end_window();
+  const std::string first = remembered();
+  ASSERT_NE(first.find("width = 800"), std::string::npos) << first;
+  ASSERT_NE(first.find("fullscreen = false"), std::string::npos) << first;
+
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--fullscreen"}, {"--scale", "1"}}) {
+    SCOPED_TRACE(options[0]);
+    id = launch({"--dir", games_.string(), "--mute"}, options);
+    ASSERT_FALSE(id.empty()) << log();
+    std::this_thread::sleep_for(300ms);
+    end_window();
+    const std::string now = remembered();
+    EXPECT_NE(now.find("width = 800"), std::string::npos) << now;
+    EXPECT_NE(now.find("fullscreen = false"), std::string::npos) << now;
+  }
+  // What is changed in the window is remembered, in a --fullscreen run too.
+  id = launch({"--dir", games_.string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+  keys("alt+Return");
+  std::this_thread::sleep_for(300ms);
+  end_window();
+  ASSERT_NE(remembered().find("fullscreen = true"), std::string::npos) << remembered();
+  id = launch({"--dir", games_.string(), "--mute", "--fullscreen"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+  keys("alt+Return");
+  std::this_thread::sleep_for(300ms);
+  end_window();
+  EXPECT_NE(remembered().find("fullscreen = false"), std::string::npos) << remembered();
+  const std::string before = remembered();
+  id = launch({"--no-remember", "--dir", games_named("elsewhere").string(), "--mute"}, {});
+  ASSERT_FALSE(id.empty()) << log();
+  std::system(x("xdotool windowsize --sync " + id + " 700 500").c_str());
+  keys("alt+Return");
+  std::this_thread::sleep_for(300ms);
+  end_window();
+  EXPECT_EQ(remembered(), before);
+}
+
 TEST_F(Desktop, AFolderDroppedOnTheWindowIsPlayedAndAFileIsRefused) {
   const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
   if (std::system((python + " -c 'import Xlib' 2>/dev/null").c_str()) != 0)

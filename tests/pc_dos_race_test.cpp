@@ -2,11 +2,15 @@
 // The DOS layer reads only files inside a drive, even while another process
 // swaps a game file between a real file and a link to a file outside the
 // drive: what is checked is the file that is read. Links that stay inside
-// the drive keep working.
+// the drive keep working. The files open together on a drive come from one
+// folder, even when the tool exchanges the folder between two opens.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -95,6 +99,54 @@ TEST(DosRace, ALinkSwappedInAfterTheCheckIsNeverRead) {
   EXPECT_EQ(read_outside, 0) << "a file outside the drive was read";
   EXPECT_GT(read_inside, 0);
   EXPECT_GT(refused, 0);
+}
+
+// The catalogue's two files of one library, each marked with the library's
+// letter.
+void write_library(const fs::path& dir, char letter) {
+  fs::create_directories(dir);
+  vt::write_bytes(dir / "HbNam.Dat", std::vector<std::uint8_t>(300, letter));
+  vt::write_bytes(dir / "HbInd.Dat", std::vector<std::uint8_t>(40, letter));
+}
+
+TEST(DosRace, FilesOpenTogetherComeFromOneLibraryWhenTheFolderIsExchangedBetween) {
+  // After the exchange the old library sits beside the folder, and the tool
+  // then removes it (or not yet).
+  for (const bool old_removed : {false, true}) {
+    SCOPED_TRACE(old_removed ? "old library removed" : "old library still beside");
+    const fs::path base = vt::temp_dir("dos-exchange");
+    const fs::path lib = base / "lib", side = base / "lib.new";
+    write_library(lib, 'o');
+    write_library(side, 'n');
+    TestHost host;
+    pc::reset_machine(&host);
+    pc::map_drive('C', lib);
+    pc::set_current_drive('C');
+
+    pc::File names, index;
+    pc::file_open(names, pc::Text("C:\\HBNAM.DAT"), 100);
+    ASSERT_EQ(pc::io_result(), 0);
+    ASSERT_EQ(::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, lib.c_str(), RENAME_EXCHANGE), 0);
+    if (old_removed) fs::remove_all(side);
+    pc::file_open(index, pc::Text("C:\\HBIND.DAT"), 40);
+    ASSERT_EQ(pc::io_result(), 0);
+
+    std::array<std::uint8_t, 100> name_record{};
+    std::array<std::uint8_t, 40> index_record{};
+    pc::file_read(index, index_record.data(), 1);
+    pc::file_read(names, name_record.data(), 1);
+    EXPECT_EQ(pc::io_result(), 0);
+    EXPECT_EQ(index_record[0], 'n');
+    EXPECT_EQ(name_record[0], index_record[0]) << "the names file and the index of two libraries";
+    pc::file_close(names);
+    pc::file_close(index);
+
+    // Alone, a file is read from the library the folder holds now.
+    int error = -1;
+    EXPECT_EQ(read_whole("C:\\HBNAM.DAT", error), std::vector<std::uint8_t>(300, 'n'));
+    EXPECT_EQ(error, 0);
+    pc::machine().host = nullptr;
+  }
 }
 
 }  // namespace

@@ -192,6 +192,10 @@ TEST_F(PcDos, PathsNeverLeaveTheDrive) {
   EXPECT_EQ(cd("\\LINK"), 3);
   EXPECT_EQ(cd("..\\.."), 0);
   EXPECT_EQ(cwd(), "C:\\");
+  // A directory reached through a link inside the drive keeps the link's name.
+  EXPECT_EQ(cd("inlink"), 0);
+  EXPECT_EQ(cwd(), "C:\\INLINK");
+  EXPECT_EQ(cd("\\"), 0);
   fs::path host_path;
   int error = 0;
   EXPECT_FALSE(pc::resolve_dos_path(pc::Text("\\link"), host_path, error));

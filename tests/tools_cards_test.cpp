@@ -227,6 +227,53 @@ TEST(ToolsCards, SmallerCardsDrawFromThePoolAndLeaveTheCentreFree) {
   EXPECT_EQ(std::set<std::string>(called.begin(), called.end()), pool);
 }
 
+// A game of 10 pairs plays on a 4 x 4 board with 6 empty squares; its cards
+// are 3 x 3, the largest its pairs fill, and the sheet calls the 10 pairs.
+TEST(ToolsCards, CardsOfAGameThatDoesNotFillItsBoardHaveNoEmptySquares) {
+  const std::vector<std::string> animals = {"אריה", "דוב", "זאב", "חתול", "כלב",
+                                            "נמר",  "סוס", "פיל", "קוף",  "שועל"};
+  const fs::path dir = vt::temp_dir("cards-ten");
+  std::string rows;
+  for (std::size_t k = 0; k < animals.size(); ++k)
+    rows += "שאלה " + std::to_string(k + 1) + "," + animals[k] + "\n";
+  const fs::path csv = dir / "חיות.csv";
+  vt::write_text(csv, rows);
+  const std::set<std::string> pool(animals.begin(), animals.end());
+
+  const fs::path pdf = dir / "cards.pdf";
+  const auto r = vt::run_make({"cards", csv.string(), "1", "-o", pdf.string(), "--cards", "3"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  EXPECT_NE(r.out.find("10 pairs with a question fill a card of 3 x 3; the player's 4 x 4 board "
+                       "has 6 empty squares"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("3 cards of 3 x 3"), std::string::npos) << r.out;
+  ASSERT_EQ(page_count(pdf), 4);
+  for (int page = 1; page <= 3; ++page) {
+    const auto squares = pool_words(page_text(pdf, page), pool);
+    EXPECT_EQ(squares.size(), 9u) << page;
+    EXPECT_EQ(std::set<std::string>(squares.begin(), squares.end()).size(), 9u) << page;
+  }
+  // The sheet: the 10 pairs, numbered 1 to 10, no empty rows.
+  const std::string sheet = page_text(pdf, 4, true);
+  const auto called = pool_words(sheet, pool);
+  EXPECT_EQ(std::set<std::string>(called.begin(), called.end()), pool) << sheet;
+  EXPECT_NE(sheet.find(".10"), std::string::npos) << sheet;
+  EXPECT_EQ(sheet.find(".11"), std::string::npos) << sheet;
+
+  const auto bigger = vt::run_make({"cards", csv.string(), "1", "-o", pdf.string(), "--size", "4"});
+  EXPECT_EQ(bigger.status, 2) << bigger.all();
+  EXPECT_NE(bigger.err.find("10 pairs with a question fill a card of 3 x 3 at most"),
+            std::string::npos)
+      << bigger.err;
+  // The tool says what the pupil will see, and what fills a board.
+  const auto built = vt::run_make({"build", csv.string(), "-o", (dir / "lib").string()});
+  EXPECT_NE(built.err.find("has 10 pairs: the 4 x 4 board will have 6 empty squares; 9 pairs fill "
+                           "a 3 x 3, 16 a 4 x 4"),
+            std::string::npos)
+      << built.err;
+}
+
 TEST(ToolsCards, AsManyCardsAsDifferMakeEveryArrangementOnce) {
   // Nine squares, eight alike: a card is where the other answer lies.
   const auto answers = shown_texts(2, true);

@@ -120,6 +120,76 @@ TEST(ToolsCsv, TabsCommasOtherEncodingsAndTheCommandLinesNumberAndPlace) {
   }
 }
 
+// The separator is the one that gives two cells on the most rows, whatever the
+// first row holds; where rows disagree, the message names the one taken.
+TEST(ToolsCsv, TheSeparatorIsTheOneTheRowsUse) {
+  const fs::path dir = vt::temp_dir("csv-separator");
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* first_question;
+    const char* warning;  // nullptr: none
+  };
+  const Case cases[] = {
+      // Excel's "Unicode Text": tabs, a question holding commas.
+      {"unicode-text.csv", "אחת, שתיים, שלוש\t1\nארבע\t2\n", "אחת, שתיים, שלוש", nullptr},
+      {"semicolons.csv", "אחת, שתיים, שלוש;1\nארבע;2\nחמש;3\n", "אחת, שתיים, שלוש", nullptr},
+      // A comma inside quotes does not count.
+      {"quoted.csv", "\"אחת,שתיים\",1\nארבע,2\n", "אחת,שתיים", nullptr},
+      // Two cells on as many rows either way: the tab goes first.
+      {"tie.csv", "א,ב\tג\nד\tה,ו\n", "א,ב", nullptr},
+      {"mixed.csv", "א;1\nב;2\nג,3\n", "א", "separated by semicolons, as on 2 rows; 1 rows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    vt::write_text(dir / c.file, c.bytes);
+    const fs::path lib = dir / (std::string(c.file) + ".lib");
+    const vt::ToolRun r = vt::run_make({"build", (dir / c.file).string(), "-o", lib.string()});
+    if (c.warning) {
+      EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err.find("separate"), std::string::npos) << r.err;
+      ASSERT_EQ(r.status, 0) << r.all();
+    }
+    if (r.status != 0) continue;
+    const auto pairs = pairs_of(lib, 1);
+    ASSERT_FALSE(pairs.empty());
+    EXPECT_EQ(pairs[0].question, c.first_question);
+  }
+}
+
+// A CSV file read as a library of its own is game 1 at place 1, for every
+// command that reads one, as for build.
+TEST(ToolsCsv, EveryCommandTakesASpreadsheetAsGameOne) {
+  const fs::path dir = vt::temp_dir("csv-commands");
+  std::string rows;
+  for (int i = 1; i <= 9; ++i) rows += "שאלה " + std::to_string(i) + "," + std::to_string(i) + "\n";
+  const fs::path csv = dir / "מילים.csv";
+  vt::write_text(csv, rows);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"cards", csv.string(), "1", "-o", (dir / "cards.pdf").string()}, 0},
+      {{"cards", csv.string(), "@1", "-o", (dir / "cards-row.pdf").string()}, 0},
+      {{"preview", csv.string(), "1", "-o", (dir / "board.png").string()}, 0},
+      {{"check", csv.string()}, 0},
+      // Played headless by this build's player: the script ends on the board.
+      {{"play", csv.string(), "1", "--", "--headless", "--keys", "Space Space"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    std::vector<std::string> argv = {"env", "PATH=/usr/bin:/bin", VORUR_MAKE_BIN};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const vt::ToolRun r = vt::run_program(argv);
+    EXPECT_EQ(r.status, c.status) << r.all();
+    EXPECT_EQ(r.err.find("there is no game"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::exists(dir / "cards.pdf"));
+  EXPECT_TRUE(fs::exists(dir / "board.png"));
+}
+
 TEST(ToolsCsv, RowsThatAreNotPairsAreNamedByTheirLine) {
   const fs::path dir = vt::temp_dir("csv-faults");
   const struct {

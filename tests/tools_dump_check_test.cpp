@@ -152,6 +152,34 @@ TEST(ToolsDump, EveryStoredCodeOnEveryKindOfLetterBuildsBackByteForByte) {
   expect_same_folders(old, rebuilt);
 }
 
+// A game that cannot be read is named with why, every other game is written,
+// and the run ends with 1.
+TEST(ToolsDump, WritesEveryGameItCanReadAndNamesEachOneLeftOut) {
+  const fs::path dir = vt::temp_dir("dump-left-out");
+  const fs::path disk = dir / "disk";
+  vt::copy_folder(VORUR_SAMPLE_GAMES, disk);
+  fs::remove(disk / "ZUdud2.dat");
+  fs::create_directory(disk / "ZUdud2.dat");  // there, but not a file that can be read
+  fs::remove(disk / "ZUdud3.dat");
+  const fs::path out = dir / "out" / "games.toml";
+  const vt::ToolRun r = vt::run_make({"dump", disk.string(), "-o", out.string()});
+  EXPECT_EQ(r.status, 1) << r.all();
+  EXPECT_NE(r.err.find("game 2: " + (disk / "ZUdud2.dat").string() +
+                       " is a folder, not a file that can be read; the game is left out"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("game 3: ZUdud3.dat is missing; the game is left out"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("2 games of " + disk.string() + " are left out"), std::string::npos)
+      << r.err;
+  // The rest builds: games 1, 4 and 5.
+  const fs::path lib = dir / "rebuilt";
+  ASSERT_EQ(vt::run_make({"build", out.string(), "-o", lib.string(), "-q"}).status, 0);
+  for (const char* kept : {"ZUdud1.dat", "ZUdud4.dat", "ZUdud5.dat"})
+    EXPECT_EQ(vt::read_bytes(lib / kept), vt::read_bytes(disk / kept)) << kept;
+  EXPECT_FALSE(fs::exists(lib / "ZUdud2.dat"));
+}
+
 // The built sample library, damaged by one change per case.
 struct Damage {
   const char* what;
@@ -186,7 +214,7 @@ TEST(ToolsCheck, FindsEachFaultOfADamagedLibrary) {
        "ZUdud3.dat: holds 24 records (1296 bytes); a game file needs 25"},
       {"vowel list longer than its records",
        [](const fs::path& d) { truncate(d / "ZUdud1.dat", 30 * 54); },
-       "ZUdud1.dat: record 25: the vowel-code list names 25 records, but the file holds only 4"},
+       "ZUdud1.dat: the vowel-code list (record 26) names 25 records, but the file holds only 4"},
       {"slide missing", [](const fs::path& d) { fs::remove(d / "SHAPES.SLG"); },
        "ZUdud5.dat: the slide SHAPES.SLG does not exist"},
       {"slide not a mode-4 picture",
@@ -204,27 +232,30 @@ TEST(ToolsCheck, FindsEachFaultOfADamagedLibrary) {
        "SHAPES.SLG: not a screen-image file the player can read"},
       {"question over its capacity",
        [](const fs::path& d) { poke(d / "ZUdud4.dat", 3 * 54, {45}); },
-       "ZUdud4.dat: record 3: question length 45 over 40"},
+       "ZUdud4.dat: question 4 is 45 characters long; it holds at most 40"},
       {"answer over its capacity",
        [](const fs::path& d) { poke(d / "ZUdud4.dat", 2 * 54 + 41, {13}); },
-       "ZUdud4.dat: record 2: answer length 13 over 12"},
+       "ZUdud4.dat: answer 3 is 13 characters long; it holds at most 12"},
       {"vowel codes over their capacity",
        [](const fs::path& d) { poke(d / "ZUdud2.dat", 27 * 54 + 41, {20}); },
-       "ZUdud2.dat: record 27: vowel-code length 20 over 12"},
+       "ZUdud2.dat: the vowel codes of answer 2 are 20 long; they hold at most 12"},
+      // Counted from 1, as the teacher wrote them: the 19th question.
+      {"question empty", [](const fs::path& d) { poke(d / "ZUdud1.dat", 18 * 54, {0}); },
+       "ZUdud1.dat: question 19 is empty, but the 5 x 5 board needs it"},
       {"name over its capacity", [](const fs::path& d) { poke(d / "HBNAM.DAT", 72, {36}); },
-       "HBNAM.DAT: record 1: name length 36 over 35"},
+       "HBNAM.DAT: the name of game 2 is 36 characters long; it holds at most 35"},
       {"colour digit out of range",
        [](const fs::path& d) {
          poke(d / "ZUdud5.dat", 24 * 54 + 41, {2, '7', '1'});
        },
-       "ZUdud5.dat: record 24: the colour digits \"71\" are not two digits 0 to 3 (cursor colour, "
-       "line colour)"},
+       "ZUdud5.dat: answer 25: the colour digits \"71\" are not two digits 0 to 3 (cursor "
+       "colour, line colour)"},
       {"colour digit missing",
        [](const fs::path& d) {
          poke(d / "ZUdud5.dat", 24 * 54 + 41, {1, '1'});
        },
-       "ZUdud5.dat: record 24: the colour digits \"1\" are not two digits 0 to 3 (cursor colour, "
-       "line colour)"},
+       "ZUdud5.dat: answer 25: the colour digits \"1\" are not two digits 0 to 3 (cursor "
+       "colour, line colour)"},
       {"missing index", [](const fs::path& d) { fs::remove(d / "HBINDX.DAT"); },
        "HBINDX.DAT: missing"},
       {"short index", [](const fs::path& d) { truncate(d / "HBINDX.DAT", 300); },

@@ -5,8 +5,10 @@
 // is written in an order whose last step is the index, and a build that
 // would replace what the old library uses there is refused. A build killed
 // at any moment leaves no mix, and the next run clears its temporaries.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +16,12 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
+#include "library_writer.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"
 
@@ -312,6 +316,242 @@ TEST(LibraryWriter, OnAFatDisksRootAKilledBuildLeavesTheOldOrTheNewLibrary) {
   EXPECT_EQ(seen(disk.root), seen(fewer_lib));
   EXPECT_EQ(vt::read_bytes(disk.root / library::kNamesFileName),
             vt::read_bytes(fewer_lib / library::kNamesFileName));
+}
+
+// Builds games first..last of the edition into dir.
+bool build_games(const std::string& name, int first, int last, const std::string& edition,
+                 const fs::path& dir) {
+  const vt::ToolRun r =
+      vt::run_make({"build", write_source(name, source(first, last, edition)).string(), "-o",
+                    dir.string(), "-q"});
+  EXPECT_EQ(r.status, 0) << r.all();
+  return r.status == 0;
+}
+
+// A small disk of its own (tmpfs) mounted on a folder: a disk's root, which
+// the writer writes in order, and which can be filled up.
+struct SmallDisk {
+  fs::path root;
+  std::string missing;
+  bool mounted = false;
+
+  SmallDisk(const fs::path& dir, int kilobytes) : root(dir / "disk") {
+    fs::create_directories(root);
+    if (::geteuid() != 0)
+      missing = "mounting needs root";
+    else if (std::system(("mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k none '" +
+                          root.string() + "' 2>/dev/null")
+                             .c_str()) != 0)
+      missing = "tmpfs cannot be mounted here";
+    else
+      mounted = true;
+  }
+  ~SmallDisk() {
+    if (mounted) (void)std::system(("umount '" + root.string() + "'").c_str());
+  }
+  std::uintmax_t free_bytes() const { return fs::space(root).available; }
+  // Fills the disk but for `pages` pages of 4 KB.
+  void fill_but(int pages) const {
+    const fs::path filler = root / "filler";
+    {
+      std::FILE* f = std::fopen(filler.c_str(), "wb");
+      const std::vector<char> block(4096, 'x');
+      while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+      }
+      std::fclose(f);
+    }
+    const auto size = fs::file_size(filler) / 4096 * 4096;
+    fs::resize_file(filler, size > 4096u * pages ? size - 4096u * pages : 0);
+  }
+};
+
+// The same folder mounted on itself (a bind mount): the system will not
+// exchange it, though its parent exchanges other folders.
+struct BindMount {
+  fs::path dir;
+  bool mounted = false;
+  explicit BindMount(const fs::path& d) : dir(d) {
+    mounted =
+        ::geteuid() == 0 &&
+        std::system(
+            ("mount --bind '" + dir.string() + "' '" + dir.string() + "' 2>/dev/null").c_str()) ==
+            0;
+  }
+  ~BindMount() {
+    if (mounted) (void)std::system(("umount '" + dir.string() + "'").c_str());
+  }
+};
+
+// Games of distinct numbers added at once by several runs, round after round:
+// every run that ends with 0 has its game on the disk, and the catalogue the
+// player reads holds nothing else.
+void add_at_once(const fs::path& disk, const std::string& name) {
+  constexpr int kWriters = 4, kRounds = 4;
+  ASSERT_EQ(vt::run_make({"build", write_source(name + "-first", source(1, 1, "א")).string(), "-o",
+                          disk.string(), "-q", "--force"})
+                .status,
+            0);
+  std::vector<fs::path> sources;
+  for (int n = 2; n < 2 + kWriters * kRounds; ++n)
+    sources.push_back(write_source(name + "-" + std::to_string(n), source(n, n, "ב")));
+  std::set<int> added = {1};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::pair<int, int>> runs;  // game number, process
+    for (int w = 0; w < kWriters; ++w) {
+      const int n = 2 + round * kWriters + w;
+      runs.emplace_back(n, vt::start_make({"add", sources[static_cast<std::size_t>(n - 2)].string(),
+                                           disk.string()}));
+    }
+    for (const auto& [n, pid] : runs) {
+      const int status = vt::wait_make(pid);
+      EXPECT_EQ(status, 0) << "game " << n;
+      if (status == 0) added.insert(n);
+    }
+    const Seen now = seen(disk);
+    ASSERT_EQ(now.index.size(), library::kIndexRecordBytes) << "the catalogue cannot be read";
+    std::set<int> on_disk;
+    for (const auto& [n, bytes] : now.games) {
+      EXPECT_FALSE(bytes.empty()) << "game " << n << " has no file";
+      EXPECT_EQ(now.names.count(n), 1u) << "game " << n << " has no name";
+      on_disk.insert(n);
+    }
+    EXPECT_EQ(on_disk, added) << "a game reported added is not on the disk";
+  }
+  EXPECT_TRUE(tagged_entries(disk).empty());
+}
+
+TEST(LibraryWriter, WritersAtOnceOnAFolderOfItsOwnLoseNoGame) {
+  add_at_once(vt::temp_dir("at-once") / "lib", "at-once");
+}
+
+TEST(LibraryWriter, WritersAtOnceOnADisksRootLoseNoGame) {
+  SmallDisk disk(vt::temp_dir("at-once-root"), 4096);
+  if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
+  add_at_once(disk.root, "at-once-root");
+}
+
+// A run that finds the lock taken waits for it, and gives up after its time
+// naming the folder; the lock of a disk's root is the disk's own.
+TEST(LibraryWriter, TheLockWaitsAndThenGivesUpNamingTheFolder) {
+  const fs::path base = vt::temp_dir("lock");
+  const fs::path lib = base / "lib";
+  fs::create_directories(lib);
+  const int parent = ::open(base.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(parent, LOCK_EX), 0);
+  {
+    testing::internal::CaptureStderr();
+    const tools::LibraryLock lock(lib, std::chrono::milliseconds(200));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(lock.held());
+    EXPECT_NE(said.find("waiting for another vorur-make writing into " + base.string()),
+              std::string::npos)
+        << said;
+    EXPECT_NE(lock.error().find(base.string()), std::string::npos) << lock.error();
+    EXPECT_NE(lock.error().find("nothing was written"), std::string::npos) << lock.error();
+  }
+  ::close(parent);
+  {
+    const tools::LibraryLock lock(lib, std::chrono::milliseconds(200));
+    EXPECT_TRUE(lock.held()) << lock.error();
+    const tools::LibraryLock again(lib);  // the same run holds it on
+    EXPECT_TRUE(again.held());
+  }
+  SmallDisk disk(base, 1024);
+  if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
+  const tools::LibraryLock lock(disk.root);
+  ASSERT_TRUE(lock.held()) << lock.error();
+  const int root = ::open(disk.root.c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_NE(::flock(root, LOCK_EX | LOCK_NB), 0) << "the disk's root is not locked";
+  ::close(root);
+  const int outside = ::open(base.c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_EQ(::flock(outside, LOCK_EX | LOCK_NB), 0) << "the folder holding the disk is locked";
+  ::close(outside);
+}
+
+// On a full disk the run fails, the old library stays whole, and what the run
+// wrote is gone again: the disk has as much room as before.
+TEST(LibraryWriter, AFailedWriteOnADisksRootLeavesNothingBehind) {
+  const fs::path base = vt::temp_dir("full");
+  SmallDisk disk(base, 512);
+  if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
+  ASSERT_TRUE(build_games("full-old", 1, 2, "ישן", disk.root));
+  // A stale temporary beside the disk is another disk's business.
+  const fs::path beside = base / ("other.vorur-make-999999999.tmp");
+  vt::write_text(beside, "not this disk's");
+  disk.fill_but(3);
+  auto files_but_filler = [&] {
+    Files files = library_files(disk.root);
+    files.erase("filler");
+    return files;
+  };
+  const Files before = files_but_filler();
+  const auto room = disk.free_bytes();
+  const fs::path more = write_source("full-more", source(3, 12, "חדש"));
+  const fs::path all = write_source("full-all", source(1, 12, "ישן"));
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"add", more.string(), disk.root.string()},
+           {"build", all.string(), "-o", disk.root.string(), "--force"}}) {
+    SCOPED_TRACE(args[0]);
+    const vt::ToolRun r = vt::run_make(args);
+    EXPECT_EQ(r.status, 1) << r.all();
+    EXPECT_NE(r.err.find("the library was left as it was"), std::string::npos) << r.err;
+    EXPECT_EQ(files_but_filler(), before);
+    EXPECT_EQ(disk.free_bytes(), room);
+  }
+  EXPECT_TRUE(fs::exists(beside));
+}
+
+// Where the system refuses the exchange (here a folder mounted on itself),
+// the files go in one by one; a catalogue-only change is done there too, as
+// on a disk's root.
+TEST(LibraryWriter, WhereTheExchangeIsRefusedTheFilesGoInOneByOne) {
+  const fs::path base = vt::temp_dir("no-exchange");
+  const fs::path lib = base / "lib";
+  ASSERT_TRUE(build_games("nx-old", 1, 3, "ישן", lib));
+  BindMount bind(lib);
+  if (!bind.mounted) GTEST_SKIP() << "a folder cannot be mounted on itself here";
+  const vt::ToolRun added =
+      vt::run_make({"add", write_source("nx-new", source(4, 4, "חדש")).string(), lib.string()});
+  ASSERT_EQ(added.status, 0) << added.all();
+  EXPECT_EQ(seen(lib).games.count(4), 1u);
+  EXPECT_TRUE(tagged_entries(base).empty());
+  EXPECT_TRUE(tagged_entries(lib).empty());
+}
+
+TEST(LibraryWriter, RenameAndMoveWorkOnADisksRoot) {
+  const fs::path base = vt::temp_dir("root-rename");
+  SmallDisk disk(base, 1024);
+  if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
+  ASSERT_TRUE(build_games("rr-old", 1, 3, "ישן", disk.root));
+  const Seen was = seen(disk.root);
+  vt::ToolRun r = vt::run_make({"rename", disk.root.string(), "2", "חדש"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  r = vt::run_make({"move", disk.root.string(), "3", "1"});
+  ASSERT_EQ(r.status, 0) << r.all();
+  const Seen now = seen(disk.root);
+  EXPECT_EQ(now.games, was.games) << "the game files stay";
+  EXPECT_NE(now.names.at(2), was.names.at(2));
+  EXPECT_EQ(now.names.at(1), was.names.at(1));
+  EXPECT_EQ(now.index[2], 1) << "game 3 is first in the list";
+  EXPECT_TRUE(tagged_entries(disk.root).empty());
+}
+
+// A dump that fails on a full disk leaves no folder and no file of its own.
+TEST(LibraryWriter, ADumpThatFailsOnAFullDiskLeavesNothingBehind) {
+  const fs::path base = vt::temp_dir("full-dump");
+  SmallDisk disk(base, 256);
+  if (!disk.mounted) GTEST_SKIP() << "no disk of its own to test on: " << disk.missing;
+  disk.fill_but(1);
+  const fs::path out = disk.root / "dumped" / "games.toml";
+  const vt::ToolRun r = vt::run_make({"dump", VORUR_SAMPLE_GAMES, "-o", out.string()});
+  EXPECT_EQ(r.status, 1) << r.all();
+  EXPECT_FALSE(fs::exists(disk.root / "dumped"));
+  const vt::ToolRun csv = vt::run_make({"dump", VORUR_SAMPLE_GAMES, "--csv", disk.root.string()});
+  EXPECT_EQ(csv.status, 1) << csv.all();
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(disk.root)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"filler"});
 }
 
 }  // namespace

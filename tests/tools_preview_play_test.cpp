@@ -194,7 +194,9 @@ TEST(ToolsPlay, ThePlayerOnThePathPlaysATemporaryBuild) {
     const auto seen = lines_of(dir / "seen.txt");
     ASSERT_GE(seen.size(), 3u);
     const std::string& arguments = seen.front();
-    EXPECT_EQ(arguments.find("--dir "), c.args.size() > 1 ? std::string("--fullscreen ").size() : 0)
+    // The temporary folder is not the player's to remember.
+    EXPECT_EQ(arguments.find("--no-remember --dir "),
+              c.args.size() > 1 ? std::string("--fullscreen ").size() : 0)
         << arguments;
     EXPECT_EQ(arguments.substr(arguments.size() - c.arguments_end.size()), c.arguments_end)
         << arguments;

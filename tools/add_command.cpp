@@ -41,6 +41,9 @@ int run_add(const AddOptions& options) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.disk, ec))
     return fault(fill(tr("{1} is not a folder"), {options.disk.string()}), kStatusUsage);
+  // Held from the catalogue's reading to its writing: no other run's game is lost.
+  const LibraryLock lock(options.disk);
+  if (!lock.held()) return fault(lock.error(), kStatusInputFaults);
   StoredCatalogue cat = read_stored_catalogue(options.disk);
   if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes)
     return fault(fill(tr("{1} holds no catalogue the player can read ({2} and {3}); to make a "

@@ -53,6 +53,12 @@ int run_build(const BuildOptions& options) {
   const CompiledLibrary compiled = compile_library(lib, co, d);
   std::fflush(stdout);
   if (!d.print_or_refuse(stderr)) return kStatusInputFaults;
+  // Held from the check of the old catalogue to the writing.
+  const LibraryLock lock(options.out_dir);
+  if (!lock.held()) {
+    std::fprintf(stderr, "%s%s\n", tr("error: "), lock.error().c_str());
+    return kStatusInputFaults;
+  }
   if (!options.force) {
     const auto others = games_left_out(options.out_dir, lib);
     if (!others.empty()) {

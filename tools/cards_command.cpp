@@ -30,6 +30,8 @@ namespace tools {
 
 namespace {
 
+constexpr int kSmallestCard = 3;
+
 constexpr std::uint64_t kDefaultSeedLimit = 1'000'000;  // a number a teacher types again easily
 
 int usage_error(const std::string& message) {
@@ -51,8 +53,10 @@ int input_fault(const std::string& message) {
 // slide's file for a picture game.
 struct ChosenGame {
   std::string name;
-  int board = 0;
+  int board = 0;  // the player's board
+  // The pairs that have a question, and where each is in the game (0 to 24).
   std::vector<std::string> questions, answers;
+  std::vector<std::size_t> pairs;
   bool picture = false;
   std::string slide_name;
   std::optional<std::vector<std::uint8_t>> slide;
@@ -71,8 +75,12 @@ bool read_game_file(int number, std::vector<std::uint8_t> bytes, const SlideFind
                        {std::to_string(number), file_name}));
   out.board = library::board_size_for(g.questions);
   out.picture = g.has_slide;
+  // The board's squares without a question stay empty in the player; the
+  // cards leave those pairs out.
   for (int i = 0; i < out.board * out.board; ++i) {
     const auto k = static_cast<std::size_t>(i);
+    if (library::question_missing(g.questions[k])) continue;
+    out.pairs.push_back(k);
     out.questions.push_back(logical_text(g.questions[k], g.question_vowels[k]));
     out.answers.push_back(out.picture ? std::string()
                                       : logical_text(g.answers[k], g.answer_vowels[k]));
@@ -115,7 +123,9 @@ bool read_folder_game(const CardsOptions& o, ChosenGame& out) {
 // reads them, so that the cards show what the player will.
 bool read_source_game(const CardsOptions& o, ChosenGame& out) {
   Diagnostics d;
-  const LibrarySource lib = read_library_source(o.library, CsvGameOptions{}, d);
+  LibrarySource lib = read_library_source(o.library, CsvGameOptions{}, d);
+  // A CSV file is game 1 at place 1, as build makes it.
+  apply_csv_defaults(lib, CsvGameOptions{});
   if (lib.games.empty() && !d.has_errors())
     d.error({o.library.string()}, tr("the source holds no game"));
   CompileOptions co;
@@ -232,16 +242,35 @@ int run_cards(const CardsOptions& o) {
       return input_fault(
           fill(tr("the game's slide {1} is missing or cannot be read"), {game.slide_name}));
     std::string error;
-    if (!slide_tiles(*game.slide, game.board * game.board, set.tiles, error))
+    std::vector<CardTile> tiles;
+    if (!slide_tiles(*game.slide, game.board * game.board, tiles, error))
       return input_fault(fill(tr("the game's slide {1}: {2}"), {game.slide_name, error}));
+    for (const std::size_t k : game.pairs) set.tiles.push_back(tiles[k]);
   }
 
-  set.spec.size = o.size.value_or(game.board);
+  // The largest card the pairs fill, no larger than the player's board.
+  const int pairs = static_cast<int>(game.pairs.size());
+  int fills = 0;
+  for (int n = kSmallestCard; n <= game.board; ++n)
+    if (n * n - (o.free_centre && n % 2 == 1 ? 1 : 0) <= pairs) fills = n;
+  if (fills == 0)
+    return input_fault(fill(trn("the game has {1} pair with a question; a card of 3 x 3 needs 9",
+                                "the game has {1} pairs with a question; a card of 3 x 3 needs 9",
+                                static_cast<unsigned long>(pairs)),
+                            {std::to_string(pairs)}));
+  set.spec.size = o.size.value_or(fills);
   set.spec.free_centre = o.free_centre;
-  if (set.spec.size > game.board)
-    return usage_error(
-        fill(tr("--size {1}: the game's questions fill a board of {2} x {2} at most"),
-             {std::to_string(set.spec.size), std::to_string(game.board)}));
+  if (set.spec.size > fills)
+    return usage_error(fill(
+        tr("--size {1}: the game's {2} pairs with a question fill a card of {3} x {3} at most"),
+        {std::to_string(set.spec.size), std::to_string(pairs), std::to_string(fills)}));
+  if (!o.size && fills < game.board)
+    std::printf("%s\n",
+                fill(tr("the game's {1} pairs with a question fill a card of {2} x {2}; "
+                        "the player's {3} x {3} board has {4} empty squares"),
+                     {std::to_string(pairs), std::to_string(fills), std::to_string(game.board),
+                      std::to_string(game.board * game.board - pairs)})
+                    .c_str());
   if (o.free_centre && set.spec.size % 2 == 0)
     return usage_error(fill(tr("--free-centre needs a board of odd size; this one is {1} x {1}"),
                             {std::to_string(set.spec.size)}));

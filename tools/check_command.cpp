@@ -12,20 +12,19 @@
 #include "library/game_format.h"
 #include "library/game_rules.h"
 #include "messages.h"
+#include "source_game.h"
 #include "stored_library.h"
+#include "temp_library.h"
 
 namespace tools {
 
 namespace {
 
+// Each fault names what a teacher wrote (question 19, the name of game 3),
+// counted from 1.
 struct Faults : LibraryFaults {
   void add(const std::string& file, const std::string& m) { lines.push_back(file + ": " + m); }
-  void add(const std::string& file, std::size_t record, const std::string& m) {
-    lines.push_back(file + ": " + fill(tr("record {1}"), {std::to_string(record)}) + ": " + m);
-  }
-  void warn(const std::string& file, std::size_t record, const std::string& m) {
-    warnings.push_back(file + ": " + fill(tr("record {1}"), {std::to_string(record)}) + ": " + m);
-  }
+  void warn(const std::string& file, const std::string& m) { warnings.push_back(file + ": " + m); }
 };
 
 constexpr int kLineCells = 6;
@@ -41,7 +40,7 @@ void check_answer_break(const std::string& file, std::size_t k, const pc::Text& 
   if (!letter_or_digit(answer[kLineCells - 1]) || !letter_or_digit(answer[kLineCells])) return;
   pc::Text first, second;
   for (int i = 0; i < answer.length(); ++i) (i < kLineCells ? first : second).push_back(answer[i]);
-  f.warn(file, k,
+  f.warn(file,
          fill(tr("answer {1} \"{2}\" breaks inside a word on the board: \"{3}\" above \"{4}\""),
               {std::to_string(k + 1), logical_text(answer), logical_text(first),
                logical_text(second)}));
@@ -95,75 +94,76 @@ void check_game(const std::filesystem::path& dir, int n, Faults& f) {
   }
   for (std::size_t r = 0; r < g.records && r < 25; ++r) {
     if (stored_length(*bytes, r, 0) > library::kQuestionCapacity)
-      f.add(fname, r,
-            fill(tr("question length {1} over 40"), {std::to_string(stored_length(*bytes, r, 0))}));
+      f.add(fname, fill(tr("question {1} is {2} characters long; it holds at most 40"),
+                        {std::to_string(r + 1), std::to_string(stored_length(*bytes, r, 0))}));
     if (stored_length(*bytes, r, 41) > library::kAnswerCapacity)
-      f.add(fname, r,
-            fill(tr("answer length {1} over 12"), {std::to_string(stored_length(*bytes, r, 41))}));
+      f.add(fname, fill(tr("answer {1} is {2} characters long; it holds at most 12"),
+                        {std::to_string(r + 1), std::to_string(stored_length(*bytes, r, 41))}));
   }
   const int board = library::board_size_for(g.questions);
   for (int q = 1; q <= board * board; ++q) {
     const auto k = static_cast<std::size_t>(q - 1);
     if (library::question_missing(g.questions[k]))
-      f.add(fname, k,
-            fill(tr("question {1} is empty, but the {2} x {2} board needs it"),
-                 {std::to_string(q), std::to_string(board)}));
+      f.add(fname, fill(tr("question {1} is empty, but the {2} x {2} board needs it"),
+                        {std::to_string(q), std::to_string(board)}));
     if (!g.has_slide && g.answers[k].empty())
-      f.add(fname, k,
-            fill(tr("answer {1} is empty, but the {2} x {2} board shows it"),
-                 {std::to_string(q), std::to_string(board)}));
+      f.add(fname, fill(tr("answer {1} is empty, but the {2} x {2} board shows it"),
+                        {std::to_string(q), std::to_string(board)}));
     if (!g.has_slide) check_answer_break(fname, k, g.answers[k], f);
   }
   if (g.has_slide) {
     const pc::Text& a25 = g.answers[24];
     auto digit_ok = [&](int i) { return a25.length() > i && a25[i] >= '0' && a25[i] <= '3'; };
     if (!digit_ok(0) || !digit_ok(1))
-      f.add(fname, 24,
-            fill(tr("the colour digits \"{1}\" are not two digits 0 to 3 (cursor colour, line "
-                    "colour)"),
-                 {std::string(a25.bytes())}));
+      f.add(fname, fill(tr("answer 25: the colour digits \"{1}\" are not two digits 0 to 3 (cursor "
+                           "colour, line colour)"),
+                        {std::string(a25.bytes())}));
     check_picture(dir, g.slide_name, true, fname, f);
   }
   if (g.records > 25) {
     const int list_length = stored_length(*bytes, 25, 0);
     if (list_length > library::kQuestionCapacity)
-      f.add(fname, 25,
-            fill(tr("vowel-code list length {1} over 40"), {std::to_string(list_length)}));
+      f.add(fname, fill(tr("the vowel-code list (record 26) is {1} long; it holds at most 40"),
+                        {std::to_string(list_length)}));
     const pc::Text list =
         library::decode_game_record(
             std::span<const std::uint8_t, library::kGameRecordBytes>(
                 bytes->data() + 25 * library::kGameRecordBytes, library::kGameRecordBytes))
             .question;
     if (25 + static_cast<std::size_t>(list.length()) >= g.records)
-      f.add(fname, 25,
-            fill(tr("the vowel-code list names {1} records, but the file holds only {2}"),
+      f.add(fname,
+            fill(tr("the vowel-code list (record 26) names {1} records, but the file holds only "
+                    "{2}"),
                  {std::to_string(list.length()), std::to_string(g.records - 26)}));
     for (int i = 1; i <= list.length(); ++i) {
       const int k = library::vowel_list_pair(list[i - 1]);
       if (k < 1 || k > 25)
-        f.add(fname, 25,
-              fill(tr("vowel-code list character {1} names pair {2}, outside 1 to 25"),
-                   {std::to_string(i), std::to_string(k)}));
+        f.add(fname, fill(tr("vowel-code list character {1} names pair {2}, outside 1 to 25"),
+                          {std::to_string(i), std::to_string(k)}));
       const std::size_t r = 25 + static_cast<std::size_t>(i);
       if (r >= g.records) continue;
+      // The record's question and answer fields hold the codes of that pair.
+      auto codes_of = [&](const char* question_or_answer) {
+        return k >= 1 && k <= 25
+                   ? fill(tr(question_or_answer), {std::to_string(k)})
+                   : fill(tr("the vowel codes of record {1}"), {std::to_string(r + 1)});
+      };
       if (stored_length(*bytes, r, 0) > library::kQuestionCapacity)
-        f.add(fname, r,
-              fill(tr("vowel-code length {1} over 40"),
-                   {std::to_string(stored_length(*bytes, r, 0))}));
+        f.add(fname, fill(tr("{1} are {2} long; they hold at most 40"),
+                          {codes_of(tr_later("the vowel codes of question {1}")),
+                           std::to_string(stored_length(*bytes, r, 0))}));
       if (stored_length(*bytes, r, 41) > library::kAnswerCapacity)
-        f.add(fname, r,
-              fill(tr("vowel-code length {1} over 12"),
-                   {std::to_string(stored_length(*bytes, r, 41))}));
+        f.add(fname, fill(tr("{1} are {2} long; they hold at most 12"),
+                          {codes_of(tr_later("the vowel codes of answer {1}")),
+                           std::to_string(stored_length(*bytes, r, 41))}));
     }
     for (std::size_t k = 0; k < 25; ++k) {
       if (marks_past_text(g.questions[k], g.question_vowels[k]))
-        f.add(fname, k,
-              fill(tr("vowel codes of question {1} are longer than its text"),
-                   {std::to_string(k + 1)}));
+        f.add(fname, fill(tr("vowel codes of question {1} are longer than its text"),
+                          {std::to_string(k + 1)}));
       if (!g.has_slide && marks_past_text(g.answers[k], g.answer_vowels[k]))
-        f.add(fname, k,
-              fill(tr("vowel codes of answer {1} are longer than its text"),
-                   {std::to_string(k + 1)}));
+        f.add(fname, fill(tr("vowel codes of answer {1} are longer than its text"),
+                          {std::to_string(k + 1)}));
     }
   }
 }
@@ -188,17 +188,18 @@ LibraryFaults check_library(const std::filesystem::path& dir) {
       ++listed;
       const std::size_t record = static_cast<std::size_t>(n - 1);
       if (!cat.entry(n)) {
-        f.add(library::kNamesFileName, record,
-              fill(tr("missing: listed game {1} has no names record"), {std::to_string(n)}));
+        f.add(library::kNamesFileName,
+              fill(tr("listed game {1} has no name: the file is too short"), {std::to_string(n)}));
       } else {
         const std::size_t at = record * library::kNamesRecordBytes;
         if ((*cat.names)[at] > library::kNameCapacity)
-          f.add(library::kNamesFileName, record,
-                fill(tr("name length {1} over 35"), {std::to_string((*cat.names)[at])}));
+          f.add(library::kNamesFileName,
+                fill(tr("the name of game {1} is {2} characters long; it holds at most 35"),
+                     {std::to_string(n), std::to_string((*cat.names)[at])}));
         if ((*cat.names)[at + 36] > library::kNameCapacity)
-          f.add(
-              library::kNamesFileName, record,
-              fill(tr("description length {1} over 35"), {std::to_string((*cat.names)[at + 36])}));
+          f.add(library::kNamesFileName,
+                fill(tr("the description of game {1} is {2} characters long; it holds at most 35"),
+                     {std::to_string(n), std::to_string((*cat.names)[at + 36])}));
       }
       check_game(dir, n, f);
     }
@@ -210,24 +211,44 @@ LibraryFaults check_library(const std::filesystem::path& dir) {
   return f;
 }
 
-int run_check(const std::filesystem::path& dir) {
-  const LibraryFaults f = check_library(dir);
+namespace {
+
+int print_faults(const LibraryFaults& f, const std::string& shown_as) {
   const int listed = f.listed;
   for (const auto& l : f.lines) std::printf("%s\n", l.c_str());
   for (const auto& w : f.warnings) std::printf("%s%s\n", tr("warning: "), w.c_str());
   if (!f.lines.empty()) {
     std::fprintf(stderr, "%s\n",
                  fill(trn("{1} fault found in {2}", "{1} faults found in {2}", f.lines.size()),
-                      {std::to_string(f.lines.size()), dir.string()})
+                      {std::to_string(f.lines.size()), shown_as})
                      .c_str());
     return kStatusInputFaults;
   }
   std::printf("%s\n",
               fill(trn("{1}: {2} listed game, no faults", "{1}: {2} listed games, no faults",
                        static_cast<unsigned long>(listed)),
-                   {dir.string(), std::to_string(listed)})
+                   {shown_as, std::to_string(listed)})
                   .c_str());
   return kStatusDone;
+}
+
+}  // namespace
+
+int run_check(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    return print_faults(check_library(path), path.string());
+  // A source: the library a build would write, checked as the player reads it.
+  SourceGames games;
+  if (!load_source(path, CsvGameOptions{}, false, games)) return kStatusInputFaults;
+  const TempLibrary temp;
+  std::string error;
+  if (!temp.ok() || !write_compiled_library(temp.dir(), games.compiled, nullptr, error)) {
+    std::fprintf(stderr, "%s%s\n", tr("error: "),
+                 (error.empty() ? tr("cannot make a temporary folder") : error).c_str());
+    return kStatusInputFaults;
+  }
+  return print_faults(check_library(temp.dir()), path.string());
 }
 
 }  // namespace tools

@@ -30,21 +30,6 @@ struct Row {
   std::vector<std::string> cells;
 };
 
-// The separator that the first line uses most, outside quotes.
-char separator_of(std::string_view text) {
-  std::array<int, kSeparators.size()> counts{};
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && (c == '\n' || c == '\r')) break;
-    if (quoted) continue;
-    for (std::size_t k = 0; k < kSeparators.size(); ++k)
-      if (c == kSeparators[k]) ++counts[k];
-  }
-  const auto best = std::max_element(counts.begin(), counts.end());
-  return *best == 0 ? ',' : kSeparators[static_cast<std::size_t>(best - counts.begin())];
-}
-
 std::vector<Row> parse_rows(std::string_view text, char sep, const Where& where, Diagnostics& d) {
   std::vector<Row> rows;
   Row row;
@@ -96,6 +81,64 @@ std::vector<Row> parse_rows(std::string_view text, char sep, const Where& where,
   return rows;
 }
 
+std::string trim(const std::string& s);
+
+// The cells of a row as a pair reads them: trimmed, empty ones at its end left out.
+std::vector<std::string> row_cells(const Row& r) {
+  std::vector<std::string> cells;
+  for (const auto& c : r.cells) cells.push_back(trim(c));
+  while (!cells.empty() && cells.back().empty()) cells.pop_back();
+  return cells;
+}
+
+struct Separation {
+  char separator = ',';
+  std::vector<Row> rows;
+  int pairs = 0;  // rows of two cells
+  int rows_with_cells = 0;
+  std::vector<int> other_lines;  // rows another separator would make pairs of
+};
+
+const char* separator_words(char sep) {
+  return sep == '\t' ? tr("tabs") : sep == ';' ? tr("semicolons") : tr("commas");
+}
+
+// The separator that gives two cells on the most rows (counted outside
+// quotes), ties going tab, then semicolon, then comma.
+Separation separate(std::string_view text, const Where& where, Diagnostics& d) {
+  std::array<Separation, kSeparators.size()> tries;
+  Diagnostics scratch;
+  for (std::size_t k = 0; k < kSeparators.size(); ++k) {
+    Separation& t = tries[k];
+    t.separator = kSeparators[k];
+    t.rows = parse_rows(text, t.separator, where, scratch);
+    for (const Row& r : t.rows) {
+      const std::size_t cells = row_cells(r).size();
+      t.rows_with_cells += cells > 0 ? 1 : 0;
+      t.pairs += cells == 2 ? 1 : 0;
+    }
+  }
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < tries.size(); ++k)
+    if (tries[k].pairs > tries[best].pairs) best = k;
+  Separation chosen = std::move(tries[best]);
+  // Rows another separator makes pairs of, where this one does not.
+  for (std::size_t k = 0; k < tries.size(); ++k) {
+    if (k == best) continue;
+    for (const Row& r : tries[k].rows)
+      if (row_cells(r).size() == 2) chosen.other_lines.push_back(r.line);
+  }
+  std::erase_if(chosen.other_lines, [&](int line) {
+    return std::any_of(chosen.rows.begin(), chosen.rows.end(),
+                       [&](const Row& r) { return r.line == line && row_cells(r).size() == 2; });
+  });
+  std::sort(chosen.other_lines.begin(), chosen.other_lines.end());
+  chosen.other_lines.erase(std::unique(chosen.other_lines.begin(), chosen.other_lines.end()),
+                           chosen.other_lines.end());
+  (void)parse_rows(text, chosen.separator, where, d);  // its own faults, said once
+  return chosen;
+}
+
 std::string trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -143,12 +186,17 @@ GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions
     return g;
   }
   const std::string text = file_text(*bytes, whole, d);
-  const std::vector<Row> rows = parse_rows(text, separator_of(text), whole, d);
+  const Separation sep = separate(text, whole, d);
+  if (!sep.other_lines.empty())
+    d.warning({file.string(), sep.other_lines.front()},
+              fill(tr("the rows disagree on what separates their cells: they are read as "
+                      "separated by {1}, as on {2} rows; {3} rows, this one first, are "
+                      "separated otherwise"),
+                   {separator_words(sep.separator), std::to_string(sep.pairs),
+                    std::to_string(sep.other_lines.size())}));
   bool first = true;
-  for (const Row& r : rows) {
-    std::vector<std::string> cells;
-    for (const auto& c : r.cells) cells.push_back(trim(c));
-    while (!cells.empty() && cells.back().empty()) cells.pop_back();
+  for (const Row& r : sep.rows) {
+    const std::vector<std::string> cells = row_cells(r);
     if (cells.empty()) continue;
     const Where at{file.string(), r.line};
     if (first) {

@@ -3,7 +3,8 @@
 // question then answer. UTF-8 with or without a byte-order mark (UTF-16 with
 // one, and the Windows Hebrew code page 1255 of older spreadsheet programs,
 // are read too), cells separated by commas, semicolons or tabs as the
-// spreadsheet exported them, quoted as RFC 4180 says. A first row whose
+// spreadsheet exported them (the one that gives two cells on the most rows),
+// quoted as RFC 4180 says. A first row whose
 // cells are the words question and answer (or שאלה and תשובה) is a header.
 #pragma once
 
@@ -29,7 +30,8 @@ GameSource read_csv_game(const std::filesystem::path& file, const CsvGameOptions
                          Diagnostics& diags);
 
 // A CSV game that the command line gives no number or place is game 1,
-// first in the list (for build, preview and play; add finds its own).
+// first in the list (for build, cards, preview, play and check; add finds
+// its own).
 void apply_csv_defaults(LibrarySource& lib, const CsvGameOptions& options);
 
 // The pairs of a game as a CSV file: UTF-8 with a byte-order mark (so that

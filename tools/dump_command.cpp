@@ -28,15 +28,53 @@ std::string lower_ascii(std::string s) {
   return s;
 }
 
+// The folders of path that are not there yet, the deepest first.
+std::vector<std::filesystem::path> missing_folders(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> missing;
+  std::error_code ec;
+  for (auto p = std::filesystem::absolute(path, ec); !p.empty() && !std::filesystem::exists(p, ec);
+       p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  return missing;
+}
+
 struct Dumper {
   std::filesystem::path dir, out_dir;
   int warnings = 0;
   bool failed = false;
-  bool pictures = true;  // write the pictures (not for CSV files alone)
+  bool pictures = true;               // write the pictures (not for CSV files alone)
+  std::vector<std::string> left_out;  // the games that could not be read, and why
+  // What this run made, removed again when a write fails: files that were
+  // not there before, then the folders it made (when empty).
+  std::vector<std::filesystem::path> made_files, made_folders;
 
   void warn(const std::string& m) {
     std::fprintf(stderr, "%s%s\n", tr("warning: "), m.c_str());
     ++warnings;
+  }
+  void leave_out(const std::string& m) {
+    std::fprintf(stderr, "%s%s\n", tr("error: "), m.c_str());
+    left_out.push_back(m);
+  }
+  void make_folders(const std::filesystem::path& folder) {
+    auto missing = missing_folders(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    made_folders.insert(made_folders.end(), missing.begin(), missing.end());
+  }
+  // Notes a file about to be written when it is not there yet.
+  void note(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+      made_files.push_back(file);
+  }
+  int undo() const {
+    std::error_code ec;
+    for (const auto& f : made_files) std::filesystem::remove(f, ec);
+    for (const auto& f : made_folders) std::filesystem::remove(f, ec);  // only when empty
+    return kStatusInputFaults;
   }
 
   // Writes a screen image as PNG (mode 4) or copies it (other modes) next to
@@ -61,6 +99,7 @@ struct Dumper {
       }
       p.image = base + file.extension().string();
       std::string error;
+      note(out_dir / p.image);
       if (!write_whole_file(out_dir / p.image, *bytes, error)) {
         std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
         failed = true;
@@ -72,6 +111,7 @@ struct Dumper {
     p.palette = {pic.palette.set, pic.palette.intensity, pic.palette.background};
     std::string error;
     const host::Frame frame = render_screen_image(h, video);
+    note(out_dir / p.png);
     if (!write_whole_file(
             out_dir / p.png,
             [&](const std::filesystem::path& temp, std::string& e) {
@@ -107,10 +147,12 @@ int run_dump(const DumpOptions& o) {
     std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
     return kStatusInputFaults;
   }
-  Dumper d{o.dir, o.out.has_parent_path() ? o.out.parent_path() : std::filesystem::path(".")};
+  Dumper d;
+  d.dir = o.dir;
+  d.out_dir = o.out.has_parent_path() ? o.out.parent_path() : std::filesystem::path(".");
   d.pictures = !o.out.empty();
   std::error_code ec;
-  if (d.pictures) std::filesystem::create_directories(d.out_dir, ec);
+  if (d.pictures) d.make_folders(d.out_dir);
 
   LibrarySource lib;
   if (auto f = find_no_case(o.dir, "Vorur.slg")) lib.title = d.picture(*f, "title", false);
@@ -132,9 +174,14 @@ int run_dump(const DumpOptions& o) {
     }
     const std::string fname(library::game_file_name(n).bytes());
     auto file = find_no_case(o.dir, fname);
-    auto bytes = file ? read_file(*file) : std::nullopt;
+    if (!file) {
+      d.leave_out(fill(tr("{1}: {2} is missing; the game is left out"), {label, fname}));
+      continue;
+    }
+    std::string read_error;
+    auto bytes = read_file(*file, read_error);
     if (!bytes) {
-      d.warn(fill(tr("{1}: {2} is missing; the game is left out"), {label, fname}));
+      d.leave_out(fill(tr("{1}: {2}; the game is left out"), {label, read_error}));
       continue;
     }
     const StoredGame sg = decode_stored_game(std::move(*bytes));
@@ -171,7 +218,7 @@ int run_dump(const DumpOptions& o) {
         it = slides.emplace(sg.slide_name, pic).first;
       }
       if (!it->second) {
-        d.warn(fill(tr("{1} is left out: it has no slide picture"), {label}));
+        d.leave_out(fill(tr("{1} is left out: it has no slide picture"), {label}));
         continue;
       }
       SlideSource s;
@@ -211,24 +258,35 @@ int run_dump(const DumpOptions& o) {
       const auto file = o.csv_dir / ("game" + std::to_string(g.number) + ".csv");
       const std::string csv = csv_of_game(g);
       std::string error;
+      d.note(file);
       if (!write_whole_file(file, std::vector<std::uint8_t>(csv.begin(), csv.end()), error)) {
         std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
-        return kStatusInputFaults;
+        return d.undo();
       }
       std::printf("%s\n", fill(tr("wrote {1}"), {file.string()}).c_str());
     }
   }
   if (!o.out.empty()) {
+    if (d.failed) return d.undo();
     const std::string toml = library_source_toml(lib);
     std::string error;
+    d.note(o.out);
     if (!write_whole_file(o.out, std::vector<std::uint8_t>(toml.begin(), toml.end()), error)) {
       std::fprintf(stderr, "%s%s\n", tr("error: "), error.c_str());
-      return kStatusInputFaults;
+      return d.undo();
     }
-    if (d.failed) return kStatusInputFaults;
     std::printf("%s\n", fill(trn("wrote {1}: {2} game", "wrote {1}: {2} games", lib.games.size()),
                              {o.out.string(), std::to_string(lib.games.size())})
                             .c_str());
+  }
+  // Every game that could be read is written; the others are named above.
+  if (!d.left_out.empty()) {
+    std::fprintf(stderr, "%s\n",
+                 fill(trn("{1} game of {2} is left out: it cannot be read",
+                          "{1} games of {2} are left out: they cannot be read", d.left_out.size()),
+                      {std::to_string(d.left_out.size()), o.dir.string()})
+                     .c_str());
+    return kStatusInputFaults;
   }
   return kStatusDone;
 }

@@ -2,6 +2,7 @@
 #include "library_compiler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -123,6 +124,33 @@ std::string plural_pairs(std::size_t count, bool slide) {
               {std::to_string(count)});
 }
 
+// What the pupil sees of a game whose pairs do not fill a board (the player
+// leaves the squares without a question empty), and what fills one.
+std::string empty_squares_warning(const std::string& label, const std::string& pairs,
+                                  std::size_t count) {
+  constexpr std::array<std::size_t, 3> kBoards = {3, 4, 5};
+  std::size_t board = kBoards.back(), below = 0;
+  for (const std::size_t n : kBoards) {
+    if (n * n < count) below = n;
+    if (n * n >= count) {
+      board = n;
+      break;
+    }
+  }
+  const std::size_t empty = board * board - count;
+  const std::string squares = fill(
+      trn("the {1} x {1} board will have {2} empty square",
+          "the {1} x {1} board will have {2} empty squares", static_cast<unsigned long>(empty)),
+      {std::to_string(board), std::to_string(empty)});
+  const std::string fills = below == 0
+                                ? fill(tr("{1} pairs fill a {2} x {2}"),
+                                       {std::to_string(board * board), std::to_string(board)})
+                                : fill(tr("{1} pairs fill a {2} x {2}, {3} a {4} x {4}"),
+                                       {std::to_string(below * below), std::to_string(below),
+                                        std::to_string(board * board), std::to_string(board)});
+  return fill(tr("{1} has {2}: {3}; {4}"), {label, pairs, squares, fills});
+}
+
 }  // namespace
 
 std::string game_label(const GameSource& g) {
@@ -217,10 +245,8 @@ CompiledLibrary compile_library(const LibrarySource& lib, const CompileOptions& 
                                        {awhat}));
     }
     const std::size_t count = g.pairs.size();
-    if (count != 9 && count != 16 && count != 25)
-      d.warning(g.where, fill(tr("{1} has {2}; the boards use 9, 16 or 25, so the largest "
-                                 "board it offers has squares without a question"),
-                              {label, plural_pairs(count, slide)}));
+    if (count > 0 && count < library::kPairs && count != 9 && count != 16)
+      d.warning(g.where, empty_squares_warning(label, plural_pairs(count, slide), count));
     std::string slide_name;
     if (slide) {
       const SlideSource& s = *g.slide;

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
+#include <thread>
 
 #include "host/files/output_path.h"
 #include "library/catalogue_format.h"
@@ -115,18 +117,56 @@ void clear_stale_temporaries(const fs::path& dir) {
   }
 }
 
-// The lock that lets writers into the same parent folder take turns.
-struct ParentLock {
-  Fd fd;
-  explicit ParentLock(const fs::path& parent)
-      : fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd.fd < 0) return;  // an unreadable parent: no lock, the writes still go in order
-    if (::flock(fd.fd, LOCK_EX | LOCK_NB) == 0) return;
-    std::fprintf(stderr, "waiting for another vorur-make writing into %s\n", parent.c_str());
-    while (::flock(fd.fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
+// Where a library folder lies: the folder (links resolved) and its parent,
+// and whether it is a disk's root or another mount point (then it cannot be
+// exchanged, and its lock and temporaries are its own).
+struct Place {
+  fs::path dir, parent;
+  bool disk_root = false;
 };
+
+// The mount a folder belongs to, where the system tells it.
+std::optional<std::uint64_t> mount_id(const fs::path& dir) {
+#ifdef STATX_MNT_ID
+  struct statx sx {};
+  if (::statx(AT_FDCWD, dir.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) == 0 &&
+      (sx.stx_mask & STATX_MNT_ID) != 0)
+    return sx.stx_mnt_id;
+#else
+  (void)dir;
+#endif
+  return std::nullopt;
+}
+
+bool is_mount_point(const fs::path& dir, const fs::path& parent) {
+  struct stat d {
+  }, p{};
+  if (::lstat(dir.c_str(), &d) != 0 || !S_ISDIR(d.st_mode)) return false;
+  if (::stat(parent.c_str(), &p) != 0) return false;
+  if (p.st_dev != d.st_dev || p.st_ino == d.st_ino) return true;
+  // A folder mounted on another folder of the same disk (a bind mount).
+  const auto a = mount_id(dir), b = mount_id(parent);
+  return a && b && *a != *b;
+}
+
+Place place_of(const fs::path& given) {
+  std::error_code ec;
+  // A link to a library folder: the folder it names is written, the link kept.
+  Place p;
+  p.dir = fs::weakly_canonical(fs::absolute(given, ec), ec);
+  if (ec) p.dir = fs::absolute(given);
+  p.parent = p.dir.parent_path();
+  p.disk_root = p.dir == p.parent || p.dir.filename().empty() || is_mount_point(p.dir, p.parent);
+  return p;
+}
+
+// The locks this run holds: folder -> its descriptor and how often it is held.
+std::map<std::string, std::pair<int, int>>& held_locks() {
+  static std::map<std::string, std::pair<int, int>> held;
+  return held;
+}
+
+constexpr std::chrono::milliseconds kLockPoll{50};
 
 // What the library in a folder uses as the player reads it: the catalogue,
 // the game files the index names, the slides those name, the title and the
@@ -214,7 +254,7 @@ LibraryWriteResult failed(LibraryWriteWay way, std::string message) {
 LibraryWriteResult write_in_order(const fs::path& dir, const LibraryChange& change) {
   const LibraryWriteWay way = LibraryWriteWay::kInOrder;
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  const bool made_dir = fs::create_directories(dir, ec);
   if (ec) return failed(way, "cannot make the folder " + dir.string() + ": " + ec.message());
   const OldLibrary old = read_old_library(dir);
   const std::string names_upper = library::kNamesFileName;
@@ -228,21 +268,17 @@ LibraryWriteResult write_in_order(const fs::path& dir, const LibraryChange& chan
   const std::vector<std::uint8_t>& next_index = new_index ? new_index->bytes : old_index;
 
   std::vector<std::string> refused;
-  // The names file: records of games the old index uses stay as they are until
-  // the new index is in place; a game both use cannot be renamed in place.
+  // The names file: records of games the old index uses and the new one drops
+  // stay as they are until the new index is in place. A game both use may
+  // take its new name at once: the library stays whole either way.
   std::optional<std::vector<std::uint8_t>> bridge_names;
   if (new_names && old.catalogue.names) {
     const std::vector<std::uint8_t>& was = *old.catalogue.names;
     std::vector<std::uint8_t> bridge = new_names->bytes;
-    std::vector<std::string> renamed;
     for (int n = 1; n <= 255; ++n) {
-      if (!index_uses(old_index, n)) continue;
+      if (!index_uses(old_index, n) || index_uses(next_index, n)) continue;
       const auto before = names_record(was, n);
       if (same_record(before, names_record(new_names->bytes, n))) continue;
-      if (index_uses(next_index, n)) {
-        renamed.push_back(std::to_string(n));
-        continue;
-      }
       const std::size_t at = static_cast<std::size_t>(n - 1) * library::kNamesRecordBytes;
       if (bridge.size() < at + library::kNamesRecordBytes)
         bridge.resize(at + library::kNamesRecordBytes, 0);
@@ -250,15 +286,13 @@ LibraryWriteResult write_in_order(const fs::path& dir, const LibraryChange& chan
                 bridge.begin() + static_cast<std::ptrdiff_t>(at + library::kNamesRecordBytes), 0);
       std::copy(before.begin(), before.end(), bridge.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    if (!renamed.empty())
-      refused.push_back(std::string(library::kNamesFileName) + " (the names of game" +
-                        (renamed.size() > 1 ? "s " : " ") + join(renamed) + ")");
     if (bridge != new_names->bytes) bridge_names = std::move(bridge);
   }
 
   struct Step {
     std::string name;  // in the folder
     const std::vector<std::uint8_t>* bytes;
+    bool fresh = false;  // no file of its name was there
   };
   std::vector<Step> before_names, after_index;
   std::optional<Step> names_step, index_step;
@@ -275,7 +309,7 @@ LibraryWriteResult write_in_order(const fs::path& dir, const LibraryChange& chan
     } else if (old.used.count(upper) != 0 && at != old.spelling.end()) {
       refused.push_back(name);
     } else {
-      before_names.push_back({name, &f.bytes});
+      before_names.push_back({name, &f.bytes, at == old.spelling.end()});
     }
   }
   if (!refused.empty()) {
@@ -283,9 +317,9 @@ LibraryWriteResult write_in_order(const fs::path& dir, const LibraryChange& chan
             dir.string() +
                 ": nothing was written. This would replace what the library there uses (" +
                 join(refused) +
-                "), and that cannot be done in one step here (a disk's root, a FAT disk, a folder "
-                "holding folders, or one whose parent is another file system); build into a new "
-                "folder instead."};
+                "), and that cannot be done in one step here (a disk's root or another mount "
+                "point, a FAT disk, a folder holding folders, or one whose parent is another file "
+                "system); build into a new folder instead."};
   }
 
   std::vector<Step> steps = before_names;
@@ -294,18 +328,25 @@ LibraryWriteResult write_in_order(const fs::path& dir, const LibraryChange& chan
   const std::size_t commit = steps.size();
   steps.insert(steps.end(), after_index.begin(), after_index.end());
   const std::string tag = temporary_tag();
+  // What this run made new, removed again when a step before the commit fails.
+  std::vector<fs::path> made;
+  auto fail_at = [&](std::size_t i, const std::string& error) {
+    if (i >= commit) return failed(way, error + "; the new library is in place");
+    for (const auto& m : made) fs::remove(m, ec);
+    if (made_dir) fs::remove(dir, ec);  // only when empty again
+    sync_folder(dir);
+    return failed(way, error + "; the library was left as it was");
+  };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const fs::path target = dir / steps[i].name;
     const fs::path temp = dir / (steps[i].name + tag);
     std::string error;
     if (!write_new_file(temp, *steps[i].bytes, mode_of(target), error)) {
       fs::remove(temp, ec);
-      return failed(way, error + (i < commit ? "; the library was left as it was"
-                                             : "; the new library is in place"));
+      return fail_at(i, error);
     }
-    if (!put_in_place(temp, target, error))
-      return failed(way, error + (i < commit ? "; the library was left as it was"
-                                             : "; the new library is in place"));
+    if (!put_in_place(temp, target, error)) return fail_at(i, error);
+    if (steps[i].fresh) made.push_back(target);
     // The names and the index must not reach the disk before what they name.
     if (i + 1 >= before_names.size() && i + 1 <= commit) sync_folder(dir);
   }
@@ -384,8 +425,12 @@ LibraryWriteResult write_by_exchange(const fs::path& dir, const fs::path& parent
     fs::remove_all(side, ec);
     return failed(way, std::move(message) + "; the library was left as it was");
   };
-  if (::mkdir(side.c_str(), 0777) != 0)
-    return give_up("cannot make the folder " + side.string() + ": " + errno_text());
+  // Where the system will not let the folder be made again beside itself or
+  // exchanged, the files go in one by one instead.
+  if (::mkdir(side.c_str(), 0777) != 0) {
+    if (fresh) return give_up("cannot make the folder " + side.string() + ": " + errno_text());
+    return write_in_order(dir, change);
+  }
   if (!fresh) {
     struct stat d {};
     if (::stat(dir.c_str(), &d) == 0) {
@@ -417,9 +462,10 @@ LibraryWriteResult write_by_exchange(const fs::path& dir, const fs::path& parent
     sync_folder(parent);
     return {LibraryWriteOutcome::kWritten, way, {}};
   }
-  if (!exchange_names(side, dir))
-    return give_up("cannot exchange " + side.string() + " with " + dir.string() + ": " +
-                   errno_text());
+  if (!exchange_names(side, dir)) {
+    fs::remove_all(side, ec);
+    return write_in_order(dir, change);
+  }
   sync_folder(parent);
   fs::remove_all(side, ec);  // the old library
   return {LibraryWriteOutcome::kWritten, way, {}};
@@ -446,23 +492,80 @@ bool is_stale_temporary(const std::string& name) {
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+LibraryLock::LibraryLock(const fs::path& dir, std::chrono::milliseconds wait) {
+  const Place place = place_of(dir);
+  const fs::path folder = place.disk_root ? place.dir : place.parent;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error_ = "cannot make the folder " + folder.string() + ": " + ec.message();
+    return;
+  }
+  auto& held = held_locks();
+  if (auto at = held.find(folder.string()); at != held.end()) {
+    ++at->second.second;
+    key_ = folder.string();
+    return;
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  auto cannot_lock = [&] {
+    error_ = "cannot lock the folder " + folder.string() + " against other vorur-make runs (" +
+             errno_text() + "); nothing was written";
+    if (fd >= 0) ::close(fd);
+  };
+  if (fd < 0) {
+    cannot_lock();
+    return;
+  }
+  bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (!locked && errno != EWOULDBLOCK) {
+    cannot_lock();
+    return;
+  }
+  if (!locked) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+    std::fprintf(stderr, "waiting for another vorur-make writing into %s (up to %lld seconds)\n",
+                 folder.c_str(), static_cast<long long>(seconds));
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!locked && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(kLockPoll);
+      locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+      if (!locked && errno != EWOULDBLOCK && errno != EINTR) {
+        cannot_lock();
+        return;
+      }
+    }
+    if (!locked) {
+      error_ = "another vorur-make is still writing into " + folder.string() + " after " +
+               std::to_string(seconds) + " seconds; nothing was written (try again when it has " +
+               "finished)";
+      ::close(fd);
+      return;
+    }
+  }
+  key_ = folder.string();
+  held.emplace(key_, std::make_pair(fd, 1));
+}
+
+LibraryLock::~LibraryLock() {
+  if (key_.empty()) return;
+  auto& held = held_locks();
+  auto at = held.find(key_);
+  if (at == held.end() || --at->second.second > 0) return;
+  ::close(at->second.first);  // gives the lock up
+  held.erase(at);
+}
+
 LibraryWriteResult write_library(const fs::path& dir_given, const LibraryChange& change) {
   std::error_code ec;
-  // A link to a library folder: the folder it names is written, the link kept.
-  fs::path dir = fs::weakly_canonical(fs::absolute(dir_given, ec), ec);
-  if (ec) dir = fs::absolute(dir_given);
-  const fs::path parent = dir.parent_path();
-  const bool root = dir == parent || dir.filename().empty();
-  if (!root) {
-    fs::create_directories(parent, ec);
-    if (ec)
-      return failed(LibraryWriteWay::kInOrder,
-                    "cannot make the folder " + parent.string() + ": " + ec.message());
-  }
-  ParentLock lock(root ? dir : parent);
-  if (!root) clear_stale_temporaries(parent);
+  const LibraryLock lock(dir_given);
+  if (!lock.held()) return failed(LibraryWriteWay::kInOrder, lock.error());
+  const Place place = place_of(dir_given);
+  const fs::path& dir = place.dir;
+  const fs::path& parent = place.parent;
+  if (!place.disk_root) clear_stale_temporaries(parent);
   clear_stale_temporaries(dir);
-  if (!root && !change.in_order) {
+  if (!place.disk_root && !change.in_order) {
     const bool fresh = !fs::exists(fs::symlink_status(dir, ec));
     if (fresh || can_exchange(dir, parent, temporary_tag()))
       return write_by_exchange(dir, parent, fresh, change);

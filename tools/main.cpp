@@ -184,9 +184,11 @@ int run_tool(int argc, char** argv) {
   auto* c = app.add_subcommand(
       "check", tr("list everything that would go wrong when the library is played, and warn of "
                   "answers the board breaks inside a word"));
-  c->add_option("DIR", check_dir, tr("the library folder"))
+  c->add_option(
+       "DIR", check_dir,
+       tr("a game library folder, or a source (a TOML file, a folder of them, a CSV file)"))
       ->required()
-      ->check(tools::existing_folder());
+      ->check(tools::existing_path());
 
   tools::ShelfOptions shelf;
   auto* s = app.add_subcommand(

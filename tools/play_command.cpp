@@ -156,7 +156,8 @@ int play_source(const PlayOptions& options) {
   }
   std::vector<std::string> args = {player.string()};
   args.insert(args.end(), options.player_options.begin(), options.player_options.end());
-  args.insert(args.end(), {"--dir", temp.dir().string()});
+  // The temporary folder is gone afterwards: the player does not remember it.
+  args.insert(args.end(), {"--no-remember", "--dir", temp.dir().string()});
   if (game) {
     args.insert(args.end(), {std::to_string(only ? 1 : row), kNoTimeLimit, kFlashOn,
                              board_argument(board_size_of(*game))});

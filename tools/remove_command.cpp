@@ -37,6 +37,9 @@ int run_remove(const RemoveOptions& options) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.disk, ec))
     return fault(fill(tr("{1} is not a folder"), {options.disk.string()}), kStatusUsage);
+  // Held from the catalogue's reading to its writing: no other run's change is lost.
+  const LibraryLock lock(options.disk);
+  if (!lock.held()) return fault(lock.error(), kStatusInputFaults);
   const StoredCatalogue cat = read_stored_catalogue(options.disk);
   if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes)
     return fault(fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),

@@ -3,6 +3,7 @@
 // description), or another row of the game list. Only the catalogue changes.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "commands.h"
 #include "game_choice.h"
@@ -25,10 +26,13 @@ int fault(const std::string& m, int status) {
 // The folder's catalogue and the game chosen in it; a status other than
 // kStatusDone after a message.
 int open_game(const std::filesystem::path& disk, const std::string& choice, StoredCatalogue& cat,
-              GameChoiceEntry& game) {
+              GameChoiceEntry& game, std::optional<LibraryLock>& lock) {
   std::error_code ec;
   if (!std::filesystem::is_directory(disk, ec))
     return fault(fill(tr("{1} is not a folder"), {disk.string()}), kStatusUsage);
+  // Held from the catalogue's reading to its writing: no other run's change is lost.
+  lock.emplace(disk);
+  if (!lock->held()) return fault(lock->error(), kStatusInputFaults);
   cat = read_stored_catalogue(disk);
   if (!cat.names || !cat.index || cat.index->size() < library::kIndexRecordBytes)
     return fault(fill(tr("{1} holds no catalogue the player can read ({2} and {3})"),
@@ -55,7 +59,9 @@ int write_catalogue(const std::filesystem::path& disk, std::vector<OutputFile> f
 int run_rename(const RenameOptions& options) {
   StoredCatalogue cat;
   GameChoiceEntry game;
-  if (const int status = open_game(options.disk, options.game, cat, game); status != kStatusDone)
+  std::optional<LibraryLock> lock;
+  if (const int status = open_game(options.disk, options.game, cat, game, lock);
+      status != kStatusDone)
     return status;
   Diagnostics d;
   EncodeOptions eo;
@@ -96,7 +102,9 @@ int run_rename(const RenameOptions& options) {
 int run_move(const MoveOptions& options) {
   StoredCatalogue cat;
   GameChoiceEntry game;
-  if (const int status = open_game(options.disk, options.game, cat, game); status != kStatusDone)
+  std::optional<LibraryLock> lock;
+  if (const int status = open_game(options.disk, options.game, cat, game, lock);
+      status != kStatusDone)
     return status;
   std::vector<std::uint8_t> index = *cat.index;
   std::vector<int> rows = list_rows(index);

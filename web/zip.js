@@ -74,6 +74,13 @@ var VorurZip = (function () {
     return got === size ? out : null;
   }
 
+  // What macOS's Finder adds beside a folder it packs: the __MACOSX/ folder
+  // and the ._ files of each file's extra attributes. Not part of the disk.
+  function macMetadata(name) {
+    var parts = name.split("/");
+    return parts[0] === "__MACOSX" || parts[parts.length - 1].startsWith("._");
+  }
+
   // limits: {maxFiles, maxBytes} for the unpacked contents.
   async function read(buffer, limits) {
     var view = new DataView(buffer);
@@ -107,6 +114,7 @@ var VorurZip = (function () {
       var name = decodeName(bytes.subarray(p + 46, p + 46 + nameLength), (flags & 0x800) !== 0);
       p += 46 + nameLength + extraLength + commentLength;
       if (name.endsWith("/")) continue;  // a folder
+      if (macMetadata(name)) continue;
       if (flags & 1) throw fail("this .zip is encrypted: " + name);
       if (method !== STORED && method !== DEFLATED) {
         throw fail("this .zip packs " + name + " in a way the page cannot unpack");

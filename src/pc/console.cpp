@@ -24,7 +24,7 @@ constexpr int kRows = 25;
 
 // Columns of the screen as the BIOS reports them for the current mode.
 int screen_columns() {
-  return bios_data_byte(kBdaColumns);
+  return video_mode(machine().video_mode).columns;
 }
 
 bool graphics() {
@@ -70,9 +70,17 @@ void write_cell(int column, int row, const CellBytes& b) {
   const int top = (row - 1) * 8;
   const std::int64_t across = first - line_offset(top);
   auto n = static_cast<std::size_t>(cell_line_bytes());
-  for (int line = 0; line < 8; ++line)
-    video_write_span(line_offset(top + line) + across,
-                     std::span(b).subspan(static_cast<std::size_t>(line) * n, n));
+  auto& video = machine().video;
+  for (int line = 0; line < 8; ++line) {
+    const std::int64_t at = line_offset(top + line) + across;
+    const auto bytes = std::span(b).subspan(static_cast<std::size_t>(line) * n, n);
+    if (at < 0 || at + static_cast<std::int64_t>(n) > static_cast<std::int64_t>(kVideoBytes)) {
+      video_write_span(at, bytes);  // clipped at the end of video memory
+      continue;
+    }
+    // The byte or two of a line, written in place.
+    for (std::size_t k = 0; k < n; ++k) video[static_cast<std::size_t>(at) + k] = bytes[k];
+  }
 }
 
 // A blank cell: a space in the current attribute, or all pixels 0.

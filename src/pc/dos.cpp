@@ -4,9 +4,19 @@
 // Each drive letter is a host directory. A DOS path is taken apart into its
 // drive and its components; "." and ".." are folded first, as DOS folds them
 // in the text of the path, and ".." stops at the drive's root. Each remaining
-// component is looked up in the real host directory without regard to case;
-// an entry whose real location (links followed) is not inside the drive's
-// directory is treated as absent, so no DOS path leads off its drive.
+// component is looked up in the real host directory without regard to case
+// and opened in the folder the component before it opened, starting from one
+// handle of the drive's folder, never following a link: a link's text is
+// walked in turn from the drive's root, and a link that leads out of it is
+// treated as absent, so no DOS path leads off its drive, whatever another
+// process renames meanwhile.
+//
+// The files open at the same time on a drive come from one folder. Each open
+// looks at the drive's folder by its name; when the name leads to another
+// folder (a tool exchanged the library for a new one), the handle is taken
+// again and the drive's other open files are read again through it. An open
+// whose file is gone meanwhile (the old library being removed) looks again.
+// The names of a folder are kept while its change time stays the same.
 //
 // Error numbers, as the program's runtime reports them:
 //   2   the file does not exist (every directory on the way does);
@@ -25,17 +35,23 @@
 // never opened for writing, whatever DOS open mode the program asks for.
 #include "pc/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "pc/machine.h"
@@ -105,43 +121,317 @@ bool valid_component(const std::string& c) {
   return true;
 }
 
-// Whether the path c, which has no links left in it, lies in canonical_root.
-bool under(const fs::path& c, const fs::path& canonical_root) {
-  auto [r, q] = std::mismatch(canonical_root.begin(), canonical_root.end(), c.begin(), c.end());
-  return r == canonical_root.end();
-}
-
-bool inside(const fs::path& p, const fs::path& canonical_root) {
-  std::error_code ec;
-  fs::path c = fs::canonical(p, ec);
-  if (ec) return false;
-  return under(c, canonical_root);
-}
-
-// The entry of `dir` whose name equals `dos_name` without regard to case: the
-// exact spelling if there is one, else the first match in name order.
-bool find_entry(const fs::path& dir, const std::string& dos_name, std::string& real_name) {
-  const std::string wanted = upper_ascii(to_utf8(Text(dos_name)));
-  std::vector<std::string> matches;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (upper_ascii(name) == wanted) matches.push_back(name);
+struct HostFile {
+  int fd = -1;
+  HostFile() = default;
+  explicit HostFile(int f) : fd(f) {}
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+  HostFile(HostFile&& o) noexcept : fd(o.fd) { o.fd = -1; }
+  HostFile& operator=(HostFile&& o) noexcept {
+    std::swap(fd, o.fd);
+    return *this;
   }
-  if (matches.empty()) return false;
-  std::sort(matches.begin(), matches.end());
-  const std::string exact = to_utf8(Text(dos_name));
-  auto e = std::find(matches.begin(), matches.end(), exact);
-  real_name = e != matches.end() ? *e : matches.front();
+  ~HostFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// A folder's entries as (name in capitals, real name), in that order.
+using FolderNames = std::vector<std::pair<std::string, std::string>>;
+
+bool list_folder(int dir_fd, FolderNames& names) {
+  names.clear();
+  const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  while (const dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(upper_ascii(name), std::move(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
   return true;
+}
+
+// The entry whose name equals `dos_name` without regard to case: the exact
+// spelling if there is one, else the first match in name order.
+bool find_entry(const FolderNames& names, const std::string& dos_name, std::string& real_name) {
+  const std::string exact = to_utf8(Text(dos_name));
+  const std::string key = upper_ascii(exact);
+  auto first =
+      std::lower_bound(names.begin(), names.end(), key,
+                       [](const auto& entry, const std::string& k) { return entry.first < k; });
+  if (first == names.end() || first->first != key) return false;
+  real_name = first->second;
+  for (auto e = first; e != names.end() && e->first == key; ++e)
+    if (e->second == exact) real_name = exact;
+  return true;
+}
+
+// A change time within this much of the moment a folder was listed may be
+// shared by a change that came after the listing (file systems keep times in
+// steps of up to two seconds): such a listing is not kept.
+constexpr std::int64_t kListingSettleNs = 2'000'000'000;
+// The most folders of a drive whose names are kept.
+constexpr std::size_t kMostListings = 64;
+
+std::int64_t ns_of(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// A folder's names as last listed, kept while the folder (its device and
+// inode) and its change time stay the same.
+struct Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec change{};
+  bool kept = false;
+  FolderNames names;
+};
+
+// The names of the folder open as fd, whose status is st: the kept ones when
+// nothing changed, else listed afresh; nullptr when it cannot be listed.
+const FolderNames* names_of(Listing& l, int fd, const struct stat& st) {
+  if (l.kept && l.device == st.st_dev && l.inode == st.st_ino &&
+      ns_of(l.change) == ns_of(st.st_ctim))
+    return &l.names;
+  l.kept = false;
+  if (!list_folder(fd, l.names)) return nullptr;
+  timespec listed_at{};
+  ::clock_gettime(CLOCK_REALTIME, &listed_at);
+  l.device = st.st_dev;
+  l.inode = st.st_ino;
+  l.change = st.st_ctim;
+  l.kept = ns_of(listed_at) - ns_of(st.st_ctim) > kListingSettleNs;
+  return &l.names;
+}
+
+// A drive's folder as the files are read from it: one handle of the folder,
+// taken by its name, through which every file of the drive is opened, so that
+// what is read lies inside the folder the handle holds, whatever is renamed
+// meanwhile. The handle is taken again when the name leads to another folder
+// (the tool exchanged the library for a new one). The names of the folder and
+// of the folders in it are kept while their change times stay the same.
+struct DriveFolder {
+  fs::path path;  // as mapped
+  HostFile handle;
+  struct stat status {};                    // of the folder the handle holds, at the last look
+  std::uint64_t generation = 0;             // counts the handles taken, over all drives
+  std::map<std::string, Listing> listings;  // by the real names from the root
+};
+
+std::array<DriveFolder, 26> g_folders;
+std::uint64_t g_handles_taken = 0;
+
+DriveFolder& drive_folder(char drive) {
+  DriveFolder& d = g_folders[static_cast<std::size_t>(drive - 'A')];
+  const fs::path& mapped = machine().drives.at(drive);
+  if (d.path != mapped) {
+    d = DriveFolder{};
+    d.path = mapped;
+  }
+  return d;
+}
+
+// Looks at the drive's folder by its name (one stat): a handle of the folder
+// the name leads to now. Returns 0 or 3.
+int take_folder(DriveFolder& d) {
+  struct stat now {};
+  if (::stat(d.path.c_str(), &now) != 0 || !S_ISDIR(now.st_mode)) {
+    d.handle = HostFile{};
+    return kErrPathNotFound;
+  }
+  if (d.handle.fd < 0 || now.st_dev != d.status.st_dev || now.st_ino != d.status.st_ino) {
+    HostFile fresh{::open(d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (fresh.fd < 0 || ::fstat(fresh.fd, &now) != 0) return kErrPathNotFound;
+    d.handle = std::move(fresh);
+    d.generation = ++g_handles_taken;
+    d.listings.clear();
+  }
+  d.status = now;
+  return 0;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += n + '/';
+  return s;
+}
+
+// One step of a walk from the drive's root: a name as DOS gave it (matched
+// without regard to case) or as a link's text gave it (exact), and the error
+// when it is not there.
+struct Step {
+  std::string name;
+  bool exact = false;
+  int missing = kErrFileNotFound;
+};
+
+// Where a walk ended: the entry opened, its kind, the real names of the
+// folders it went through from the root, and the real names of the DOS path's
+// own components (a link's name, not where it leads).
+struct Walked {
+  HostFile entry;
+  struct stat st {};
+  std::vector<std::string> names;
+  std::vector<std::string> dos_names;
+  bool gone = false;  // a name listed was not there when it was opened
+};
+
+constexpr int kMostLinks = 40;
+
+// The steps a link's text leads to, from the root, with the steps after the
+// link: false when it leads out of the drive.
+bool follow_link(const DriveFolder& d, const std::string& target,
+                 const std::vector<std::string>& here, int missing, std::vector<Step>& steps) {
+  std::vector<std::string> parts;
+  std::string rest = target;
+  if (!target.empty() && target[0] == '/') {
+    // An absolute link stays on the drive when it names the drive's folder.
+    std::error_code ec;
+    const fs::path root = fs::canonical(d.path, ec);
+    const fs::path t = fs::path(target).lexically_normal();
+    if (ec) return false;
+    auto [r, q] = std::mismatch(root.begin(), root.end(), t.begin(), t.end());
+    if (r != root.end()) return false;
+    rest.clear();
+    for (; q != t.end(); ++q) rest += q->string() + "/";
+  } else {
+    parts = here;
+  }
+  for (std::string& p : split_components(rest)) {
+    if (p == ".") continue;
+    if (p == "..") {
+      if (parts.empty()) return false;  // above the drive's root
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(p));
+  }
+  std::vector<Step> followed;
+  for (std::string& p : parts) followed.push_back(Step{std::move(p), true, missing});
+  followed.insert(followed.end(), steps.begin(), steps.end());
+  steps = std::move(followed);
+  return true;
+}
+
+// Walks the steps from the drive's handle, each step opened in the folder the
+// last one opened and never followed: a link is read and its text walked in
+// turn from the root, so that no walk leaves the folder the handle holds.
+// Returns 0 or the DOS error.
+int walk(DriveFolder& d, std::vector<Step> steps, Walked& w) {
+  int links = 0;
+  std::size_t i = 0;
+  HostFile dir;  // the folder of step i, when it is not the root
+  struct stat dir_status = d.status;
+  w.names.clear();
+  w.dos_names.clear();
+  while (i < steps.size()) {
+    const int at = dir.fd >= 0 ? dir.fd : d.handle.fd;
+    const Step& s = steps[i];
+    const bool last = i + 1 == steps.size();
+    std::string real = s.name;
+    if (!s.exact) {
+      if (d.listings.size() > kMostListings) d.listings.clear();
+      const FolderNames* names = names_of(d.listings[joined(w.names)], at, dir_status);
+      if (names == nullptr || !valid_component(s.name) || !find_entry(*names, s.name, real))
+        return s.missing;
+    }
+    const int flags =
+        O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK | O_NOCTTY : O_DIRECTORY);
+    HostFile next{::openat(at, real.c_str(), flags)};
+    const int error = next.fd < 0 ? errno : 0;
+    struct stat st {};
+    const bool opened = next.fd >= 0 && ::fstat(next.fd, &st) == 0;
+    if (!opened && next.fd >= 0) return kErrAccessDenied;
+    if (!opened && error == ENOENT) {
+      w.gone = !s.exact;
+      return s.missing;
+    }
+    if (!opened && ::fstatat(at, real.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return s.missing;
+    if (!s.exact && (opened || S_ISLNK(st.st_mode))) w.dos_names.push_back(real);
+    if (S_ISLNK(st.st_mode)) {
+      std::string target(PATH_MAX, '\0');
+      const ssize_t n = ::readlinkat(at, real.c_str(), target.data(), target.size());
+      if (n <= 0 || ++links > kMostLinks) return s.missing;
+      target.resize(static_cast<std::size_t>(n));
+      std::vector<Step> after(steps.begin() + static_cast<std::ptrdiff_t>(i) + 1, steps.end());
+      if (!follow_link(d, target, w.names, s.missing, after)) return s.missing;
+      steps = std::move(after);
+      i = 0;
+      dir = HostFile{};
+      dir_status = d.status;
+      w.names.clear();
+      continue;
+    }
+    if (!opened) return last ? kErrAccessDenied : kErrPathNotFound;
+    w.names.push_back(real);
+    if (last) {
+      w.entry = std::move(next);
+      w.st = st;
+      return 0;
+    }
+    if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
+    dir = std::move(next);
+    dir_status = st;
+    ++i;
+  }
+  // No steps: the root itself.
+  w.entry = HostFile{::dup(d.handle.fd)};
+  return ::fstat(d.handle.fd, &w.st) == 0 ? 0 : kErrPathNotFound;
+}
+
+std::vector<Step> dos_steps(const std::vector<std::string>& parts) {
+  std::vector<Step> steps;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    steps.push_back(
+        Step{parts[i], false, i + 1 == parts.size() ? kErrFileNotFound : kErrPathNotFound});
+  return steps;
+}
+
+// Walks a DOS path on a drive; when a name listed is gone or the folder was
+// exchanged meanwhile, walks once more from a fresh look at the folder.
+int walk_drive(char drive, const std::vector<std::string>& parts, Walked& w,
+               std::uint64_t& generation) {
+  DriveFolder& d = drive_folder(drive);
+  int error = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt > 0) d.listings.clear();
+    if ((error = take_folder(d)) != 0) return error;
+    generation = d.generation;
+    w = Walked{};
+    error = walk(d, dos_steps(parts), w);
+    if (!w.gone) break;
+  }
+  return error;
+}
+
+// Reads the whole regular file open as `in`. Returns 0 or the DOS error.
+int read_whole(const Walked& w, std::vector<std::uint8_t>& bytes) {
+  if (!S_ISREG(w.st.st_mode)) return kErrAccessDenied;
+  if (static_cast<std::uintmax_t>(w.st.st_size) > kMaxFileBytes) return kErrInsufficientMemory;
+  bytes.resize(static_cast<std::size_t>(w.st.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(w.entry.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return kErrAccessDenied;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
 struct Resolved {
   int error = 0;  // 0, 2, 3 or 152
   char drive = 'C';
-  fs::path host;                   // the host path it names
-  fs::path canonical_root;         // the drive's directory, links followed
-  std::vector<std::string> names;  // its real component names from the drive's root
+  std::vector<std::string> parts;  // the DOS path folded, from the drive's root
+  Walked found;                    // the entry it names, opened
+  std::uint64_t generation = 0;    // the handle of the drive's folder it was found through
   bool is_directory = false;
   bool names_nothing = false;  // the path is empty
 };
@@ -155,8 +445,7 @@ Resolved resolve(std::string_view dos) {
     dos.remove_prefix(2);
   }
   r.names_nothing = dos.empty();
-  auto drive = m.drives.find(r.drive);
-  if (drive == m.drives.end()) {
+  if (m.drives.count(r.drive) == 0) {
     r.error = (r.drive == 'A' || r.drive == 'B') ? kErrDriveNotReady : kErrPathNotFound;
     return r;
   }
@@ -182,35 +471,9 @@ Resolved resolve(std::string_view dos) {
     }
     parts.push_back(std::move(p));
   }
-
-  std::error_code ec;
-  const fs::path root = drive->second;
-  const fs::path canonical_root = fs::canonical(root, ec);
-  if (ec || !fs::is_directory(canonical_root, ec)) {
-    r.error = kErrPathNotFound;
-    return r;
-  }
-
-  r.canonical_root = canonical_root;
-  fs::path here = root;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size();
-    const int missing = last ? kErrFileNotFound : kErrPathNotFound;
-    std::string real;
-    if (!valid_component(parts[i]) || !find_entry(here, parts[i], real) ||
-        !inside(here / real, canonical_root)) {
-      r.error = missing;
-      return r;
-    }
-    here /= real;
-    r.names.push_back(real);
-    if (!last && !fs::is_directory(here, ec)) {
-      r.error = kErrPathNotFound;
-      return r;
-    }
-  }
-  r.host = here;
-  r.is_directory = fs::is_directory(here, ec);
+  r.parts = parts;
+  r.error = walk_drive(r.drive, parts, r.found, r.generation);
+  r.is_directory = r.error == 0 && S_ISDIR(r.found.st.st_mode);
   return r;
 }
 
@@ -223,51 +486,22 @@ std::string dos_directory(const std::vector<std::string>& names) {
   return s.empty() ? std::string("\\") : s;
 }
 
-struct HostFile {
-  int fd = -1;
-  ~HostFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Whether the file open as fd lies inside the drive. Where the system shows
-// the path it holds for an open file, that path is checked: one answer for the
-// very file opened, whatever is renamed meanwhile. Elsewhere the path is
-// resolved once and its last step, not followed, must be the file opened, so
-// that a link swapped in between the checks cannot pass them.
-bool opened_inside(int fd, const struct stat& opened, const fs::path& host,
-                   const fs::path& canonical_root) {
-  std::error_code ec;
-  const fs::path held = fs::read_symlink(fs::path("/proc/self/fd") / std::to_string(fd), ec);
-  if (!ec && held.is_absolute()) return under(held, canonical_root);
-  const fs::path c = fs::canonical(host, ec);
-  if (ec || !under(c, canonical_root)) return false;
-  struct stat there {};
-  return ::lstat(c.c_str(), &there) == 0 && there.st_dev == opened.st_dev &&
-         there.st_ino == opened.st_ino;
-}
-
-// Reads the whole file at host, which resolve() found inside the drive. What
-// is checked is the file that is read: it is opened first (without waiting,
-// so that a FIFO cannot hold the machine), and then the file its path leads
-// to now, links followed, must lie inside the drive and be the very file
-// opened. A link swapped in meanwhile to a file outside the drive fails the
-// check whatever the timing. Returns 0 or the DOS error.
-int read_inside(const fs::path& host, const fs::path& canonical_root,
-                std::vector<std::uint8_t>& bytes) {
-  HostFile in{::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (in.fd < 0) return kErrAccessDenied;
-  struct stat opened {};
-  if (::fstat(in.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return kErrAccessDenied;
-  if (!opened_inside(in.fd, opened, host, canonical_root)) return kErrFileNotFound;
-  if (static_cast<std::uintmax_t>(opened.st_size) > kMaxFileBytes) return kErrInsufficientMemory;
-  bytes.resize(static_cast<std::size_t>(opened.st_size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(in.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return kErrAccessDenied;
-    done += static_cast<std::size_t>(n);
+// The other open files of the drive that were read through an earlier handle
+// of its folder are read again through this one, so that the files open
+// together come from one library. Returns 0 or the error of a file that
+// cannot be read again.
+int read_again_through(char drive, std::uint64_t generation) {
+  for (auto& [handle, o] : machine().files) {
+    if (o.drive != drive || o.folder_handle == generation) continue;
+    Walked w;
+    std::uint64_t now = 0;
+    std::vector<std::uint8_t> bytes;
+    int error = walk_drive(drive, o.dos_path, w, now);
+    if (error == 0) error = read_whole(w, bytes);
+    if (error == 0 && now != generation) error = kErrFileNotFound;  // exchanged once more
+    if (error != 0) return error;
+    o.bytes = std::move(bytes);
+    o.folder_handle = generation;
   }
   return 0;
 }
@@ -334,7 +568,7 @@ void change_dir(const Text& path) {
     dos_error(kErrPathNotFound);
     return;
   }
-  m.current_dir[r.drive] = dos_directory(r.names);
+  m.current_dir[r.drive] = dos_directory(r.found.dos_names);
 }
 
 void set_file_mode(std::uint8_t mode) {
@@ -366,7 +600,12 @@ void file_open(File& f, const Text& dos_path, std::uint16_t record_size) {
   }
   OpenFile file;
   file.record_size = f.record_size;
-  if (int error = read_inside(r.host, r.canonical_root, file.bytes)) {
+  file.drive = r.drive;
+  file.dos_path = std::move(r.parts);
+  file.folder_handle = r.generation;
+  int error = read_whole(r.found, file.bytes);
+  if (error == 0) error = read_again_through(r.drive, r.generation);
+  if (error != 0) {
     dos_error(error);
     return;
   }
@@ -463,7 +702,8 @@ bool resolve_dos_path(const Text& dos_path, fs::path& host_path, int& error) {
   Resolved r = resolve(dos_path.bytes());
   error = r.error;
   if (r.error != 0) return false;
-  host_path = r.host;
+  host_path = machine().drives.at(r.drive);
+  for (const std::string& name : r.found.dos_names) host_path /= name;
   return true;
 }
 

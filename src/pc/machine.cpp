@@ -5,13 +5,11 @@
 
 namespace pc {
 
-namespace {
+namespace detail {
 Machine g_machine;
-}
+}  // namespace detail
 
-Machine& machine() {
-  return g_machine;
-}
+using detail::g_machine;
 
 void reset_machine(Host* host) {
   g_machine = Machine{};

@@ -24,6 +24,11 @@ struct OpenFile {
   std::vector<std::uint8_t> bytes;  // the whole file, read at open
   std::uint32_t position = 0;       // in bytes
   std::uint16_t record_size = 128;
+  // Where it was read: its drive, its DOS path folded from the drive's root,
+  // and which handle of the drive's folder it was read through.
+  char drive = 'C';
+  std::vector<std::string> dos_path;
+  std::uint64_t folder_handle = 0;
 };
 
 struct Machine {
@@ -83,8 +88,14 @@ struct Machine {
   Host* host = nullptr;
 };
 
+namespace detail {
+extern Machine g_machine;
+}  // namespace detail
+
 // The one emulated PC of the process.
-Machine& machine();
+inline Machine& machine() {
+  return detail::g_machine;
+}
 // Resets the machine to the state of a PC just booted into DOS, 80 x 25 colour
 // text, and attaches the host. Drives must be mapped afterwards.
 void reset_machine(Host* host);

@@ -5,6 +5,7 @@
 #include "pc/video.h"
 
 #include <algorithm>
+#include <array>
 
 #include "pc/machine.h"
 
@@ -114,10 +115,16 @@ void bios_set_mode(std::uint8_t mode) {
   if (is_graphics_mode(mode)) {
     m.video.fill(0);
   } else {
-    for (std::size_t i = 0; i + 1 < kVideoBytes; i += 2) {
-      m.video[i] = ' ';
-      m.video[i + 1] = 0x07;
-    }
+    // Blanks in grey on black, copied whole.
+    static const std::array<std::uint8_t, kVideoBytes> blank_text = [] {
+      std::array<std::uint8_t, kVideoBytes> v{};
+      for (std::size_t i = 0; i + 1 < kVideoBytes; i += 2) {
+        v[i] = ' ';
+        v[i + 1] = 0x07;
+      }
+      return v;
+    }();
+    m.video = blank_text;
   }
   m.mode_control = video_mode(mode).mode_control;
   m.colour_select = mode == 6 ? 0x3F : 0x30;

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <string>
 #include <system_error>
 
 namespace fuzz {
@@ -64,13 +66,27 @@ SplitInput split_input(const std::uint8_t* data, std::size_t size) {
   return in;
 }
 
+// Only what differs from the last input is written: most inputs of a run
+// share most of their files, and writing a folder costs more than a run.
 const fs::path& fill_folder(const std::vector<NamedFile>& files) {
   static Folder folder;
+  static std::map<std::string, std::string> written;  // what the folder holds
+  std::map<std::string, std::string> wanted;
+  for (const NamedFile& f : files) wanted[f.name] = f.bytes;  // the last of a name
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder.path, ec)) fs::remove_all(e.path(), ec);
-  for (const NamedFile& f : files) {
-    std::ofstream out(folder.path / f.name, std::ios::binary | std::ios::trunc);
-    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+  for (const auto& e : fs::directory_iterator(folder.path, ec)) {
+    const std::string name = e.path().filename().string();
+    if (wanted.count(name) == 0 || written.count(name) == 0 || !e.is_regular_file(ec)) {
+      fs::remove_all(e.path(), ec);
+      written.erase(name);
+    }
+  }
+  for (const auto& [name, bytes] : wanted) {
+    auto w = written.find(name);
+    if (w != written.end() && w->second == bytes) continue;
+    std::ofstream out(folder.path / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    written[name] = bytes;
   }
   return folder.path;
 }

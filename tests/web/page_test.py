@@ -673,7 +673,7 @@ class PageTest(unittest.TestCase):
         # The key bar's yes ends the direct game, and with it the program.
         driver.execute_script("document.getElementById('keybar').hidden = false")
         self.press("Esc")
-        driver.find_element(By.CSS_SELECTOR, "#keybar button[data-code=KeyY]").click()
+        driver.find_element(By.CSS_SELECTOR, "#keybar button[data-code=KeyF]").click()
         self.assertEqual(wait_state("ended"), "ended")
         ended = driver.find_element(By.ID, "ended")
         self.assertTrue(ended.is_displayed())
@@ -681,6 +681,35 @@ class PageTest(unittest.TestCase):
         wait_state("running")
         settle()
         self.assert_matches_native("wait=0", what="the title after starting again")
+
+    def test_06b_the_key_bars_yes_and_no_answer_the_quit_question(self):
+        # "האם סיימתם לשחק?" takes only its Hebrew initials: the bar sends f and k.
+        self.plain_page()
+        driver.execute_script("document.getElementById('keybar').hidden = false")
+        self.press("Space")
+        self.press("Esc")
+        self.assert_matches_native("Space Esc", what="the quit question")
+        before = frames()
+        driver.find_element(By.CSS_SELECTOR, "#keybar button[data-code=KeyK]").click()
+        # The menu's cursor blinks on: the page never stops drawing, so the
+        # picture is compared until it is the native one.
+        deadline = time.time() + WAIT_S
+        while True:
+            try:
+                self.assert_matches_native("Space Esc k", what="no: the menu again")
+                break
+            except AssertionError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.1)
+        driver.execute_script("document.activeElement.blur()")
+        ActionChains(driver).send_keys(self.KEYS.get("Esc", "Esc")).perform()
+        time.sleep(0.5)
+        driver.find_element(By.CSS_SELECTOR, "#keybar button[data-code=KeyF]").click()
+        self.assertEqual(wait_state("ended"), "ended")
+        driver.find_element(By.ID, "again").click()
+        wait_state("running")
+        settle()
 
     # --- disks -------------------------------------------------------------------------
 
@@ -842,6 +871,27 @@ class PageTest(unittest.TestCase):
             self.press(keys)
         self.assert_matches_native("Space Enter Space", disk=disk, what="the zipped disk's list")
 
+    def test_09a_a_zip_from_macos_finder_is_played(self):
+        # Finder packs the folder with __MACOSX/ and ._ files beside it; the
+        # folder may be called anything.
+        disk = self.teacher_disk()  # its list is not the sample library's
+        archive = os.path.join(WORK, "finder.zip")
+        with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+            for f in sorted(os.listdir(disk)):
+                z.write(os.path.join(disk, f), "Games of Class 3/" + f)
+                z.writestr("__MACOSX/Games of Class 3/._" + f, b"\0\5\26\7 attributes")
+            z.writestr("Games of Class 3/._hbindx.dat", b"\0\5\26\7 attributes")
+        self.plain_page()
+        before = frames()
+        driver.execute_script("document.getElementById('message').hidden = true")
+        self.give_zip(archive)
+        self.assertIn("finder.zip", self.message())
+        self.assertNotIn("no game catalogue", self.message())
+        settle(before)
+        for keys in ["Space", "Enter", "Space"]:
+            self.press(keys)
+        self.assert_matches_native("Space Enter Space", disk=disk, what="the Finder zip's list")
+
     def test_09b_a_folder_or_a_zip_dropped_on_the_page_is_played(self):
         teacher = self.teacher_disk()
         disk = self.make_disk("DROPPED")
@@ -880,10 +930,20 @@ class PageTest(unittest.TestCase):
     def shelf_buttons(self):
         return driver.find_elements(By.CSS_SELECTOR, "#shelf-list button")
 
+    def forget_kept_disk(self):
+        """A disk kept by an earlier test (a dropped folder, say) is forgotten,
+        so that the page starts as a first visit does."""
+        forget = driver.find_element(By.ID, "forget")
+        if forget.is_displayed():
+            before = frames()
+            forget.click()
+            settle(before)
+
     def test_12_the_shelf_shows_the_schools_disks_and_plays_the_chosen_one(self):
         driver.get(page_url(lang="en"))
         wait_state("running")
         settle()
+        self.forget_kept_disk()
         shelf = driver.find_element(By.ID, "shelf")
         self.assertTrue(shelf.is_displayed())
         self.assertEqual(driver.execute_script("return vorurState.shelf"), SHELF_DISKS)
@@ -945,8 +1005,13 @@ class PageTest(unittest.TestCase):
             self.assertEqual(len(self.shelf_buttons()), 3)
             self.assertEqual(driver.execute_script("return vorurState.shelfDisk"), "colours")
         finally:
+            changed = os.stat(listed).st_mtime
             with open(listed, "w", encoding="utf-8") as f:
                 f.write(kept)
+            # The server's Last-Modified counts whole seconds: a list put back
+            # within the second would be answered "not modified" and the
+            # browser would keep the one without the sample games.
+            os.utime(listed, (changed + 2, changed + 2))
 
     def test_13_a_link_opens_a_game_of_the_shelf_and_the_page_gives_it(self):
         colours = self.shelf_disk("colours")

@@ -132,6 +132,9 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   app.add_option("--snap", options.snap, "Write a PNG of the screen at the end");
   app.add_option("--scale", options.scale, "Window scale factor")->check(CLI::Range(1, kMaxScale));
   app.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
+  bool no_remember = false;
+  app.add_flag("--no-remember", no_remember,
+               "Read what the last run remembered but write nothing of this run");
   app.add_option("--keyboard", options.keyboard, "Keyboard layout: us or system")
       ->check(CLI::IsMember({"us", "system"}));
   app.add_option("--volume", options.volume, "Beep volume 0..100")->check(CLI::Range(0, 100));
@@ -156,6 +159,7 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   }
 
   if (no_mouse) options.mouse = false;
+  if (no_remember) options.remember = false;
   for (const std::string& spec : drive_specs) {
     if (spec.size() < 3 || spec[1] != '=' || !std::isalpha(static_cast<unsigned char>(spec[0])))
       return bad("--drive wants L=PATH, not '" + spec + "'");

@@ -29,8 +29,9 @@ struct Options {
   std::string dump;  // --dump FILE.json
   std::string snap;  // --snap FILE.png
   // The window.
-  int scale = 0;  // --scale N (0: the backend chooses)
-  bool fullscreen = false;
+  int scale = 0;                // --scale N (0: the backend chooses); for this run only
+  bool fullscreen = false;      // for this run only: not remembered
+  bool remember = true;         // --no-remember: the state file is read, not written
   std::string keyboard = "us";  // --keyboard us|system
   int volume = 50;              // --volume 0..100
   bool mute = false;

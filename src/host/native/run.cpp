@@ -62,11 +62,12 @@ fs::path sample_library() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const char* beside : {"../share/vorur/games", "../data/games"}) {
-      fs::path dir = exe.parent_path() / beside;
-      if (holds_catalogue(dir)) return fs::weakly_canonical(dir, ec);
-    }
+    fs::path dir = exe.parent_path() / "../share/vorur/games";
+    if (holds_catalogue(dir)) return fs::weakly_canonical(dir, ec);
   }
+#ifdef VORUR_BUILD_SAMPLE_DIR
+  if (holds_catalogue(VORUR_BUILD_SAMPLE_DIR)) return VORUR_BUILD_SAMPLE_DIR;
+#endif
   if (holds_catalogue(VORUR_SAMPLE_DIR)) return VORUR_SAMPLE_DIR;
   return {};
 }
@@ -75,9 +76,9 @@ fs::path sample_library() {
 // directory when it holds a catalogue, the settings' games folder, the last
 // folder played (window runs), the sample library that comes with the
 // program. That is looked for beside the program first, installed
-// (bin/../share/vorur/games) or in the build tree (src/../data/games), so
-// that a moved installation and a build both find their own; then where the
-// build meant to install it.
+// (bin/../share/vorur/games), so that a moved installation finds its own;
+// then where the build tree built it (recorded at build time), for the
+// programs of the build tree; then where the build meant to install it.
 fs::path default_drive_c(const Options& options, const std::string& last_folder) {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
@@ -210,6 +211,22 @@ void say(const std::vector<std::string>& messages) {
   for (const std::string& m : messages) report(m);
 }
 
+// What a window run remembers of its window: what the pupil or teacher
+// changed in it (Alt-Enter, resizing, moving). --scale and --fullscreen hold
+// for their run only: a window still as they opened it keeps the size and
+// the full screen remembered before.
+WindowPlace place_to_remember(const WindowPlace& before, const WindowPlace& opened,
+                              const WindowPlace& closed, const Options& options) {
+  WindowPlace place = closed;
+  if (options.scale > 0 && closed.width == opened.width && closed.height == opened.height) {
+    place.known = before.known && closed.known;
+    place.width = before.width;
+    place.height = before.height;
+  }
+  if (options.fullscreen && closed.fullscreen) place.fullscreen = before.fullscreen;
+  return place;
+}
+
 int run_window(const Program& program, const Options& options, const WindowStart& window) {
   if (window.way != WindowStart::Way::kOpen || window.open == nullptr) {
     report("this build has no window; use --headless");
@@ -223,6 +240,7 @@ int run_window(const Program& program, const Options& options, const WindowStart
   WindowMemory memory{before.window, before.last_folder};
   std::unique_ptr<pc::Host> host = window.open(options, memory);
   if (!host) return kExitNoWindow;
+  const WindowPlace opened = memory.place;  // as --scale and --fullscreen made it
   pc::reset_machine(host.get());
   if (int status = map_drives(options, before.last_folder)) return status;
   int status = run_program(program, *host, options.program_args, options.drives);
@@ -234,8 +252,10 @@ int run_window(const Program& program, const Options& options, const WindowStart
   if (!write_results(options, make_dump)) status = kExitNotWritten;
   pc::machine().host = nullptr;
   host.reset();
+  if (!options.remember) return status;
   std::string error;
-  if (!write_state(remembered, State{memory.last_folder, memory.place}, error)) report(error);
+  const WindowPlace place = place_to_remember(before.window, opened, memory.place, options);
+  if (!write_state(remembered, State{memory.last_folder, place}, error)) report(error);
   return status;
 }
 
