@@ -9,11 +9,17 @@ and the number of shared objects loaded.
 
     bench/startup.py [--build DIR] [--runs N] [--smoke]
 
-Wall time of each process, the fastest and the median of N runs. A
-measurement, not a test: it fails only when it cannot run.
+Wall time of each process, the fastest and the median of N runs. Then, under
+a virtual X server (Xvfb) when it is there, a window's start: exec to the
+first frame on the X server and the resident memory a second later, for vorur
+(which hands over to vorur-window), vorur-window itself and an empty C program
+that opens an SDL window of the same size (960 x 720, the software renderer)
+and presents one frame: the floor. A measurement, not a test: it fails only
+when it cannot run.
 """
 
 import argparse
+import importlib.util
 import os
 import re
 import shutil
@@ -47,6 +53,45 @@ def linker_statistics(cmd):
 def objects_loaded(binary):
     out = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
     return sum(1 for line in out.splitlines() if "=>" in line or line.strip().startswith("/"))
+
+
+def window_starts(vorur, games, runs, work):
+    """Exec to first frame (ms) and resident memory (MiB) of each window, N runs."""
+    spec = importlib.util.spec_from_file_location("window_bench",
+                                                  Path(__file__).with_name("window.py"))
+    w = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(w)
+    empty = w.build_empty_window(work)
+    options = ["--dir", str(games), "--mute", "--scale", "3", "--renderer", "software"]
+    subjects = [("vorur (window)", [str(vorur)] + options),
+                ("vorur-window", [str(vorur.parent / "vorur-window")] + options)]
+    if empty:
+        subjects.append(("empty SDL window", [str(empty), "960", "720", "software"]))
+    got = {name: [] for name, _ in subjects}
+    with w.Xvfb() as x:
+        env = dict(os.environ, DISPLAY=x.display, VORUR_REPORT_FIRST_FRAME="1",
+                   XDG_CONFIG_HOME=str(work / "config"), XDG_STATE_HOME=str(work / "state"))
+        for _ in range(runs):
+            for name, cmd in subjects:
+                log = work / "window.log"
+                start = time.time_ns() // 1000
+                with open(log, "w") as f:
+                    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=f)
+                try:
+                    frame, end = None, time.time() + 10
+                    while frame is None and time.time() < end:
+                        m = re.search(r"first frame at (\d+)", log.read_text())
+                        frame = int(m.group(1)) if m else None
+                        time.sleep(0.001)
+                    if frame is None:
+                        sys.exit(f"startup: {name} showed nothing")
+                    time.sleep(1)
+                    rss = int(w.status_field(proc.pid, "VmRSS")) / 1024
+                finally:
+                    proc.terminate()
+                    proc.wait()
+                got[name].append(((frame - start) / 1000, rss))
+    return got
 
 
 def main():
@@ -91,6 +136,16 @@ def main():
             symbol, relative = linker_statistics(cmd)
             print(f"{name:<30} {fastest:7.2f} {median:7.2f}   {objects_loaded(cmd[0]):3d} objects"
                   f"   {symbol:6d} {relative:6d}")
+        if shutil.which("Xvfb") and games.is_dir() and (vorur.parent / "vorur-window").exists():
+            got = window_starts(vorur, games, a.runs if not a.smoke else 1, Path(tmp))
+            print(f"window start, {len(os.sched_getaffinity(0))} cores, load "
+                  f"{os.getloadavg()[0]:.1f}: exec to the first frame, median (spread) ms; "
+                  "resident MiB")
+            for name, runs in got.items():
+                ms = [t for t, _ in runs]
+                rss = statistics.median(r for _, r in runs)
+                print(f"{name:<30} {statistics.median(ms):7.2f} ({min(ms):.2f}-{max(ms):.2f})"
+                      f"   {rss:6.2f}")
 
 
 if __name__ == "__main__":

@@ -12,8 +12,12 @@ in nanoseconds) while it waits on the title, in the game list and on a board
 with its clock running, key press to the frame that shows it (inside the
 program: the key event to the frame presented; and from the moment the key is
 sent), resident memory and threads on the board, and the board's idle CPU in a
-window filling a 3840 x 2160 screen. Each figure is the median of N runs, the
-runs printed beside it.
+window filling a 3840 x 2160 screen. Beside them the floor: an empty C program
+that opens an SDL window of the same size with the same renderer, presents
+one black frame and waits for events (built here with cc and SDL2's
+pkg-config), for the figures where it applies. Each figure is the median of N
+runs with its spread (the smallest and largest run), the runs printed beside
+it. Run it under `taskset -c 0,1` for the two cores of CI.
 
 Needs Xvfb and xdotool. A measurement, not a test: it fails only when it
 cannot run.
@@ -147,6 +151,79 @@ class Window:
             self.proc.wait()
 
 
+# The empty SDL window: the same report line as vorur's first frame.
+EMPTY_WINDOW_C = r"""
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/time.h>
+int main(int argc, char** argv) {
+  if (argc < 4 || SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* w = SDL_CreateWindow("Empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   atoi(argv[1]), atoi(argv[2]), SDL_WINDOW_RESIZABLE);
+  if (strcmp(argv[3], "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* r = SDL_CreateRenderer(
+      w, -1, strcmp(argv[3], "software") == 0 ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  if (w == NULL || r == NULL) return 1;
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  struct timeval tv;
+  gettimeofday(&tv, NULL);
+  fprintf(stderr, "vorur: first frame at %lld\n", tv.tv_sec * 1000000LL + tv.tv_usec);
+  SDL_Event e;
+  while (SDL_WaitEvent(&e))
+    if (e.type == SDL_QUIT) break;
+  SDL_Quit();
+  return 0;
+}
+"""
+
+
+def build_empty_window(work):
+    """The empty SDL window program, or None without cc or SDL2's pkg-config."""
+    cc = subprocess.run(["sh", "-c", "command -v cc"], capture_output=True, text=True).stdout.strip()
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], capture_output=True,
+                           text=True)
+    if not cc or flags.returncode:
+        return None
+    src, exe = work / "empty_window.c", work / "empty_window"
+    src.write_text(EMPTY_WINDOW_C)
+    subprocess.run([cc, "-O2", str(src), "-o", str(exe)] + flags.stdout.split(), check=True)
+    return exe
+
+
+def empty_run(empty, renderer, seconds, display, work):
+    """The floor: the empty window's first frame, idle CPU and memory, at scale 3."""
+    log = work / "empty.log"
+    env = dict(os.environ, DISPLAY=display)
+    start_us = time.time_ns() // 1000
+    with open(log, "w") as f:
+        proc = subprocess.Popen([str(empty), "960", "720", renderer], env=env,
+                                stdout=subprocess.DEVNULL, stderr=f)
+    try:
+        end = time.time() + 10
+        frame = None
+        while time.time() < end and frame is None:
+            m = re.search(r"first frame at (\d+)", log.read_text())
+            frame = int(m.group(1)) if m else None
+            time.sleep(0.005)
+        if frame is None:
+            return {}
+        time.sleep(1)
+        a = cpu_ns(proc.pid)
+        time.sleep(seconds)
+        idle = (cpu_ns(proc.pid) - a) / (seconds * 1e9) * 100
+        return {"first frame (ms)": (frame - start_us) / 1000, "idle: board (%)": idle,
+                "idle: title (%)": idle, "idle: game list (%)": idle,
+                "resident (MiB)": int(status_field(proc.pid, "VmRSS")) / 1024,
+                "threads": int(status_field(proc.pid, "Threads"))}
+    finally:
+        proc.terminate()
+        proc.wait()
+
+
 def one_run(vorur, games, renderer, seconds, display, work):
     r = {}
     w = Window(vorur, games, renderer, display, work, ["--scale", "3"])
@@ -206,21 +283,32 @@ def main():
 
     renderers = a.renderers.split(",")
     results = {r: [] for r in renderers}
+    floor = {r: [] for r in renderers}
+    load = os.getloadavg()
     with tempfile.TemporaryDirectory() as tmp, Xvfb() as x:
+        empty = build_empty_window(Path(tmp))
         for _ in range(a.runs):
             for r in renderers:
                 results[r].append(one_run(str(vorur), games, r, a.seconds, x.display, Path(tmp)))
-    print(f"vorur: {vorur}; Xvfb {SCREEN}; median of {a.runs} runs (the runs in brackets)")
+                if empty:
+                    floor[r].append(empty_run(empty, r, a.seconds, x.display, Path(tmp)))
+    cpus = len(os.sched_getaffinity(0))
+    print(f"vorur: {vorur}; Xvfb {SCREEN}; {cpus} cores; load {load[0]:.1f} before, "
+          f"{os.getloadavg()[0]:.1f} after; median of {a.runs} runs (spread) [the runs]")
     names = list(results[renderers[0]][0].keys())
     for r in renderers:
-        print(f"--renderer {r}")
+        print(f"--renderer {r}{'':<21} {'vorur':>9} {'spread':>15}   {'empty SDL window':>16}")
         for n in names:
             vals = [run[n] for run in results[r]]
             if isinstance(vals[0], str):
                 print(f"  {n:<28} {', '.join(sorted(set(vals)))}")
                 continue
-            shown = "  ".join(f"{v:.2f}" for v in vals)
-            print(f"  {n:<28} {statistics.median(vals):9.2f}   [{shown}]")
+            d = 3 if n.endswith("(%)") else 2  # a goal of 0.01 % wants the third
+            shown = "  ".join(f"{v:.{d}f}" for v in vals)
+            base = [run[n] for run in floor[r] if n in run]
+            beside = f"{statistics.median(base):9.{d}f}" if base else ""
+            spread = f"{min(vals):.{d}f}-{max(vals):.{d}f}"
+            print(f"  {n:<28} {statistics.median(vals):9.{d}f} {spread:>15}   {beside:>16}   [{shown}]")
 
 
 if __name__ == "__main__":

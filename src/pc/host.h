@@ -34,7 +34,8 @@ class Host {
   // has arrived with keyboard_push() and pointer_push(); a wait returns only
   // once something is there (or it ends the run with pc::Halt). A test that
   // finds nothing yields: the host sleeps until its next event or frame
-  // deadline.
+  // deadline, or until the moment the program said its picture next changes
+  // (pc::key_test_deadline).
   virtual void poll_keys(KeyPoll poll) = 0;
 
   // Character 7 reached the console.

@@ -77,11 +77,13 @@ bool bios_key_available() {
     m.host->poll_keys(KeyPoll::kTest);
     drop_pointer_events();
   }
+  m.next_deadline.reset();
   return m.key_count > 0;
 }
 
 KeyStroke bios_read_key() {
   Machine& m = machine();
+  m.next_deadline.reset();
   for (;;) {
     drop_pointer_events();
     if (m.key_count > 0) break;
@@ -95,16 +97,26 @@ KeyStroke bios_read_key() {
 bool input_available() {
   Machine& m = machine();
   if (m.key_count == 0 && m.host != nullptr) m.host->poll_keys(KeyPoll::kTest);
+  m.next_deadline.reset();
   return m.key_count > 0;
 }
 
 InputEvent read_input() {
   Machine& m = machine();
+  m.next_deadline.reset();
   while (m.key_count == 0) {
     if (m.host == nullptr) return InputEvent{};
     m.host->poll_keys(KeyPoll::kWait);
   }
   return queue_take();
+}
+
+void wake_at(std::uint32_t ms) {
+  machine().next_deadline = ms;
+}
+
+std::optional<std::uint32_t> key_test_deadline() {
+  return machine().next_deadline;
 }
 
 std::size_t keyboard_count() {

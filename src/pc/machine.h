@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct Machine {
   // and wheel turns queue in it too, between the keys typed before and after.
   std::array<InputEvent, 16> keys{};
   std::size_t key_head = 0, key_count = 0;
+  // What the program's polling key wait said of its next key test (see
+  // wake_at in keyboard.h); taken by that test.
+  std::optional<std::uint32_t> next_deadline;
 
   // The pointer: its last place on the screen, as the host reported it (none
   // before the first report and while it is off the picture), and the places

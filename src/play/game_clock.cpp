@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "play/game_clock.h"
 
+#include <algorithm>
+
 #include "gfx/graphics.h"
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 #include "play/board_geometry.h"
 #include "state/program_state.h"
 
@@ -10,6 +13,7 @@ namespace play {
 
 namespace {
 constexpr std::int32_t kSecondsPerDay = 86400;
+constexpr std::uint32_t kMsPerSecond = 1000;
 // The time bar at the top right: 61 pixels by 8 inside its frame.
 constexpr int kBarLeft = 249;
 constexpr int kBarRight = 309;
@@ -63,6 +67,23 @@ void update_clock() {
     if (column >= kBarLeft && column <= kBarRight) e = static_cast<int>(column);
   }
   gfx::fill_rectangle(kBarLeft, kBarTop, e, kBarBottom, kBarColour);
+}
+
+void tell_next_clock_change() {
+  const GameClock& gc = game_clock();
+  const shell::ProgramState& ps = shell::program_state();
+  if (ps.time_choice == shell::kNoTimeLimit || gc.time_up) {
+    pc::wake_at(pc::kNoDeadline);  // the clock draws nothing
+    return;
+  }
+  // The next reading that ends the time or moves the bar by a column.
+  const std::int32_t used = time_used();
+  std::int32_t next = ps.time_choice * shell::kSecondsPerTimeChoice;
+  if (ps.board_size < kLargestBoard && ps.bar_step_seconds > 0)
+    next = std::min(next, (used / ps.bar_step_seconds + 1) * ps.bar_step_seconds);
+  next = std::max(next, used + 1);
+  const std::int32_t at = (gc.start_seconds + next) % kSecondsPerDay;
+  pc::wake_at(static_cast<std::uint32_t>(at) * kMsPerSecond);
 }
 
 void draw_time_bar_frame() {

@@ -20,5 +20,9 @@ void update_clock();
 // Seconds since start_clock, correct across midnight.
 std::int32_t time_used();
 void draw_time_bar_frame();
+// Tells the PC when the clock's next reading changes what update_clock
+// draws (the bar's next column, the limit), or that it never does: for the
+// key test that follows, so that a host need not look before then.
+void tell_next_clock_change();
 
 }  // namespace play

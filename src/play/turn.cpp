@@ -187,6 +187,7 @@ ChoiceOutcome choose_square() {
     // Once the limit is reached no key is taken, not even one that is waiting.
     update_clock();
     if (gc.time_up) return ChoiceOutcome::timed_out;
+    tell_next_clock_change();
     if (!ui::input_waiting(targets)) continue;
 
     const ui::Input in = ui::read_input(targets);

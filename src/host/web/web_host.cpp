@@ -10,10 +10,12 @@
 #include "host/display/bell.h"
 #include "host/display/browser_keys.h"
 #include "host/display/frame_change.h"
+#include "host/display/host_input.h"
 #include "host/display/phases.h"
 #include "host/display/pointer_map.h"
 #include "host/display/restart.h"
 #include "host/display/view_scaling.h"
+#include "host/display/wake.h"
 #include "host/web/web_page.h"
 #include "pc/activity.h"
 #include "pc/display.h"
@@ -32,7 +34,8 @@ constexpr int kWaitForever = -1;
 constexpr int kPollMs = 100;
 constexpr int kBellVolume = 50;
 
-enum ModBits : int { kShift = 1, kCtrl = 2, kAlt = 4, kCapsLock = 8, kNumLock = 16 };
+// The modifier bits of the page's key events.
+constexpr ModifierBits kPageModifiers{1, 2, 4, 8, 16};
 
 // Splits a page event at its tabs.
 std::vector<std::string> fields(const std::string& event) {
@@ -134,21 +137,17 @@ void WebHost::pointer_event(const std::vector<std::string>& f) {
   const PointerGeometry g = pointer_geometry(static_cast<int>(std::lround(*w)),
                                              static_cast<int>(std::lround(*h)), out_w_, out_h_);
   const auto at = window_to_screen(g, *x, *y);
-  pc::pointer_moved(at);
+  if (f[1] == "down" || f[1] == "down2") {
+    push_click(f[1] == "down" ? pc::InputKind::click : pc::InputKind::secondary_click, at);
+  } else {
+    pc::pointer_moved(at);
+  }
   update_cursor();
-  if (!at || (f[1] != "down" && f[1] != "down2")) return;
-  pc::InputEvent click;
-  click.kind = f[1] == "down" ? pc::InputKind::click : pc::InputKind::secondary_click;
-  click.x = static_cast<std::int16_t>(at->x);
-  click.y = static_cast<std::int16_t>(at->y);
-  pc::pointer_push(click);
 }
 
 // A hand over the places where a click does something, the arrow elsewhere.
 void WebHost::update_cursor() {
-  bool over = false;
-  if (auto at = pc::pointer_position())
-    for (const pc::PointerTarget& t : targets_) over = over || t.contains(at->x, at->y);
+  const bool over = pointer_over_target(targets_);
   if (over == hand_) return;
   hand_ = over;
   page::set_cursor(over);
@@ -165,13 +164,7 @@ void WebHost::handle_event(const std::string& event) {
   const std::string& kind = f[0];
   if (kind == "key" && f.size() == 4) {
     if (!page_keys_) return;  // the script alone types in the test mode
-    int bits = to_int(f[2]);
-    KeyMods m;
-    m.shift = (bits & kShift) != 0;
-    m.ctrl = (bits & kCtrl) != 0;
-    m.alt = (bits & kAlt) != 0;
-    m.caps_lock = (bits & kCapsLock) != 0;
-    m.num_lock = (bits & kNumLock) != 0;
+    const KeyMods m = key_mods(static_cast<unsigned>(to_int(f[2])), kPageModifiers);
     if (auto key = browser_keystroke(f[1], f[3], m, system_keys_))
       pc::keyboard_push(key->ch, key->scan);
   } else if (kind == "pointer" && f.size() == 6) {
@@ -179,12 +172,7 @@ void WebHost::handle_event(const std::string& event) {
   } else if (kind == "wheel" && f.size() == 2) {
     // Notches, > 0 away from the user; the page has summed the browser's deltas.
     const int n = f[1].size() > 1 && f[1][0] == '-' ? -to_int(f[1].substr(1)) : to_int(f[1]);
-    if (page_keys_ && mouse_ && n != 0) {
-      pc::InputEvent turn;
-      turn.kind = pc::InputKind::wheel;
-      turn.wheel = static_cast<std::int16_t>(std::clamp(n, -100, 100));
-      pc::pointer_push(turn);
-    }
+    if (page_keys_ && mouse_) push_wheel(n);
   } else if (kind == "size" && f.size() == 3) {
     out_w_ = to_int(f[1]);
     out_h_ = to_int(f[2]);
@@ -252,7 +240,10 @@ void WebHost::poll_keys(pc::KeyPoll poll) {
   present_if_changed();
   if (poll == pc::KeyPoll::kTest) {
     if (pc::keyboard_count() == 0) {
-      sleep(kPollMs);
+      // Until the moment the program said its picture next changes; on the
+      // virtual clock (which sleeping does not move) at the page's own pace.
+      const auto deadline = script_ ? std::nullopt : pc::key_test_deadline();
+      sleep(key_test_sleep_ms(deadline, time_of_day_ms(), kPollMs));
       take_events();
     }
     return;

@@ -4,45 +4,30 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "host/display/frame_change.h"
-#include "host/display/key_table.h"
-#include "host/display/phases.h"
-#include "host/display/pointer_map.h"
-#include "host/display/render.h"
 #include "host/display/report.h"
 #include "host/display/restart.h"
-#include "host/display/view_scaling.h"
-#include "host/files/png.h"
+#include "host/display/wake.h"
 #include "host/files/screenshot_files.h"
+#include "host/window/input.h"
+#include "host/window/picture.h"
 #include "host/window/sdl_sound.h"
 #include "host/window/window_icon.h"
-#include "pc/cga.h"
-#include "pc/cp862.h"
-#include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "pc/pointer.h"
-#include "pc/text.h"
-#include "pc/video.h"
 
 namespace host {
 
 namespace {
 
 constexpr int kWaitForever = -1;
-// The pointer hides after this long without moving.
-constexpr std::uint64_t kPointerStillMs = 3000;
 
 // Video drivers that show no window. SDL falls back to them when no display
 // can be reached, which would leave the program running with nothing to see;
@@ -75,20 +60,6 @@ bool init_video() {
   return false;
 }
 
-std::uint64_t epoch_us() {
-  using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
-}
-
-// Decodes UTF-8 into code points; malformed bytes are skipped.
-std::vector<char32_t> code_points(std::string_view utf8) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < utf8.size();)
-    if (auto cp = pc::decode_utf8(utf8, i)) out.push_back(*cp);
-  return out;
-}
-
 // The icon of the window (and of its task-bar entry), drawn for Vorur.
 void set_window_icon(SDL_Window* window) {
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -99,11 +70,26 @@ void set_window_icon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
+// The window and SDL itself, closed last: after the picture and the input
+// have let go of what they made in them.
+struct SdlWindow {
+  SDL_Window* window = nullptr;
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow() {
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+// The host: it owns the window and the waits, and hands events to the input
+// and frames to the picture.
 class SdlHost final : public pc::Host {
  public:
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
-  ~SdlHost() override;
+  ~SdlHost() override { sound_close(sound_); }
 
   explicit SdlHost(WindowMemory& memory) : memory_(memory) {}
   bool open(const WindowSettings& settings);
@@ -118,28 +104,9 @@ class SdlHost final : public pc::Host {
  private:
   bool pump(int timeout_ms);
   void handle(const SDL_Event& e);
-  void key_down(const SDL_KeyboardEvent& k);
-  void text_input(const char* utf8);
-  std::optional<pc::ScreenPoint> screen_point(int x, int y);
-  void mouse_motion(const SDL_MouseMotionEvent& e);
-  void mouse_button(const SDL_MouseButtonEvent& e);
-  void mouse_wheel(const SDL_MouseWheelEvent& e);
-  enum class Pointer { kHidden, kShown };
-  void show_pointer(Pointer shown);
-  void update_pointer_shape();
-  int ms_to_pointer_hide() const;
-  void hide_still_pointer();
-
-  std::uint64_t elapsed_ms() const;
-  PhaseState current_phase() const;
-  void create_renderer(RendererChoice choice);
   int ms_to_next_poll() const;
-  int ms_to_next_phase() const;
   int idle_timeout(int limit_ms) const;
   void present_if_changed();
-  void compose(const PhaseState& phase);
-  void upload_changed_rows(const ViewScaling& sc, bool all);
-  void report_frame();
   void toggle_fullscreen();
   void screenshot();
   void dropped(const std::string& path);
@@ -148,52 +115,17 @@ class SdlHost final : public pc::Host {
   void note(const std::string& text);
   int ms_to_note_end() const;
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int tex_w_ = 0, tex_h_ = 0;
-  bool tex_smooth_ = false;
-  ViewRect view_;
-  Frame frame_;
-  Frame uploaded_;  // what the texture holds, before its enlargement
-  ShownPicture shown_;
-  bool dirty_ = true;  // a window event: draw again whatever the state
-  int out_w_ = 0, out_h_ = 0;
-
-  bool system_keys_ = false;
-  bool text_blocked_ = false;  // the key press just before gave its key already
-  std::uint8_t text_scan_ = 0;
-
-  // The pointer: the host's own cursor, a hand over the program's targets.
-  bool mouse_ = true;
-  bool pointer_shown_ = true;
-  std::uint64_t pointer_moved_at_ = 0;
-  bool pointer_in_window_ = false;
-  int pointer_wx_ = 0, pointer_wy_ = 0;  // where it last was, in window units
-  std::vector<pc::PointerTarget> targets_;
-  SDL_Cursor* arrow_ = nullptr;
-  SDL_Cursor* hand_ = nullptr;
-  SDL_Cursor* cursor_now_ = nullptr;
-
+  SdlWindow sdl_;
+  SDL_Window* window_ = nullptr;  // sdl_'s
+  WindowPicture picture_;
+  WindowInput input_;
   SdlSound sound_;
   WindowMemory& memory_;
   std::string activity_;          // the game played, for the title
   std::string note_;              // a passing note after it in the title
   std::uint64_t note_until_ = 0;  // SDL ticks when the note goes
   std::uint64_t start_ticks_ = 0;
-  bool report_frames_ = false;  // VORUR_REPORT_FRAMES: every frame and key, for bench/window.py
-  bool report_ = false, reported_frame_ = false, reported_picture_ = false;
 };
-
-SdlHost::~SdlHost() {
-  sound_close(sound_);
-  if (hand_) SDL_FreeCursor(hand_);
-  if (arrow_) SDL_FreeCursor(arrow_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
-}
 
 bool SdlHost::open(const WindowSettings& settings) {
   // A pupil who leaves the game alone for a long while gets the screen saver.
@@ -237,7 +169,7 @@ bool SdlHost::open(const WindowSettings& settings) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen || (remembered >= 0 && settings.place.fullscreen))
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Vorur", x, y, width, height, flags);
+  window_ = sdl_.window = SDL_CreateWindow("Vorur", x, y, width, height, flags);
   if (!window_) {
     report(std::string("cannot open a window (") + SDL_GetError() +
            "); use --headless to run without one");
@@ -246,84 +178,22 @@ bool SdlHost::open(const WindowSettings& settings) {
   set_window_icon(window_);
   remember_place();
   SDL_SetWindowMinimumSize(window_, window_width(1), window_height(1));
-  create_renderer(settings.renderer);
-  if (!renderer_) {
-    report(std::string("cannot draw in the window (") + SDL_GetError() + ")");
-    return false;
-  }
-  system_keys_ = settings.system_keyboard;
-  if (system_keys_) {
-    SDL_StartTextInput();
-  } else {
-    SDL_StopTextInput();
-  }
-  sound_.volume = settings.volume;
-  sound_.muted = settings.mute;
-  mouse_ = settings.mouse;
-  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  pointer_moved_at_ = SDL_GetTicks64();
-  start_ticks_ = SDL_GetTicks64();
   auto env_on = [](const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
   };
-  report_frames_ = env_on("VORUR_REPORT_FRAMES");
-  report_ = report_frames_ || env_on("VORUR_REPORT_FIRST_FRAME");
-  SDL_RendererInfo info{};
-  if (report_ && SDL_GetRendererInfo(renderer_, &info) == 0)
-    report(std::string("renderer ") + info.name);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  const bool report_frames = env_on("VORUR_REPORT_FRAMES");
+  if (!picture_.open(window_, settings.renderer, env_on("VORUR_REPORT_FIRST_FRAME"),
+                     report_frames)) {
+    report(std::string("cannot draw in the window (") + SDL_GetError() + ")");
+    return false;
+  }
+  input_.open(settings.system_keyboard, settings.mouse, report_frames,
+              [this](int px, int py) { return picture_.screen_point(px, py); });
+  sound_.volume = settings.volume;
+  sound_.muted = settings.mute;
+  start_ticks_ = SDL_GetTicks64();
   return true;
-}
-
-namespace {
-
-// The GL_RENDERER of the current GL context, empty when there is none.
-std::string gl_renderer_name() {
-  using GetString = const unsigned char* (*)(unsigned);
-  constexpr unsigned kGlRenderer = 0x1F01;
-  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get != nullptr ? get(kGlRenderer) : nullptr;
-  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
-}
-
-SDL_Renderer* software_renderer(SDL_Window* window) {
-  // The software renderer draws on the window's own framebuffer, not on one
-  // SDL would make of a GL context.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
-}  // namespace
-
-void SdlHost::create_renderer(RendererChoice choice) {
-  const RenderRequest request = render_request(choice, probe_render_environment());
-  switch (request) {
-    case RenderRequest::kSoftware:
-      renderer_ = software_renderer(window_);
-      break;
-    case RenderRequest::kAccelerated:
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-      break;
-    case RenderRequest::kSdlChooses:
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      break;
-  }
-  SDL_RendererInfo info{};
-  if (renderer_ != nullptr && choice == RendererChoice::kAuto &&
-      request == RenderRequest::kAccelerated && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-      std::strncmp(info.name, "opengl", 6) == 0 && is_software_gl(gl_renderer_name())) {
-    // A GPU device, but GL draws in software here (a virtual X server, say).
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = software_renderer(window_);
-  }
-  // What was asked for cannot be had: the other way.
-  if (renderer_ == nullptr)
-    renderer_ = request == RenderRequest::kSoftware ? SDL_CreateRenderer(window_, -1, 0)
-                                                    : software_renderer(window_);
 }
 
 std::uint32_t SdlHost::time_of_day_ms() {
@@ -362,11 +232,7 @@ void SdlHost::show_title() {
 }
 
 void SdlHost::set_pointer_targets(const std::vector<pc::PointerTarget>& targets) {
-  targets_ = targets;
-  // The screen may have changed its mode (and with it its coordinates) since
-  // the pointer last moved.
-  if (mouse_ && pointer_in_window_) pc::pointer_moved(screen_point(pointer_wx_, pointer_wy_));
-  update_pointer_shape();
+  input_.set_pointer_targets(targets);
 }
 
 // A few seconds in the title bar: the window's own news, off the emulated screen.
@@ -412,11 +278,12 @@ void SdlHost::poll_keys(pc::KeyPoll poll) {
   present_if_changed();
   if (poll == pc::KeyPoll::kTest) {
     // The program polls in a loop: each empty test sleeps until an event
-    // comes, or at most to the next poll tick. What the program redraws while
-    // it polls (the time bar) changes once a second at most, so twenty ticks
-    // a second show it in time; blink phases still wake the window as due.
+    // comes, or until the moment the program said its picture next changes
+    // (the time bar's next column); a wait that says nothing is looked at
+    // twenty times a second. Blink phases still wake the window as due.
     sound_idle(sound_);
-    pump(idle_timeout(ms_to_next_poll()));
+    pump(idle_timeout(
+        key_test_sleep_ms(pc::key_test_deadline(), time_of_day_ms(), ms_to_next_poll())));
     return;
   }
   while (pc::keyboard_count() == 0) {
@@ -444,8 +311,8 @@ int SdlHost::idle_timeout(int limit_ms) const {
   auto cap = [&t](int v) {
     if (v >= 0 && (t < 0 || v < t)) t = v;
   };
-  cap(ms_to_next_phase());
-  cap(ms_to_pointer_hide());
+  cap(picture_.ms_to_next_phase());
+  cap(input_.ms_to_pointer_hide());
   cap(ms_to_note_end());
   if (sound_.device != 0) cap(500);
   return t;
@@ -466,30 +333,21 @@ bool SdlHost::pump(int timeout_ms) {
 }
 
 void SdlHost::handle(const SDL_Event& e) {
-  // The text input of a key press follows its key event at once; only that
-  // one is dropped when the press has already given its key.
-  if (e.type != SDL_TEXTINPUT) text_blocked_ = false;
+  WindowKey window_key = WindowKey::kNone;
+  if (input_.handle(e, window_key)) {
+    if (window_key == WindowKey::kFullScreen) toggle_fullscreen();
+    if (window_key == WindowKey::kScreenshot) screenshot();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       pc::halt(0);
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) pc::halt(0);
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE && mouse_) {
-        pointer_in_window_ = false;
-        pc::pointer_moved(std::nullopt);
-      }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) input_.pointer_left();
       if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         remember_place();
-      dirty_ = true;
-      break;
-    case SDL_MOUSEMOTION:
-      mouse_motion(e.motion);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      mouse_button(e.button);
-      break;
-    case SDL_MOUSEWHEEL:
-      mouse_wheel(e.wheel);
+      picture_.mark_dirty();
       break;
     case SDL_DROPFILE: {
       const std::string path = e.drop.file != nullptr ? e.drop.file : "";
@@ -502,169 +360,14 @@ void SdlHost::handle(const SDL_Event& e) {
       note("drop a folder of games");
       break;
     case SDL_RENDER_DEVICE_RESET:
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = nullptr;
-      dirty_ = true;
+      picture_.lose_texture();
       break;
     case SDL_RENDER_TARGETS_RESET:
-      dirty_ = true;
-      break;
-    case SDL_KEYDOWN:
-      key_down(e.key);
-      break;
-    case SDL_TEXTINPUT:
-      text_input(e.text.text);
+      picture_.mark_dirty();
       break;
     default:
       break;
   }
-}
-
-void SdlHost::key_down(const SDL_KeyboardEvent& k) {
-  if (report_frames_) report("key at " + std::to_string(epoch_us()));
-  SDL_Scancode sc = k.keysym.scancode;
-  Uint16 mod = k.keysym.mod;
-  KeyMods m;
-  m.shift = (mod & KMOD_SHIFT) != 0;
-  m.ctrl = (mod & KMOD_CTRL) != 0;
-  m.alt = (mod & KMOD_ALT) != 0;
-  m.caps_lock = (mod & KMOD_CAPS) != 0;
-  m.num_lock = (mod & KMOD_NUM) != 0;
-  text_scan_ = 0;
-  text_blocked_ = true;
-  // Typing hides the pointer until it moves again.
-  show_pointer(Pointer::kHidden);
-  // The host's own keys never reach the program.
-  if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && m.alt) {
-    if (!k.repeat) toggle_fullscreen();
-    return;
-  }
-  if (sc == SDL_SCANCODE_F12) {
-    if (!k.repeat) screenshot();
-    return;
-  }
-  if (system_keys_) {
-    // The right Alt of many layouts (AltGr) types characters: only the left
-    // one makes Alt combinations.
-    m.alt = (mod & KMOD_LALT) != 0;
-    // A typing key, or a key the US keyboard lacks: the character comes with
-    // the text input that follows.
-    if (!m.ctrl && !m.alt && (is_typing_key(sc, m) || !us_keystroke(sc, m))) {
-      text_blocked_ = false;
-      text_scan_ = pc_scan_code(sc);
-      return;
-    }
-  }
-  if (auto key = us_keystroke(sc, m)) pc::keyboard_push(key->ch, key->scan);
-}
-
-void SdlHost::text_input(const char* utf8) {
-  if (!system_keys_ || text_blocked_) return;
-  bool first = true;
-  for (char32_t cp : code_points(utf8)) {
-    auto code = pc::cp862_from_unicode(cp);
-    if (!code || *code < 0x20 || *code == 0x7F) continue;
-    std::uint8_t scan = first && text_scan_ != 0 ? text_scan_ : scan_code_of(*code);
-    pc::keyboard_push(*code, scan);
-    first = false;
-  }
-  text_scan_ = 0;
-}
-
-// --- the pointer -------------------------------------------------------------
-
-// A window point on the screen of the current mode, through the bars and the
-// scaling of the picture as the window shows it now.
-std::optional<pc::ScreenPoint> SdlHost::screen_point(int x, int y) {
-  // The window may have changed size since the last picture.
-  if (dirty_ || out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
-  int window_w = 0, window_h = 0;
-  SDL_GetWindowSize(window_, &window_w, &window_h);
-  return window_to_screen(pointer_geometry(window_w, window_h, out_w_, out_h_), x, y);
-}
-
-void SdlHost::mouse_motion(const SDL_MouseMotionEvent& e) {
-  // A finger needs no arrow under it; a mouse or pen shows the pointer.
-  if (e.which != SDL_TOUCH_MOUSEID) {
-    pointer_moved_at_ = SDL_GetTicks64();
-    show_pointer(Pointer::kShown);
-  }
-  pointer_in_window_ = true;
-  pointer_wx_ = e.x;
-  pointer_wy_ = e.y;
-  if (mouse_) pc::pointer_moved(screen_point(e.x, e.y));
-  update_pointer_shape();
-}
-
-// A press is the click (a touch is a press): on the picture it joins the
-// key buffer's queue; on the bars it is nothing.
-void SdlHost::mouse_button(const SDL_MouseButtonEvent& e) {
-  if (!mouse_) return;
-  pc::InputKind kind;
-  if (e.button == SDL_BUTTON_LEFT) {
-    kind = pc::InputKind::click;
-  } else if (e.button == SDL_BUTTON_RIGHT) {
-    kind = pc::InputKind::secondary_click;
-  } else {
-    return;
-  }
-  const auto at = screen_point(e.x, e.y);
-  pc::pointer_moved(at);
-  if (!at) return;
-  pc::InputEvent click;
-  click.kind = kind;
-  click.x = static_cast<std::int16_t>(at->x);
-  click.y = static_cast<std::int16_t>(at->y);
-  pc::pointer_push(click);
-}
-
-void SdlHost::mouse_wheel(const SDL_MouseWheelEvent& e) {
-  if (!mouse_) return;
-  int notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
-  if (notches == 0) return;
-  pc::InputEvent turn;
-  turn.kind = pc::InputKind::wheel;
-  turn.wheel = static_cast<std::int16_t>(std::clamp(notches, -100, 100));
-  pc::pointer_push(turn);
-}
-
-void SdlHost::show_pointer(Pointer shown) {
-  const bool on = shown == Pointer::kShown;
-  if (on == pointer_shown_) return;
-  pointer_shown_ = on;
-  SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
-}
-
-// A hand over the places where a click does something, the arrow elsewhere.
-void SdlHost::update_pointer_shape() {
-  bool over_target = false;
-  if (mouse_) {
-    if (auto at = pc::pointer_position()) {
-      for (const pc::PointerTarget& t : targets_)
-        over_target = over_target || t.contains(at->x, at->y);
-    }
-  }
-  SDL_Cursor* want = over_target ? hand_ : arrow_;
-  if (want != nullptr && want != cursor_now_) {
-    SDL_SetCursor(want);
-    cursor_now_ = want;
-  }
-}
-
-int SdlHost::ms_to_pointer_hide() const {
-  if (!pointer_shown_) return kWaitForever;
-  std::uint64_t still = SDL_GetTicks64() - pointer_moved_at_;
-  return still >= kPointerStillMs ? 0 : static_cast<int>(kPointerStillMs - still);
-}
-
-void SdlHost::hide_still_pointer() {
-  if (pointer_shown_ && ms_to_pointer_hide() == 0) show_pointer(Pointer::kHidden);
-}
-
-// --- the picture -------------------------------------------------------------
-
-std::uint64_t SdlHost::elapsed_ms() const {
-  return SDL_GetTicks64() - start_ticks_;
 }
 
 int SdlHost::ms_to_next_poll() const {
@@ -673,121 +376,9 @@ int SdlHost::ms_to_next_poll() const {
   return static_cast<int>(kPollMs - elapsed % kPollMs);
 }
 
-PhaseState SdlHost::current_phase() const {
-  return phase_state(phases_shown(pc::display()), frame_number(elapsed_ms()));
-}
-
-// Milliseconds to the next change of the cursor or blink phase, or
-// kWaitForever when neither shows.
-int SdlHost::ms_to_next_phase() const {
-  return host::ms_to_next_phase(phases_shown(pc::display()), elapsed_ms());
-}
-
 void SdlHost::present_if_changed() {
-  hide_still_pointer();
-  // The size of the window's drawing area can cost a round trip to the
-  // display server: it is asked again only after a window event.
-  if (dirty_ || out_w_ <= 0) SDL_GetRendererOutputSize(renderer_, &out_w_, &out_h_);
-  const PhaseState phase = current_phase();
-  if (!picture_changed(shown_, pc::display(), phase) && !dirty_) return;
-  compose(phase);
-  SDL_RenderPresent(renderer_);
-  report_frame();
-}
-
-// Draws the screen into the window's back buffer and remembers what it showed.
-void SdlHost::compose(const PhaseState& phase) {
-  render_frame(pc::display(), frame_, phase);
-  view_ = fit_picture(out_w_, out_h_);
-  ViewScaling sc = picture_scaling(frame_.width, frame_.height, view_.w, view_.h);
-  int tw = frame_.width * sc.fx, th = frame_.height * sc.fy;
-  bool all = dirty_;
-  if (!texture_ || tw != tex_w_ || th != tex_h_ || sc.smooth != tex_smooth_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-    tex_w_ = tw;
-    tex_h_ = th;
-    tex_smooth_ = sc.smooth;
-    if (texture_)
-      SDL_SetTextureScaleMode(texture_, sc.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    all = true;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    upload_changed_rows(sc, all);
-    SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  }
-  dirty_ = false;
-}
-
-// Writes into the texture the rows of the frame that differ from what it
-// holds (all of them when `all`), enlarged by whole pixels: each source row
-// once, then copied sc.fy times. The clock's tick on the board changes a few
-// rows, not the whole picture of a window as large as the screen.
-void SdlHost::upload_changed_rows(const ViewScaling& sc, bool all) {
-  const auto width = static_cast<std::size_t>(frame_.width);
-  if (uploaded_.width != frame_.width || uploaded_.height != frame_.height) {
-    uploaded_ = Frame{frame_.width, frame_.height, std::vector<std::uint32_t>(frame_.rgb.size())};
-    all = true;
-  }
-  auto row_of = [width](const Frame& f, int y) {
-    return f.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
-  };
-  auto changed = [&](int y) {
-    return all || !std::equal(row_of(frame_, y), row_of(frame_, y + 1), row_of(uploaded_, y));
-  };
-  for (int y = 0; y < frame_.height;) {
-    if (!changed(y)) {
-      ++y;
-      continue;
-    }
-    int end = y + 1;
-    while (end < frame_.height && changed(end)) ++end;
-    SDL_Rect rows{0, y * sc.fy, tex_w_, (end - y) * sc.fy};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
-    for (int r = y; r < end; ++r) {
-      auto* line = static_cast<std::uint8_t*>(pixels) +
-                   static_cast<std::size_t>((r - y) * sc.fy) * static_cast<std::size_t>(pitch);
-      auto* out = reinterpret_cast<std::uint32_t*>(line);
-      const std::uint32_t* src = &*row_of(frame_, r);
-      for (int x = 0; x < frame_.width; ++x)
-        for (int i = 0; i < sc.fx; ++i) out[x * sc.fx + i] = src[x];
-      const auto bytes = static_cast<std::size_t>(tex_w_) * sizeof(std::uint32_t);
-      for (int k = 1; k < sc.fy; ++k)
-        std::memcpy(line + static_cast<std::size_t>(k) * static_cast<std::size_t>(pitch), line,
-                    bytes);
-    }
-    SDL_UnlockTexture(texture_);
-    std::copy(
-        row_of(frame_, y), row_of(frame_, end),
-        uploaded_.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width));
-    y = end;
-  }
-}
-
-// With VORUR_REPORT_FIRST_FRAME set, standard error gets the wall-clock time
-// (microseconds since 1970) of the first frame shown and of the first one
-// that is not all black, for the start-up benchmark; with VORUR_REPORT_FRAMES
-// also the time of every frame presented and of every key press.
-void SdlHost::report_frame() {
-  if (report_frames_) report("frame at " + std::to_string(epoch_us()));
-  if (!report_ || reported_picture_) return;
-  if (!reported_frame_) {
-    reported_frame_ = true;
-    report("first frame at " + std::to_string(epoch_us()));
-  }
-  for (std::uint32_t px : frame_.rgb) {
-    if (px != 0) {
-      reported_picture_ = true;
-      report("first picture at " + std::to_string(epoch_us()));
-      break;
-    }
-  }
+  input_.hide_still_pointer();
+  picture_.present_if_changed();
 }
 
 void SdlHost::toggle_fullscreen() {
@@ -801,7 +392,7 @@ void SdlHost::toggle_fullscreen() {
     SDL_SetWindowPosition(window_, p.x, p.y);
   }
   remember_place();
-  dirty_ = true;
+  picture_.mark_dirty();
 }
 
 // F12: the picture as shown (4:3, as large as in the window) and the screen
@@ -824,24 +415,8 @@ void SdlHost::screenshot() {
   fs::path shown_file, native_file;
   free_screenshot_names(folder, static_cast<std::int64_t>(now), shown_file, native_file);
 
-  const PhaseState phase = current_phase();
-  picture_changed(shown_, pc::display(), phase);
-  compose(phase);
-  Frame shown;
-  shown.width = view_.w;
-  shown.height = view_.h;
-  shown.rgb.resize(static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height));
-  SDL_Rect rect{view_.x, view_.y, view_.w, view_.h};
-  bool read = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGB888, shown.rgb.data(),
-                                   shown.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
-  SDL_RenderPresent(renderer_);
-  for (auto& px : shown.rgb) px &= 0x00FFFFFF;
-
   std::string error;
-  bool ok = read ? write_png(shown_file, shown, error)
-                 : write_png(shown_file, frame_, error, PngShape::kDisplay);
-  ok = ok && write_png(native_file, frame_, error);
-  if (ok) {
+  if (picture_.screenshot(shown_file, native_file, error)) {
     report("screenshot " + shown_file.string() + " and " + native_file.string());
     note("screenshot " + shown_file.filename().string());
   } else {
