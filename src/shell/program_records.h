@@ -23,6 +23,8 @@ namespace shell {
 struct ProgramRecord {
   const char* file;   // under src/
   const char* names;  // its variables there, blank-separated
+  // Back to a fresh start's; null for a state that a run keeps over the
+  // reset on purpose (as it keeps its command line).
   void (*reset)();
 };
 

@@ -7,7 +7,8 @@
 namespace shell {
 
 void reset_program() {
-  for (const ProgramRecord& record : kProgramRecords) record.reset();
+  for (const ProgramRecord& record : kProgramRecords)
+    if (record.reset != nullptr) record.reset();
 }
 
 }  // namespace shell
