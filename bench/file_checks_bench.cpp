@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "host/display/toml_depth.h"
 #include "host/files/output_path.h"
-#include "host/files/toml_depth.h"
 
 namespace {
 

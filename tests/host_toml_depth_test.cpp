@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/files/toml_depth.h"
+#include "host/display/toml_depth.h"
 #include "host/native/options.h"
 #include "host/native/settings_files.h"
 #include "support/run_tool.h"

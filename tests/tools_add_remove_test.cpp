@@ -11,6 +11,7 @@
 
 #include "game_choice.h"
 #include "library/catalogue_format.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"

@@ -9,6 +9,7 @@
 
 #include "hebrew_text.h"
 #include "library/game_format.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"

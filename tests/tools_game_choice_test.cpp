@@ -8,6 +8,7 @@
 
 #include "game_choice.h"
 #include "library_source.h"
+#include "native_file_system.h"
 #include "stored_library.h"
 #include "support/run_vorur.h"
 

@@ -15,6 +15,7 @@
 #include "diagnostics.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"
+#include "tool_say.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string printed(const tools::Diagnostics& d) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
-  d.print(out);
+  tools::print_diagnostics(d, out);
   std::fclose(out);
   std::string text(buffer, size);
   std::free(buffer);

@@ -95,11 +95,9 @@ void show_screen_image(std::span<const std::uint8_t> image) {
                             ? std::uint8_t{pc::kVideoModeText80}
                             : static_cast<std::uint8_t>(h.video_mode & 0xFF));
     }
-    const auto palette = static_cast<std::uint8_t>(h.palette_code & 0xFF);
-    pc::bios_colour_select(pc::kSetPaletteSet, static_cast<std::uint8_t>(palette >> 1));
-    auto background = static_cast<std::uint8_t>((h.background & 0xFF) | (h.background_bits & 0xFF));
-    if ((palette & 1) != 0) background |= 0x10;
-    pc::bios_colour_select(pc::kSetBackground, background);
+    const ScreenImageColours colours = screen_image_colours(h);
+    pc::bios_colour_select(pc::kSetPaletteSet, colours.palette_set);
+    pc::bios_colour_select(pc::kSetBackground, colours.background);
     if (h.video_mode == 3) {
       // The display is off while a text image is written.
       pc::wait_status(pc::kStatusVerticalRetrace, pc::StatusWait::kUntilSet);

@@ -19,6 +19,26 @@ struct ScreenImageHeader {
   std::uint16_t reserved = 0;
 };
 inline constexpr std::size_t kScreenImageHeaderBytes = 10;
+
+// The colours a header asks of the BIOS, which the loader sets: the palette
+// set (its low bit counts) and the background (bits 0 to 3 the colour, bit
+// 4 intensity: the low palette bit, or the header's own).
+struct ScreenImageColours {
+  std::uint8_t palette_set = 0;
+  std::uint8_t background = 0;
+};
+constexpr ScreenImageColours screen_image_colours(const ScreenImageHeader& h) {
+  const auto palette = static_cast<std::uint8_t>(h.palette_code & 0xFF);
+  auto background = static_cast<std::uint8_t>((h.background & 0xFF) | (h.background_bits & 0xFF));
+  if ((palette & 1) != 0) background = static_cast<std::uint8_t>(background | 0x10);
+  return {static_cast<std::uint8_t>(palette >> 1), background};
+}
+// The colour-select register those BIOS calls leave: palette set in bit 5,
+// intensity and background in bits 0 to 4.
+constexpr std::uint8_t screen_image_colour_select(const ScreenImageHeader& h) {
+  const ScreenImageColours c = screen_image_colours(h);
+  return static_cast<std::uint8_t>(((c.palette_set & 1) << 5) | (c.background & 0x1F));
+}
 // The loader reads a file whole into one block of at most this many bytes.
 inline constexpr std::size_t kLargestScreenImageBytes = 65535;
 

@@ -14,6 +14,9 @@ namespace library {
 
 inline constexpr char kNamesFileName[] = "HBNAM.DAT";
 inline constexpr char kIndexFileName[] = "HBINDX.DAT";
+// The pictures of the title and the splash screen, beside the catalogue.
+inline constexpr char kTitleFileName[] = "Vorur.slg";
+inline constexpr char kSplashFileName[] = "Vorur.slb";
 inline constexpr std::size_t kNamesRecordBytes = 72;
 inline constexpr std::size_t kIndexRecordBytes = 510;
 inline constexpr int kNameCapacity = 35;

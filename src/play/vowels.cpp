@@ -96,10 +96,10 @@ void draw_vowel_marks(int column, int row, const pc::Text& codes, int field_widt
     const int X = (column - 1) * 8;
     const int y = row * 8 - 1;
     const std::uint8_t code = codes[i - 1];
-    if (code >= '1' && code <= '=') {
-      draw_mark(X, y, 3, code - 0x30);
-    } else if (code >= 'b' && code <= 'o') {
-      const int k = code - 0x62;
+    if (code > kMarkCodeBase && code <= kMarkCodeBase + kNoMark) {
+      draw_mark(X, y, 3, code - kMarkCodeBase);
+    } else if (code >= kDottedCodeBase && code <= kDottedCodeBase + kNoMark) {
+      const int k = code - kDottedCodeBase;
       draw_mark(X, y, 2, kDotInside);
       // A final kaf holds its sheva inside the letter's open side, one pixel
       // further left. Positions past the end of the letters read as blanks.

@@ -2,6 +2,8 @@
 // Vowel points drawn under, inside and above the letters on the graphics screen.
 #pragma once
 
+#include <cstdint>
+
 #include "pc/text.h"
 
 namespace play {
@@ -22,7 +24,11 @@ enum VowelMark : int {
   kKubuts = 10,
   kHolam = 11,      // above the letter
   kDotInside = 12,  // dagesh, or the dot of shuruk
+  kNoMark = 13,     // the last number a code gives: nothing
 };
+// The codes: '0' + n is mark n, 'b' + n the dot inside the letter and mark n.
+inline constexpr std::uint8_t kMarkCodeBase = '0';
+inline constexpr std::uint8_t kDottedCodeBase = 'b';
 void draw_mark(int x, int y, int colour, int mark);
 void draw_vowel_marks(int column, int row, const pc::Text& codes, int field_width,
                       const pc::Text& letters);

@@ -9,6 +9,7 @@
 #include "fuzz_input.h"
 #include "host/headless/headless_host.h"
 #include "library/catalogue.h"
+#include "native_file_system.h"
 #include "pc/dos.h"
 #include "pc/halt.h"
 #include "pc/machine.h"

@@ -15,6 +15,8 @@
 #include "fuzz_input.h"
 #include "library_compiler.h"
 #include "library_source.h"
+#include "native_file_system.h"
+#include "tool_say.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const fs::path& folder = fuzz::fill_folder({{"games.toml", text}});
   tools::Diagnostics diags;
-  tools::LibrarySource lib = tools::read_library_source(folder / "games.toml", {}, diags);
+  tools::LibrarySource lib =
+      tools::read_library_source(tools::native_files(), folder / "games.toml", {}, diags);
   keep_beside(lib.title, folder);
   keep_beside(lib.splash, folder);
   for (tools::GameSource& g : lib.games) {
@@ -41,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keep_beside(picture, folder);
     g.slide->picture = *picture;
   }
-  (void)tools::compile_library(lib, tools::CompileOptions{false, true}, diags);
+  (void)tools::compile_library(tools::native_files(), lib, tools::CompileOptions{false, true, {}},
+                               diags);
   static std::FILE* const nowhere = std::fopen("/dev/null", "w");
-  if (nowhere) diags.print(nowhere);
+  if (nowhere) tools::print_diagnostics(diags, nowhere);
   (void)tools::library_source_toml(lib);
   return 0;
 }

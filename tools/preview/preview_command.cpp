@@ -6,22 +6,23 @@
 #include <cmath>
 #include <cstdio>
 
-#include "commands.h"
 #include "hebrew_text.h"
 #include "host/display/render.h"
+#include "host/display/restart.h"
 #include "host/files/png.h"
 #include "host/headless/headless_host.h"
 #include "library/catalogue_format.h"
 #include "library_writer.h"
 #include "messages.h"
 #include "pc/display.h"
-#include "pc/dos.h"
-#include "pc/halt.h"
 #include "pc/machine.h"
 #include "play/turn.h"
+#include "preview.h"
 #include "shell/program_main.h"
 #include "source_game.h"
 #include "temp_library.h"
+#include "tool_say.h"
+#include "tool_status.h"
 
 namespace tools {
 
@@ -39,11 +40,6 @@ constexpr int kQuestionTop = 181;
 constexpr int kScreenRows = 200;
 constexpr int kShownWidth = 640;
 constexpr double kShownRowHeight = 2.4;  // 480 / 200: the monitor's 4:3
-
-int fault(const std::string& m, int status) {
-  std::fprintf(stderr, "%s%s\n", tr("error: "), m.c_str());
-  return status;
-}
 
 bool folder_exists(const std::filesystem::path& file) {
   std::error_code ec;
@@ -97,21 +93,19 @@ int run_preview(const PreviewOptions& options) {
   host::HeadlessHost headless(keys);
   shell::reset_program();
   pc::reset_machine(&headless);
-  pc::map_drive('C', temp.dir());
-  pc::set_current_drive('C');
-  pc::set_current_directory('C', "\\");
   const int board = board_size_of(*game);
-  try {
-    shell::program_main({"1", kNoTimeLimit, kFlashOff, board_argument(board)});
-  } catch (const pc::Halt&) {
-    // The script ends at the board's first key: the picture is there.
-  }
-  host::Frame screen;
-  host::render_frame(pc::display(), screen);
-  bool ok = write_frame(options.out, screen, host::PngShape::kDisplay, error);
-  if (!ok) fault(error, kStatusInputFaults);
-  int written = ok ? 1 : 0;
-  if (ok && !options.questions.empty()) {
+  // The pictures are taken in the board's wait for the pupil's first key,
+  // where the script ends, while the program runs: the board as it stands,
+  // then each question line as the board shows it.
+  bool ok = false;
+  int written = 0;
+  headless.on_script_end([&] {
+    host::Frame screen;
+    host::render_frame(pc::display(), screen);
+    ok = write_frame(options.out, screen, host::PngShape::kDisplay, error);
+    if (!ok) fault(error, kStatusInputFaults);
+    written = ok ? 1 : 0;
+    if (!ok || options.questions.empty()) return;
     const std::size_t count =
         std::min<std::size_t>(game->source->pairs.size(), static_cast<std::size_t>(board * board));
     for (std::size_t q = 1; q <= count && ok; ++q) {
@@ -124,7 +118,11 @@ int run_preview(const PreviewOptions& options) {
       if (!ok) fault(error, kStatusInputFaults);
       written += ok ? 1 : 0;
     }
-  }
+  });
+  // The script ends at the board's first key, after the pictures.
+  host::start_on_folder(temp.dir().string(), {}, [&] {
+    return shell::program_main({"1", kNoTimeLimit, kFlashOff, board_argument(board)});
+  });
   pc::machine().host = nullptr;
   if (!ok) return kStatusInputFaults;
   const std::string name = logical_text(library::decode_names_record(game->names_record).name);

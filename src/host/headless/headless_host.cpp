@@ -75,7 +75,9 @@ void HeadlessHost::poll_keys(pc::KeyPoll poll) {
         return false;
     }
   });
-  if (!more) pc::halt(kExitScriptUsedUp);
+  if (more) return;
+  if (script_end_) script_end_();
+  pc::halt(kExitScriptUsedUp);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ class HeadlessHost final : public pc::Host {
   void set_activity(std::string_view utf8) override;
   void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;
 
+  // Called in the program's wait that finds the script used up, before the
+  // run ends there: the program is still running, its screen as it stands
+  // (a preview takes its pictures there).
+  void on_script_end(std::function<void()> hook) { script_end_ = std::move(hook); }
+
   // Without the pointer (--no-mouse) click and wheel tokens are passed over.
   void set_pointer_enabled(bool on) { pointer_enabled_ = on; }
   // The places the program offered last, and how often they changed.
@@ -58,6 +64,7 @@ class HeadlessHost final : public pc::Host {
   std::vector<pc::PointerTarget> targets_;
   std::uint32_t target_reports_ = 0;
   bool file_token_failed_ = false;
+  std::function<void()> script_end_;
 };
 
 }  // namespace host

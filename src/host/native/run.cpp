@@ -18,6 +18,7 @@
 #include "host/native/options.h"
 #include "host/native/settings_files.h"
 #include "host/native/window_program.h"
+#include "library/catalogue_format.h"
 #include "pc/cp862.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -47,8 +48,8 @@ bool holds_catalogue(const fs::path& dir) {
     std::error_code fec;
     if (!it->is_regular_file(fec)) continue;
     std::string name = upper(it->path().filename().string());
-    names = names || name == "HBNAM.DAT";
-    index = index || name == "HBINDX.DAT";
+    names = names || name == library::kNamesFileName;
+    index = index || name == library::kIndexFileName;
   }
   return names && index;
 }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "host/files/toml_depth.h"
+#include "host/display/toml_depth.h"
 
 namespace host {
 
