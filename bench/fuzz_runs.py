@@ -7,6 +7,11 @@ median of N runs (every run's figure printed beside it), in CPU time, which a
 busy machine scatters less than wall time.
 
     bench/fuzz_runs.py [--build DIR] [--target program] [--runs-each K] [--runs N]
+                       [-- LIBFUZZER-OPTION...]
+
+Options after -- go to libFuzzer as they stand (-entropic=0, -detect_leaks=0,
+...); ASAN_OPTIONS is passed on when set (detect_leaks=1 otherwise), so that a
+candidate setting can be measured beside the one scripts/fuzz uses.
 
 The fuzz build comes first (cmake --preset fuzz && cmake --build --preset
 fuzz). A measurement, not a test: it fails only when it cannot run.
@@ -30,19 +35,20 @@ def main():
     ap.add_argument("--target", default="program")
     ap.add_argument("--runs-each", type=int, default=3000, help="inputs a run of the target")
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("options", nargs="*", help="more libFuzzer options (after --)")
     a = ap.parse_args()
     fuzzer = (Path(a.build) / "tests" / "fuzz" / f"{a.target}_fuzzer").resolve()
     seeds = here / "tests" / "fuzz" / "corpus" / a.target
     dictionary = here / "tests" / "fuzz" / f"{a.target}.dict"
     if not fuzzer.exists() or not seeds.is_dir():
         sys.exit(f"fuzz_runs: no {fuzzer} or no seeds in {seeds}")
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1")
+    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=1"))
     rates = []
     for _ in range(a.runs):
         with tempfile.TemporaryDirectory() as tmp:
             corpus = Path(tmp) / "corpus"
             shutil.copytree(seeds, corpus)
-            cmd = [str(fuzzer), f"-runs={a.runs_each}", "-seed=1", str(corpus)]
+            cmd = [str(fuzzer), f"-runs={a.runs_each}", "-seed=1", *a.options, str(corpus)]
             if dictionary.exists():
                 cmd.insert(1, f"-dict={dictionary}")
             before = resource.getrusage(resource.RUSAGE_CHILDREN)

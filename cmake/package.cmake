@@ -15,8 +15,9 @@ writes to them.
 
 The package holds the player (a window of any size, or headless runs that
 script and record whole games), vorur-make, a tool that makes new games,
-printed cards and disks from readable text files, and a small library of
-sample games.")
+printed cards and disks from readable text files, vorur-class, a small
+server for playing with a whole class on the school's network, and a small
+library of sample games.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -289,6 +289,8 @@
   }
 
   window.addEventListener("keydown", function (e) {
+    // The workshop's keys are its own: it types into its fields.
+    if (room === "make") return;
     startAudio();
     if (e.code === "F11") {
       e.preventDefault();
@@ -952,8 +954,93 @@
     showMute();
     showHelp();
     showShelf();
+    $("room").textContent = room === "make" ? t("Play") : t("Make games");
+    if (window.VorurWorkshop) window.VorurWorkshop.translate();
     $("screen-text").textContent = describeScreen(state.screen, screenText);
   });
+
+  // --- the rooms: playing, and the teachers' workshop --------------------------------
+
+  // The workshop (web/workshop/) is loaded when its room first opens, so that
+  // a pupil's visit does not fetch it; the player goes on waiting meanwhile.
+  var room = "play";
+  var workshopLoaded = null;
+  function loadWorkshop() {
+    if (!workshopLoaded) {
+      workshopLoaded = new Promise(function (resolve, reject) {
+        var css = document.createElement("link");
+        css.rel = "stylesheet";
+        css.href = "workshop/workshop.css";
+        document.head.appendChild(css);
+        var script = document.createElement("script");
+        script.src = "workshop/workshop.js";
+        script.onload = function () { resolve(window.VorurWorkshop); };
+        script.onerror = function () { workshopLoaded = null; reject(new Error("workshop.js")); };
+        document.body.appendChild(script);
+      });
+    }
+    return workshopLoaded;
+  }
+  function showRoom(name) {
+    room = name;
+    document.body.dataset.room = name;
+    $("room").textContent = name === "make" ? t("Play") : t("Make games");
+    $("screen").hidden = name === "make";
+    if (name === "play") {
+      keybar.hidden = keybarWanted;
+      reportSize();
+      canvas.focus();
+    } else {
+      keybarWanted = keybar.hidden;
+      keybar.hidden = true;
+    }
+  }
+  var keybarWanted = keybar.hidden;
+  function openWorkshop() {
+    var started = performance.now();
+    return loadWorkshop().then(function (w) {
+      showRoom("make");
+      return w.open(page).then(function () { state.workshopMs = performance.now() - started; });
+    }).catch(function (e) { say(t("The workshop could not be loaded ({1})", e.message || e)); });
+  }
+  // What the workshop uses of the page.
+  var page = {
+    t: function () { return t.apply(null, arguments); },
+    language: function () { return language; },
+    // Plays a disk of the workshop (files in memory) in the player's room.
+    play: function (name, files) {
+      var error = openDisk(name, files, false);
+      if (error) return error;
+      showRoom("play");
+      say(t("Playing {1}", name), true);
+      return "";
+    },
+    keep: function (name, files) { keepDisk(name, files); },
+    kept: function () {
+      return dbDo("readonly", function (s) { return s.get(DB_KEY); }).catch(function () { return null; });
+    },
+    readZip: function (buffer) { return VorurZip.read(buffer, LIMITS); },
+    // The sample games the player carries, as files; null while it loads.
+    sampleFiles: function () {
+      if (!Module.FS) return null;
+      return Module.FS.readdir(SAMPLE_DIR).filter(function (n) {
+        return n !== "." && n !== ".." && Module.FS.isFile(Module.FS.stat(SAMPLE_DIR + "/" + n).mode);
+      }).map(function (n) { return { path: n, bytes: Module.FS.readFile(SAMPLE_DIR + "/" + n) }; });
+    },
+    limits: LIMITS,
+    close: function () { showRoom("play"); },
+    state: state,
+  };
+  $("room").addEventListener("click", function () {
+    if (room === "play") {
+      openWorkshop();
+    } else {
+      loadWorkshop().then(function (w) { if (w.close()) showRoom("play"); });
+    }
+  });
+  // The workshop's Worker needs the page served (http or https), not a file.
+  $("room").hidden = location.protocol.indexOf("http") !== 0;
+  if (params.get("room") === "make" && !$("room").hidden) openWorkshop();
 
   // --- the player's module ----------------------------------------------------------
 

@@ -3,11 +3,16 @@
 """The web page's own texts and their translations.
 
   page_messages.py pot WEB_DIR OUT.pot   the page's messages: t("...") in
-                                         page.js, and in index.html the text
+                                         page.js, class.js and the workshop's scripts
+                                         (workshop/*.js), and in index.html and class.html
+                                         the text
                                          of each element marked data-t and
                                          every title and aria-label
   page_messages.py js PO OUT.js          messages.js: the translations of a
                                          catalogue for the page's t()
+  page_messages.py json PO OUT.json      a catalogue (the tool's) as the table
+                                         of the workshop's module, plural
+                                         forms too
 """
 import html.parser
 import json
@@ -17,6 +22,8 @@ import sys
 import tempfile
 
 TRANSLATED_ATTRIBUTES = ("title", "aria-label")
+PAGES = ("index.html", "class.html")  # the player's page, the class pages
+SCRIPTS = ("page.js", "class.js")
 
 
 class PageTexts(html.parser.HTMLParser):
@@ -59,7 +66,8 @@ def po_string(text):
 
 def write_pot(web_dir, out):
     page = PageTexts()
-    page.feed((web_dir / "index.html").read_text(encoding="utf-8"))
+    for name in PAGES:
+        page.feed((web_dir / name).read_text(encoding="utf-8"))
     with tempfile.TemporaryDirectory() as tmp:
         html_pot = pathlib.Path(tmp) / "html.pot"
         js_pot = pathlib.Path(tmp) / "js.pot"
@@ -67,16 +75,18 @@ def write_pot(web_dir, out):
         for text in page.texts:
             entries.append("msgid %s\nmsgstr \"\"\n" % po_string(text))
         html_pot.write_text("\n".join(entries), encoding="utf-8")
-        subprocess.run(["xgettext", "--language=JavaScript", "--from-code=UTF-8", "--keyword=t",
+        subprocess.run(["xgettext", "--language=JavaScript", "--from-code=UTF-8", "--keyword=t", "--keyword=tl",
                         "--no-location", "--force-po", "-o", str(js_pot),
-                        str(web_dir / "page.js")], check=True)
+                        *[str(web_dir / name) for name in SCRIPTS]]
+                       + [str(p) for p in sorted((web_dir / "workshop").glob("*.js"))],
+                       check=True)
         subprocess.run(["msgcat", "--use-first", "--no-location", "-o", str(out), str(html_pot),
                         str(js_pot)], check=True)
 
 
-def read_po(path):
-    """{msgid: msgstr} of the translated, not fuzzy entries of a catalogue."""
-    table = {}
+def po_entries(path):
+    """The fields of each translated, not fuzzy entry of a catalogue."""
+    entries = []
     for block in path.read_text(encoding="utf-8").split("\n\n"):
         lines = [l for l in block.splitlines() if l and not l.startswith("#~")]
         if any(l.startswith("#,") and "fuzzy" in l for l in lines):
@@ -92,19 +102,39 @@ def read_po(path):
             key, _, value = l.partition(" ")
             current = key
             fields[key] = json.loads(value)
-        if fields.get("msgid") and fields.get("msgstr"):
-            table[fields["msgid"]] = fields["msgstr"]
-    return table
+        if fields.get("msgid"):
+            entries.append(fields)
+    return entries
+
+
+def read_po(path):
+    """{msgid: msgstr} of the translated, not fuzzy entries of a catalogue."""
+    return {f["msgid"]: f["msgstr"] for f in po_entries(path) if f.get("msgstr")}
+
+
+def read_po_plurals(path):
+    """{"texts": {msgid: msgstr}, "plurals": {msgid: [one, other]}}: the table
+    the workshop's module translates the tool's messages with."""
+    plurals = {}
+    for f in po_entries(path):
+        forms = [f.get("msgstr[0]"), f.get("msgstr[1]")]
+        if "msgid_plural" in f and all(forms):
+            plurals[f["msgid"]] = forms
+    return {"texts": read_po(path), "plurals": plurals}
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("pot", "js"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("pot", "js", "json"):
         sys.stderr.write(__doc__)
         return 2
     if sys.argv[1] == "pot":
         write_pot(pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]))
         return 0
     po = pathlib.Path(sys.argv[2])
+    if sys.argv[1] == "json":
+        pathlib.Path(sys.argv[3]).write_text(
+            json.dumps(read_po_plurals(po), ensure_ascii=False, sort_keys=True), encoding="utf-8")
+        return 0
     language = po.stem
     table = read_po(po)
     pathlib.Path(sys.argv[3]).write_text(

@@ -24,6 +24,10 @@ extern "C" const char* __lsan_default_options() {
 namespace host {
 
 // The player's program, as its hosts run it.
-inline const Program kPlayerProgram{&shell::program_main, &shell::reset_program};
+inline const Program kPlayerProgram = [] {
+  Program program{&shell::program_main, &shell::reset_program};
+  program.deal = &shell::set_given_deal;
+  return program;
+}();
 
 }  // namespace host

@@ -44,6 +44,28 @@ BoardState& board_state() {
   return board;
 }
 
+namespace {
+std::vector<std::int16_t>& given_deal() {
+  static std::vector<std::int16_t> deal;
+  return deal;
+}
+}  // namespace
+
+void set_given_deal(const std::vector<std::int16_t>& questions) {
+  given_deal() = questions;
+}
+
+void deal_board(std::span<const std::int16_t> questions) {
+  BoardState& b = board_state();
+  for (int k = 1; k <= kSquares; ++k) {
+    b.square_question[slot(k)] = 0;
+    b.covered[slot(k)] = 0;
+    b.answered[slot(k)] = 0;
+  }
+  for (std::size_t i = 0; i < questions.size() && i < static_cast<std::size_t>(kSquares); ++i)
+    b.square_question[slot(static_cast<int>(i) + 1)] = questions[i];
+}
+
 int square_at(int cursor_x, int cursor_y) {
   const int n = board_n();
   return (cursor_y - kCursorOriginY) / kSquareHeight * n +
@@ -70,6 +92,10 @@ void reset_board() {
   pc::randomize();
   const int n = board_n();
   const int squares = n * n;
+  if (given_deal().size() == static_cast<std::size_t>(squares)) {
+    deal_board(given_deal());
+    return;
+  }
   int dealt = 0;
   while (dealt < squares) {
     const int k = pc::random_below(squares) + 1;
@@ -122,8 +148,6 @@ void draw_text_board() {
 bool draw_slide_board() {
   const shell::ProgramState& ps = shell::program_state();
   const library::GameContent& game = library::game_content();
-  BoardState& b = board_state();
-  const int n = board_n();
 
   gfx::enter_graphics_mode();
   // The display is off while the slide is loaded and cut.
@@ -138,6 +162,15 @@ bool draw_slide_board() {
     pc::write_text(kNoSlide);
     return false;
   }
+  cut_slide_tiles();
+  gfx::clear_window();
+  pc::port_out(pc::kModeControlPort, pc::video_mode(4).mode_control);
+  draw_slide_squares();
+  return true;
+}
+
+void cut_slide_tiles() {
+  BoardState& b = board_state();
   gfx::draw_line(kBoardRightEdge, 0, kBoardRightEdge, kBoardBottomEdge, 0);
   for (int r = 1; r <= kLargestBoard; ++r) {
     for (int c = 1; c <= kLargestBoard; ++c) {
@@ -147,8 +180,12 @@ bool draw_slide_board() {
                          y + kSquareHeight);
     }
   }
-  gfx::clear_window();
-  pc::port_out(pc::kModeControlPort, pc::video_mode(4).mode_control);
+}
+
+void draw_slide_squares() {
+  const shell::ProgramState& ps = shell::program_state();
+  BoardState& b = board_state();
+  const int n = board_n();
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
       const int q = b.square_question[slot((i - 1) * n + j)];
@@ -161,7 +198,6 @@ bool draw_slide_board() {
       pc::delay_ms(static_cast<std::uint32_t>(200 - 30 * n));
     }
   }
-  return true;
 }
 
 void draw_square_outline(int x1, int y1, int x2, int y2, int colour) {
@@ -198,12 +234,15 @@ void cover_square(int cx, int cy) {
 void flash_square(int left, int top) {
   const shell::ProgramState& ps = shell::program_state();
   for (int colour = 3; colour >= 1; --colour) {
-    for (int i = 1; i <= 2; ++i)
-      gfx::draw_outline(left + i, top + i, left + kSquareWidth - i, top + kSquareHeight - i,
-                        colour);
+    draw_flash_outline(left, top, colour);
     pc::delay_ms(static_cast<std::uint32_t>(ps.time_choice > 0 ? ps.time_choice * 160 : 0));
   }
   if (board_n() == kLargestBoard && left / kSquareWidth + 1 == kLargestBoard) redraw_right_edge();
+}
+
+void draw_flash_outline(int left, int top, int colour) {
+  for (int i = 1; i <= 2; ++i)
+    gfx::draw_outline(left + i, top + i, left + kSquareWidth - i, top + kSquareHeight - i, colour);
 }
 
 void redraw_right_edge() {

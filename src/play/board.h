@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "gfx/graphics.h"
 
@@ -21,9 +23,26 @@ struct BoardState {
 
 BoardState& board_state();
 
+// A deal given from outside (the command line's --deal): the question of
+// each square, left to right and top to bottom. reset_board deals it in
+// place of the random deal whenever it fills the board (its length is the
+// board's squares); an empty deal, or one of another size, leaves the
+// random deal. It stays over restarts of the program.
+void set_given_deal(const std::vector<std::int16_t>& questions);
+// Deals the given questions on the squares (left to right, top to bottom);
+// nothing covered, nothing answered.
+void deal_board(std::span<const std::int16_t> questions);
+
 void reset_board();
 void draw_text_board();
 bool draw_slide_board();
+// The slide board in two steps: the 25 tiles cut from the slide on the
+// screen into answer_images (question k from the k-th place of the slide,
+// five to a row), then the dealt squares drawn from them.
+void cut_slide_tiles();
+void draw_slide_squares();
+// One step of a square's flash: its inner outline in colour.
+void draw_flash_outline(int left, int top, int colour);
 void draw_square_outline(int x1, int y1, int x2, int y2, int colour);
 void draw_cursor(int cx, int cy, int colour);
 void restore_square(int cursor_x, int cursor_y);

@@ -97,10 +97,9 @@ ui::ClickTargets board_targets(int n) {
   return t;
 }
 
-bool line_covered(int first, int step, int n) {
-  const BoardState& b = board_state();
+bool line_covered(std::span<const std::int16_t, 26> covered, int first, int step, int n) {
   for (int m = 0; m < n; ++m) {
-    if (b.covered[slot(first + m * step)] != 1) return false;
+    if (covered[slot(first + m * step)] != 1) return false;
   }
   return true;
 }
@@ -269,24 +268,28 @@ void judge_choice(int q) {
 }
 
 bool find_complete_line(std::int16_t& line_code) {
-  const int n = shell::program_state().board_size;
+  return complete_line(board_state().covered, shell::program_state().board_size, line_code);
+}
+
+bool complete_line(std::span<const std::int16_t, 26> covered, int n, std::int16_t& line_code) {
+  if (n < 1 || n > kLargestBoard) return false;
   for (int f = 1; f < n * n; f += n) {
-    if (line_covered(f, 1, n)) {
+    if (line_covered(covered, f, 1, n)) {
       line_code = static_cast<std::int16_t>(f / n + 1);
       return true;
     }
   }
   for (int c = 1; c <= n; ++c) {
-    if (line_covered(c, n, n)) {
+    if (line_covered(covered, c, n, n)) {
       line_code = static_cast<std::int16_t>(n + c);
       return true;
     }
   }
-  if (line_covered(1, n + 1, n)) {
+  if (line_covered(covered, 1, n + 1, n)) {
     line_code = static_cast<std::int16_t>(2 * n + 1);
     return true;
   }
-  if (line_covered(n, n - 1, n)) {
+  if (line_covered(covered, n, n - 1, n)) {
     line_code = static_cast<std::int16_t>(2 * n + 2);
     return true;
   }

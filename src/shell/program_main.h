@@ -26,4 +26,8 @@ void set_board_origin();
 // a fresh start of the program finds them (the machine is pc::reset_machine's).
 void reset_program();
 
+// The board that every game of the run deals when it fills it (the host's
+// --deal); it stays over reset_program, as the command line does.
+void set_given_deal(const std::vector<std::int16_t>& questions);
+
 }  // namespace shell

@@ -37,6 +37,9 @@ inline constexpr ProgramRecord kProgramRecords[] = {
     {"play/play_state.cpp", "state", [] { play::play_state() = play::PlayState{}; }},
     {"play/board.cpp", "board", [] { play::board_state() = play::BoardState{}; }},
     {"play/game_clock.cpp", "clock", [] { play::game_clock() = play::GameClock{}; }},
+    // The board the host's --deal gives every game of the run: kept, as the
+    // command line is.
+    {"play/board.cpp", "deal", nullptr},
     {"ui/text_screen.cpp", "g_mono_screen g_video_segment", &ui::reset_text_screen},
     {"ui/pointer_input.cpp", "g_escape_hint", &ui::reset_pointer_input},
     {"gfx/graphics.cpp", "g_window", &gfx::reset_graphics},

@@ -11,4 +11,8 @@ void reset_program() {
     if (record.reset != nullptr) record.reset();
 }
 
+void set_given_deal(const std::vector<std::int16_t>& questions) {
+  play::set_given_deal(questions);
+}
+
 }  // namespace shell

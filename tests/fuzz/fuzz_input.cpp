@@ -28,9 +28,15 @@ bool is_dos_name(std::string_view name) {
   return name != "." && name != "..";
 }
 
+// A file system in memory where the system has one: each input rewrites
+// files of the folder, and on a disk's file system that costs a fifth of a
+// run (the journal's truncations).
+constexpr const char* kMemoryFolder = "/dev/shm";
+
 fs::path make_folder() {
   std::error_code ec;
-  fs::path base = fs::temp_directory_path(ec);
+  fs::path base = kMemoryFolder;
+  if (::access(kMemoryFolder, W_OK | X_OK) != 0) base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
   fs::path dir = base / ("vorur-fuzz-" + std::to_string(::getpid()));
   fs::create_directories(dir, ec);

@@ -9,6 +9,7 @@
 
 #include "card_game.h"
 #include "card_output.h"
+#include "card_pool.h"
 #include "card_tiles.h"
 #include "commands.h"
 #include "csv_source.h"
@@ -33,8 +34,6 @@ namespace tools {
 
 namespace {
 
-constexpr int kSmallestCard = 3;
-
 constexpr std::uint64_t kDefaultSeedLimit = 1'000'000;  // a number a teacher types again easily
 
 int usage_error(const std::string& message) {
@@ -58,12 +57,9 @@ std::vector<int> looks_of(const CardSet& set) {
     std::map<std::vector<std::uint32_t>, int> ids;
     for (const auto& t : set.tiles)
       look.push_back(ids.emplace(t.rgb, static_cast<int>(ids.size())).first->second);
-  } else {
-    std::map<std::string, int> ids;
-    for (const auto& a : set.answers)
-      look.push_back(ids.emplace(a, static_cast<int>(ids.size())).first->second);
+    return look;
   }
-  return look;
+  return looks_by_text(set.answers);
 }
 
 std::string arrangement_count(std::uint64_t n) {
@@ -145,9 +141,7 @@ int run_cards(const CardsOptions& o) {
 
   // The largest card the pairs fill, no larger than the player's board.
   const int pairs = static_cast<int>(game.pairs.size());
-  int fills = 0;
-  for (int n = kSmallestCard; n <= game.board; ++n)
-    if (n * n - (o.free_centre && n % 2 == 1 ? 1 : 0) <= pairs) fills = n;
+  const int fills = card_size_filled(game.board, game.pairs.size(), o.free_centre);
   if (fills == 0)
     return input_fault(fill(trn("the game has {1} pair with a question; a card of 3 x 3 needs 9",
                                 "the game has {1} pairs with a question; a card of 3 x 3 needs 9",
@@ -178,9 +172,9 @@ int run_cards(const CardsOptions& o) {
         {std::to_string(o.cards), arrangement_count(distinct), std::to_string(set.spec.size)}));
 
   set.seed = o.seed ? *o.seed : 1 + std::random_device{}() % (kDefaultSeedLimit - 1);
-  CardRandom random(set.seed);
-  set.cards = deal_cards(look, set.spec, o.cards, random);
-  set.call_order = random_order(static_cast<int>(set.questions.size()), random);
+  CardDeal deal = deal_card_set(look, set.spec, o.cards, set.questions.size(), set.seed);
+  set.cards = std::move(deal.cards);
+  set.call_order = std::move(deal.call_order);
 
   std::string error;
   if (wants_pdf(o.out)) {

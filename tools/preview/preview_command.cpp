@@ -18,6 +18,7 @@
 #include "pc/machine.h"
 #include "play/turn.h"
 #include "preview.h"
+#include "preview_deal.h"
 #include "shell/program_main.h"
 #include "source_game.h"
 #include "temp_library.h"
@@ -28,12 +29,6 @@ namespace tools {
 
 namespace {
 
-// The title and the help picture pass with a key each; the board then waits
-// for the pupil's first key, where the script ends. A fixed start time gives
-// the same deal every time.
-constexpr const char* kKeysToTheBoard = "Space Space";
-constexpr const char* kNoTimeLimit = "6";
-constexpr const char* kFlashOff = "n";
 // The question band: the question row, the row of its points under it and
 // the last pixel rows of the row above, where dots above letters fall.
 constexpr int kQuestionTop = 181;
@@ -120,9 +115,8 @@ int run_preview(const PreviewOptions& options) {
     }
   });
   // The script ends at the board's first key, after the pictures.
-  host::start_on_folder(temp.dir().string(), {}, [&] {
-    return shell::program_main({"1", kNoTimeLimit, kFlashOff, board_argument(board)});
-  });
+  host::start_on_folder(temp.dir().string(), {},
+                        [&] { return shell::program_main(preview_arguments(board)); });
   pc::machine().host = nullptr;
   if (!ok) return kStatusInputFaults;
   const std::string name = logical_text(library::decode_names_record(game->names_record).name);

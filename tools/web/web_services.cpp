@@ -104,7 +104,11 @@ const JsCodePages js_code_pages;
 }  // namespace
 
 void use_web_services() {
-  set_services({&js_unicode, &fribidi_bidi(), &js_code_pages, &libpng_pictures()});
+  use_web_services(libpng_pictures());
+}
+
+void use_web_services(const PngService& png) {
+  set_services({&js_unicode, &fribidi_bidi(), &js_code_pages, &png});
 }
 
 }  // namespace tools

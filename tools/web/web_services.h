@@ -11,5 +11,8 @@ namespace tools {
 
 // The web services, set once before the core is called.
 void use_web_services();
+// The same with another PNG service (the page's workshop, whose pictures the
+// browser decodes, leaves libpng out).
+void use_web_services(const PngService& png);
 
 }  // namespace tools

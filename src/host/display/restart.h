@@ -6,6 +6,7 @@
 // start, and the program begins again at its title, interactive.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,9 +21,11 @@ namespace host {
 struct Program {
   using Main = int (*)(const std::vector<std::string>& args);
   using Reset = void (*)();
+  using Deal = void (*)(const std::vector<std::int16_t>& questions);
   Program(Main m, Reset r = nullptr) : main(m), reset(r) {}  // NOLINT: a main alone is a program
   Main main;
   Reset reset;
+  Deal deal = nullptr;  // gives the program a board's deal (--deal); none: cannot
 };
 
 using DriveList = std::vector<std::pair<char, std::string>>;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -17,9 +18,9 @@ namespace host {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kValueOptions = {
-    "--dir",  "--drive", "--start",    "--keys",   "--keys-file", "--clock",   "--dump",
-    "--snap", "--scale", "--keyboard", "--volume", "--settings",  "--renderer"};
+constexpr std::array<std::string_view, 14> kValueOptions = {
+    "--dir",  "--drive", "--start",    "--keys",   "--keys-file", "--clock",    "--dump",
+    "--snap", "--scale", "--keyboard", "--volume", "--settings",  "--renderer", "--deal"};
 
 // The only options with one dash; every other such argument is the program's.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kShortOptions = {
@@ -57,6 +58,35 @@ std::string_view value_option_of(std::string_view arg) {
   const auto eq = arg.find('=');
   if (eq == std::string_view::npos || !takes_value(arg.substr(0, eq))) return {};
   return arg.substr(0, eq);
+}
+
+// --deal Q1,Q2,...: a whole board's questions (9, 16 or 25 of them), each
+// from 1 to 25 and none twice. Empty with the fault in error otherwise.
+std::vector<std::int16_t> parse_deal(const std::string& text, std::string& error) {
+  std::vector<std::int16_t> deal;
+  std::vector<bool> seen(kDealQuestions + 1, false);
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    int q = 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), q);
+    if (ec != std::errc{} || end != item.data() + item.size() || q < 1 || q > kDealQuestions) {
+      error = "--deal wants question numbers from 1 to 25, not '" + item + "'";
+      return {};
+    }
+    if (seen[static_cast<std::size_t>(q)]) {
+      error = "--deal names question " + item + " twice";
+      return {};
+    }
+    seen[static_cast<std::size_t>(q)] = true;
+    deal.push_back(static_cast<std::int16_t>(q));
+  }
+  if (deal.size() != 9 && deal.size() != 16 && deal.size() != 25) {
+    error =
+        "--deal wants 9, 16 or 25 questions (a whole board), not " + std::to_string(deal.size());
+    return {};
+  }
+  return deal;
 }
 
 }  // namespace
@@ -128,6 +158,10 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
   app.add_option("--keys", options.keys, "Key script (headless)");
   app.add_option("--keys-file", options.keys_file, "File holding the key script (headless)");
   app.add_option("--clock", options.clock, "Virtual time of day at start, HH:MM:SS (headless)");
+  std::string deal_text;
+  app.add_option("--deal", deal_text,
+                 "Deal these questions on the board's squares, left to right and top to bottom "
+                 "(headless; Q1,Q2,...)");
   app.add_option("--dump", options.dump, "Write the screen state as JSON at the end");
   app.add_option("--snap", options.snap, "Write a PNG of the screen at the end");
   app.add_option("--scale", options.scale, "Window scale factor")->check(CLI::Range(1, kMaxScale));
@@ -185,6 +219,12 @@ ParseResult parse_options(int argc, const char* const* argv, Options& options) {
     if (scripts > 0 || app.count("--keys-file") > 0)
       return bad("--keys and --keys-file need --headless");
     if (app.count("--clock") > 0) return bad("--clock needs --headless");
+    if (app.count("--deal") > 0) return bad("--deal needs --headless");
+  }
+  if (app.count("--deal") > 0) {
+    std::string error;
+    options.deal = parse_deal(deal_text, error);
+    if (options.deal.empty()) return bad(error);
   }
   if (scripts > 0 && app.count("--keys-file") > 0)
     return bad("give the key script with --keys or --keys-file, not both");

@@ -2,13 +2,15 @@
 // The command line of vorur: host options and the program's arguments.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace host {
 
-inline constexpr int kMaxScale = 16;  // --scale and the settings' scale
+inline constexpr int kMaxScale = 16;       // --scale and the settings' scale
+inline constexpr int kDealQuestions = 25;  // --deal: the questions a game can hold
 
 // What the command line and the settings files set. Fields the command line
 // does not give keep the values they had before parse_options (the defaults
@@ -25,6 +27,8 @@ struct Options {
   std::string keys;       // --keys
   std::string keys_file;  // --keys-file
   std::string clock;      // --clock HH:MM:SS (empty: 10:00:00)
+  // --deal: the board's questions, square by square (empty: the random deal).
+  std::vector<std::int16_t> deal;
   // Written at the end of every run.
   std::string dump;  // --dump FILE.json
   std::string snap;  // --snap FILE.png

@@ -201,6 +201,7 @@ int run_headless(const Program& program, const Options& options) {
   host.set_pointer_enabled(options.mouse);
   pc::reset_machine(&host);
   if (int status = map_drives(options)) return status;
+  if (!options.deal.empty() && program.deal != nullptr) program.deal(options.deal);
   int status = run_program(program, host, options.program_args, options.drives);
   if (!write_results(options, [&host] { return host.dump(); }) || host.file_token_failed())
     status = kExitNotWritten;
