@@ -17,7 +17,7 @@
 #include "files.h"
 #include "game_choice.h"
 #include "hebrew_text.h"
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
