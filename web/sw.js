@@ -6,9 +6,10 @@
 // browser finds it in the background at a visit (it compares this file with
 // the server's) and fetches the new version's files while the old version
 // goes on; the new version shows at a visit once every page of the
-// old one is closed, never half of one and half of the other. The shelf's
-// list and the files of each disk played from it are asked of the network
-// first (a teacher changes them) and kept, for when the network is gone.
+// old one is closed, never half of one and half of the other. Everything
+// else of the site (the shelf's list and the files of each disk played from
+// it, which a teacher changes; the workshop's files) is asked of the network
+// first and kept, for when the network is gone.
 "use strict";
 
 var VERSION = "@PAGE_VERSION@";
