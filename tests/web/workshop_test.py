@@ -593,6 +593,52 @@ class WorkshopTest(unittest.TestCase):
                         if re.fullmatch(r"\.?\d+\.?", l) and i + 2 < len(lines)]
         self.assertEqual(theirs_sheet, sheet)
 
+    def test_the_title_and_opening_pictures_are_what_vorur_make_picture_writes(self):
+        open_room()
+        self.open_zip_disk(pt.GAMES, "title")
+        native = files_of(pt.GAMES)
+        for button, name, seed in [("ws-use-title", "Vorur.slg", 3), ("ws-use-splash", "Vorur.slb", 11)]:
+            img = Image.new("RGB", (320, 200))
+            img.putdata([((x * seed) % 256, (y * 3 + seed) % 256, ((x ^ y) * 5) % 256)
+                         for y in range(200) for x in range(320)])
+            path = os.path.join(WORK, name + ".png")
+            img.save(path)
+            driver().execute_script("VorurWorkshop.stats.pictureFile = null")
+            give_file("ws-picture-file", path)
+            pt.wait_for("return VorurWorkshop.stats.pictureFile", "the converted picture")
+            driver().execute_script("vorurState.workshop.changed = false")
+            driver().find_element(By.ID, button).click()
+            pt.wait_for("return vorurState.workshop.changed", "the picture on the disk")
+            out = os.path.join(WORK, name)
+            r = run([pt.VORUR_MAKE, "picture", path, out])
+            self.assertEqual(r.returncode, 0, r.stderr)
+            native[name] = open(out, "rb").read()
+            self.assertNotEqual(native[name], files_of(pt.GAMES)[name])
+        driver().find_element(By.ID, "ws-download").click()
+        self.assertEqual(unzip(downloaded("title.zip")), native)
+
+    def test_a_game_dragged_onto_another_takes_its_row_as_vorur_make_move(self):
+        open_room()
+        self.open_zip_disk(pt.GAMES, "drag")
+        native = os.path.join(WORK, "native-drag")
+        shutil.rmtree(native, ignore_errors=True)
+        shutil.copytree(pt.GAMES, native)
+        before = [(g["number"], g["row"]) for g in workshop()["games"]]
+        # The browser's drag and drop as its events: game 4 picked up, let go on game 2.
+        driver().execute_script(
+            "var from = document.querySelector('li[data-number=\"4\"]'),"
+            " to = document.querySelector('li[data-number=\"2\"]'), dt = new DataTransfer();"
+            "from.dispatchEvent(new DragEvent('dragstart', {bubbles: true, dataTransfer: dt}));"
+            "to.dispatchEvent(new DragEvent('dragover', {bubbles: true, cancelable: true, dataTransfer: dt}));"
+            "to.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true, dataTransfer: dt}));")
+        pt.wait_for("return vorurState.workshop.changed", "the game moved")
+        self.assertNotEqual([(g["number"], g["row"]) for g in workshop()["games"]], before)
+        r = run([pt.VORUR_MAKE, "move", native, "4", "2"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([g for g in workshop()["games"] if g["number"] == 4][0]["row"], 2)
+        driver().find_element(By.ID, "ws-download").click()
+        self.assertEqual(unzip(downloaded("drag.zip")), files_of(native))
+
     def test_picture_cards_printed_from_the_page_carry_vorur_make_cards_tiles(self):
         open_room()
         disk = os.path.join(WORK, "picture-cards")
