@@ -37,10 +37,7 @@ import zipfile
 import zlib
 
 from PIL import Image
-from selenium import webdriver
 from selenium.common.exceptions import JavascriptException
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -49,6 +46,8 @@ from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
+
+from chromium import start_chromium
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "ci")
@@ -288,19 +287,7 @@ def stop_server():
 
 def start_browser():
     global driver
-    o = Options()
-    o.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    o.add_experimental_option("prefs", {"intl.accept_languages": ENGLISH})
-    for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-              "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--window-size=1024,800",
-              "--user-data-dir=" + os.path.join(WORK, "profile")]:
-        o.add_argument(a)
-    if os.geteuid() == 0:
-        o.add_argument("--no-sandbox")
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
-    driver = webdriver.Chrome(service=service, options=o)
-    driver.set_script_timeout(WAIT_S)
+    driver = start_chromium(os.path.join(WORK, "profile"), WAIT_S, ENGLISH)
 
 
 def browser_language(accept):
