@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "card_tiles.h"
+#include "slide_tiles.h"
+
+#include <map>
 
 #include "cga_picture.h"
 #include "gfx/screen_image.h"
@@ -20,7 +22,7 @@ constexpr int kRightColumn = play::kBoardRightEdge;
 
 }  // namespace
 
-bool slide_tiles(const std::vector<std::uint8_t>& file, int count, std::vector<CardTile>& tiles,
+bool slide_tiles(const std::vector<std::uint8_t>& file, int count, std::vector<SlideTile>& tiles,
                  std::string& error) {
   gfx::ScreenImageHeader header;
   std::vector<std::uint8_t> video;
@@ -43,13 +45,21 @@ bool slide_tiles(const std::vector<std::uint8_t>& file, int count, std::vector<C
   const host::Frame frame = render_screen_image(header, video);
   tiles.clear();
   for (int t = 0; t < count; ++t) {
-    CardTile tile{kTileWidth, kTileHeight, {}};
+    SlideTile tile{kTileWidth, kTileHeight, {}};
     const int left = kTileWidth * (t % kTilesPerRow), top = kTileHeight * (t / kTilesPerRow);
     for (int y = 0; y < kTileHeight; ++y)
       for (int x = 0; x < kTileWidth; ++x) tile.rgb.push_back(frame.at(left + x, top + y));
     tiles.push_back(std::move(tile));
   }
   return true;
+}
+
+std::vector<int> looks_by_pixels(const std::vector<SlideTile>& tiles) {
+  std::vector<int> look;
+  std::map<std::vector<std::uint32_t>, int> ids;
+  for (const auto& t : tiles)
+    look.push_back(ids.emplace(t.rgb, static_cast<int>(ids.size())).first->second);
+  return look;
 }
 
 }  // namespace tools
