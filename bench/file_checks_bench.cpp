@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/output_path.h"
-#include "host/toml_depth.h"
+#include "host/display/toml_depth.h"
+#include "host/files/output_path.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // token of a key script), for the graphics screen of a game and a text screen.
 #include <benchmark/benchmark.h>
 
-#include "host/dump.h"
-#include "host/render.h"
+#include "host/display/render.h"
+#include "host/files/dump.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/video.h"
@@ -39,7 +39,7 @@ void BM_RenderGraphics(benchmark::State& state) {
   graphics_screen();
   host::Frame frame;
   for (auto _ : state) {
-    host::render_frame(pc::machine(), frame, true, true);
+    host::render_frame(pc::machine(), frame);
     benchmark::DoNotOptimize(frame.rgb.data());
   }
 }
@@ -49,7 +49,8 @@ void BM_RenderText(benchmark::State& state) {
   text_screen();
   host::Frame frame;
   for (auto _ : state) {
-    host::render_frame(pc::machine(), frame, state.iterations() % 2 == 0, true);
+    host::render_frame(pc::machine(), frame,
+                       {.blink_on = state.iterations() % 2 == 0, .cursor_on = true});
     benchmark::DoNotOptimize(frame.rgb.data());
   }
 }

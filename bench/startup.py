@@ -14,8 +14,9 @@ a virtual X server (Xvfb) when it is there, a window's start: exec to the
 first frame on the X server and the resident memory a second later, for vorur
 (which hands over to vorur-window), vorur-window itself and an empty C program
 that opens an SDL window of the same size (960 x 720, the software renderer)
-and presents one frame: the floor. A measurement, not a test: it fails only
-when it cannot run.
+and presents one frame: the floor. The three start in turn, in a new order
+each run, so that none always starts while the X server still clears the
+window before. A measurement, not a test: it fails only when it cannot run.
 """
 
 import argparse
@@ -71,8 +72,10 @@ def window_starts(vorur, games, runs, work):
     with w.Xvfb() as x:
         env = dict(os.environ, DISPLAY=x.display, VORUR_REPORT_FIRST_FRAME="1",
                    XDG_CONFIG_HOME=str(work / "config"), XDG_STATE_HOME=str(work / "state"))
-        for _ in range(runs):
-            for name, cmd in subjects:
+        for i in range(runs):
+            # Each run in another order, so that none is always the one
+            # started while the X server still clears the window before.
+            for name, cmd in subjects[i % len(subjects):] + subjects[:i % len(subjects)]:
                 log = work / "window.log"
                 start = time.time_ns() // 1000
                 with open(log, "w") as f:

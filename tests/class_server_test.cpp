@@ -13,7 +13,7 @@
 #include "class_disk.h"
 #include "class_hub.h"
 #include "class_text.h"
-#include "host/dump.h"
+#include "host/files/dump.h"
 #include "play/turn.h"
 
 namespace {

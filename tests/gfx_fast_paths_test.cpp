@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "gfx/graphics.h"
-#include "host/render.h"
+#include "host/display/render.h"
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "pc/font.h"

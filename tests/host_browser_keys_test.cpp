@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host/browser_keys.h"
+#include "host/display/browser_keys.h"
 
 namespace {
 

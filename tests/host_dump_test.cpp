@@ -3,7 +3,7 @@
 // modes, attributes, cursor, clock, video bytes.
 #include <gtest/gtest.h>
 
-#include "host/dump.h"
+#include "host/files/dump.h"
 #include "pc/console.h"
 #include "pc/font.h"
 #include "pc/machine.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_change.h"
-#include "host/render.h"
+#include "host/display/frame_change.h"
+#include "host/display/render.h"
 #include "pc/cga.h"
 #include "pc/machine.h"
 #include "pc/video.h"
@@ -25,7 +25,7 @@ struct Presenter {
 
   bool check(const host::PhaseState& phase) {
     if (!host::picture_changed(shown, pc::display(), phase)) return false;
-    host::render_frame(pc::display(), on_screen, phase.blink_on, phase.cursor_on);
+    host::render_frame(pc::display(), on_screen, phase);
     ++presents;
     return true;
   }
@@ -33,7 +33,7 @@ struct Presenter {
 
 host::Frame full_render(const host::PhaseState& phase) {
   host::Frame f;
-  host::render_frame(pc::display(), f, phase.blink_on, phase.cursor_on);
+  host::render_frame(pc::display(), f, phase);
   return f;
 }
 

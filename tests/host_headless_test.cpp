@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "host/pointer_map.h"
+#include "host/display/pointer_map.h"
 
 namespace {
 

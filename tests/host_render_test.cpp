@@ -3,7 +3,7 @@
 // blink, cursor and the display-enable bit.
 #include <gtest/gtest.h>
 
-#include "host/render.h"
+#include "host/display/render.h"
 #include "pc/font.h"
 #include "pc/machine.h"
 
@@ -131,14 +131,14 @@ TEST(Render, BlinkHidesCharactersOrGivesBrightBackgrounds) {
   m.video[2] = 'C';
   m.video[3] = 0x1E;  // steady
   host::Frame f;
-  host::render_frame(m, f, /*blink_on=*/true, false);
+  host::render_frame(m, f, {.blink_on = true, .cursor_on = false});
   expect_cell(f, 0, 0, 'B', kYellow, kBlue);
-  host::render_frame(m, f, /*blink_on=*/false, false);
+  host::render_frame(m, f, {.blink_on = false, .cursor_on = false});
   expect_cell(f, 0, 0, 0, kYellow, kBlue);  // hidden: all background
   expect_cell(f, 1, 0, 'C', kYellow, kBlue);
 
   m.mode_control = 0x09;  // blink off: bit 7 is background intensity
-  host::render_frame(m, f, /*blink_on=*/false, false);
+  host::render_frame(m, f, {.blink_on = false, .cursor_on = false});
   expect_cell(f, 0, 0, 'B', kYellow, kCgaPalette[9]);
 }
 
@@ -153,20 +153,20 @@ TEST(Render, CursorIsDrawnOnItsScanLinesWhenVisible) {
   m.cursor_start = 6;
   m.cursor_end = 7;
   host::Frame f;
-  host::render_frame(m, f, true, true);
+  host::render_frame(m, f, {.blink_on = true, .cursor_on = true});
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       ASSERT_EQ(f.at(16 + x, 8 + y), y >= 6 ? kYellow : kRed) << x << "," << y;
 
-  host::render_frame(m, f, true, /*cursor_on=*/false);
+  host::render_frame(m, f, {.blink_on = true, .cursor_on = false});
   EXPECT_EQ(f.at(16, 15), kRed);
 
   m.cursor_start = 0x26;  // shape hidden
-  host::render_frame(m, f, true, true);
+  host::render_frame(m, f, {.blink_on = true, .cursor_on = true});
   EXPECT_EQ(f.at(16, 15), kRed);
 
   m.cursor_start = 0;  // full block
-  host::render_frame(m, f, true, true);
+  host::render_frame(m, f, {.blink_on = true, .cursor_on = true});
   EXPECT_EQ(f.at(16, 8), kYellow);
   EXPECT_EQ(f.at(23, 15), kYellow);
   EXPECT_EQ(f.at(24, 15), kBlack);  // the next cell is untouched

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "host/run.h"
+#include "host/headless/headless_host.h"
+#include "host/native/run.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "support/environment.h"
 #include "support/run_vorur.h"
 
 namespace {
@@ -60,13 +62,14 @@ int throws(const std::vector<std::string>& args) {
   throw std::runtime_error("test failure");
 }
 
-int run(std::vector<std::string> args, host::Program program) {
+int run(std::vector<std::string> args, host::Program program,
+        const host::WindowStart& window = {}) {
   g_seen = Seen{};
   args.insert(args.begin(), "vorur");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return host::run(static_cast<int>(args.size()), argv.data(), program);
+  return host::run(static_cast<int>(args.size()), argv.data(), program, window);
 }
 
 TEST(Run, UsedUpScriptEndsWithStatus3AndWritesTheDumpAndSnapshot) {
@@ -187,6 +190,57 @@ TEST(Run, StartDirectoryAndDrives) {
   EXPECT_TRUE(g_seen.called);
   EXPECT_EQ(pc::machine().current_drive, 'A');
   EXPECT_EQ(g_seen.drives.count('A'), 0u);
+}
+
+// A window of the test: a headless host, opened as the window would be.
+struct Opened {
+  int times = 0;
+  int scale = 0;
+  std::string remembered_folder;
+};
+Opened g_opened;
+
+std::unique_ptr<pc::Host> open_headless(const host::Options& options, host::WindowMemory& memory) {
+  ++g_opened.times;
+  g_opened.scale = options.scale;
+  g_opened.remembered_folder = memory.last_folder;
+  return std::make_unique<host::HeadlessHost>(std::vector<host::ScriptToken>{});
+}
+
+std::unique_ptr<pc::Host> open_nothing(const host::Options&, host::WindowMemory&) {
+  ++g_opened.times;
+  return nullptr;
+}
+
+// The window's way is the main's: none (a build without SDL), or the window
+// opened in this process with what the command line says and the state file
+// remembers; a window that cannot open runs nothing.
+TEST(Run, AWindowRunStartsAsTheMainSays) {
+  const fs::path state = vt::temp_dir("run-window-state");
+  const fs::path games = vt::temp_dir("run-window-games");
+  fs::create_directories(state / "vorur");
+  std::ofstream(state / "vorur" / "state.toml") << "last_folder = \"" << games.string() << "\"\n";
+  vt::Environment env{{"XDG_STATE_HOME", state.string()},
+                      {"XDG_CONFIG_HOME", vt::temp_dir("run-window-cfg").string()},
+                      {"XDG_CONFIG_DIRS", vt::temp_dir("run-window-cfg-dirs").string()}};
+  const fs::path dir = vt::temp_dir("run-window-dir");
+
+  g_opened = Opened{};
+  EXPECT_EQ(run({"--dir", dir.string()}, &looks_and_returns, host::WindowStart{}), 5);
+  EXPECT_FALSE(g_seen.called);
+
+  const host::WindowStart open{host::WindowStart::Way::kOpen, &open_headless};
+  EXPECT_EQ(run({"--dir", dir.string(), "--scale", "2"}, &looks_and_returns, open), 0);
+  EXPECT_TRUE(g_seen.called);
+  EXPECT_EQ(g_opened.times, 1);
+  EXPECT_EQ(g_opened.scale, 2);
+  EXPECT_EQ(g_opened.remembered_folder, games.string());
+
+  g_opened = Opened{};
+  const host::WindowStart fails{host::WindowStart::Way::kOpen, &open_nothing};
+  EXPECT_EQ(run({"--dir", dir.string()}, &looks_and_returns, fails), 5);
+  EXPECT_EQ(g_opened.times, 1);
+  EXPECT_FALSE(g_seen.called);
 }
 
 TEST(Run, WithoutDirTheCurrentDirectoryIsCWhenItHoldsACatalogue) {

@@ -11,43 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "host/screenshot_files.h"
+#include "host/files/screenshot_files.h"
+#include "support/environment.h"
 #include "support/run_vorur.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets (or with an empty value unsets) environment variables for the life of the object.
-class Environment {
- public:
-  void set(const std::string& name, const std::string& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
-    if (value.empty()) {
-      ::unsetenv(name.c_str());
-    } else {
-      ::setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
-  ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->had) {
-        ::setenv(it->name.c_str(), it->value.c_str(), 1);
-      } else {
-        ::unsetenv(it->name.c_str());
-      }
-    }
-  }
-
- private:
-  struct Saved {
-    std::string name;
-    bool had;
-    std::string value;
-  };
-  std::vector<Saved> saved_;
-};
+using vt::Environment;
 
 TEST(ScreenshotFolder, TheDesktopsPicturesFolderThenPicturesInTheHomeFolder) {
   auto home = vt::temp_dir("shots_home");

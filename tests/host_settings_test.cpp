@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/settings.h"
+#include "host/native/options.h"
+#include "host/native/settings_files.h"
+#include "support/environment.h"
 #include "support/run_vorur.h"
 
 namespace {
@@ -29,30 +30,6 @@ std::string joined(const std::vector<std::string>& lines) {
   for (const auto& l : lines) all += l + "\n";
   return all;
 }
-
-// Sets an environment variable for the life of the object.
-struct Env {
-  std::string name;
-  std::string old;
-  bool had = false;
-  Env(std::string n, const std::string& value) : name(std::move(n)) {
-    const char* v = std::getenv(name.c_str());
-    had = v != nullptr;
-    if (had) old = v;
-    if (value.empty()) {
-      ::unsetenv(name.c_str());
-    } else {
-      ::setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
-  ~Env() {
-    if (had) {
-      ::setenv(name.c_str(), old.c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-};
 
 TEST(Settings, EveryKeyReachesItsOption) {
   auto dir = vt::temp_dir("settings_keys");
@@ -164,7 +141,7 @@ TEST(Settings, UnknownKeysAndMissingFoldersAreSaidButTheRestIsUsed) {
 TEST(Settings, AFolderUnderTheHomeFolder) {
   auto dir = vt::temp_dir("settings_home");
   fs::create_directories(dir / "My Games");
-  Env home("HOME", dir.string());
+  vt::Environment home{{"HOME", dir.string()}};
   write(dir / "s.toml", "games = \"~/My Games\"\n");
   host::Options o;
   std::vector<std::string> messages;
@@ -178,9 +155,10 @@ TEST(Settings, TheUserFileComesAfterTheSystemFoldersTheFirstOfThemLast) {
     write(dir / d / "vorur/settings.toml", "volume = 1\n");
   fs::create_directories(dir / "empty");
   {
-    Env config_home("XDG_CONFIG_HOME", (dir / "user").string());
-    Env config_dirs("XDG_CONFIG_DIRS", (dir / "sys1").string() + ":" + (dir / "empty").string() +
-                                           ":relative:" + (dir / "sys2").string());
+    vt::Environment config_home{{"XDG_CONFIG_HOME", (dir / "user").string()}};
+    vt::Environment config_dirs{{"XDG_CONFIG_DIRS", (dir / "sys1").string() + ":" +
+                                                        (dir / "empty").string() +
+                                                        ":relative:" + (dir / "sys2").string()}};
     const std::vector<fs::path> want = {dir / "sys2/vorur/settings.toml",
                                         dir / "sys1/vorur/settings.toml",
                                         dir / "user/vorur/settings.toml"};
@@ -189,9 +167,9 @@ TEST(Settings, TheUserFileComesAfterTheSystemFoldersTheFirstOfThemLast) {
   {
     // Unset, the user's file is under HOME/.config, the system's in /etc/xdg.
     write(dir / "home/.config/vorur/settings.toml", "");
-    Env config_home("XDG_CONFIG_HOME", "");
-    Env config_dirs("XDG_CONFIG_DIRS", "");
-    Env home("HOME", (dir / "home").string());
+    vt::Environment config_home{{"XDG_CONFIG_HOME", ""}};
+    vt::Environment config_dirs{{"XDG_CONFIG_DIRS", ""}};
+    vt::Environment home{{"HOME", (dir / "home").string()}};
     auto files = host::settings_files();
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(files.back(), dir / "home/.config/vorur/settings.toml");
@@ -202,7 +180,7 @@ TEST(Settings, TheUserFileComesAfterTheSystemFoldersTheFirstOfThemLast) {
 
 TEST(State, WrittenAndReadBack) {
   auto dir = vt::temp_dir("state_round");
-  Env state_home("XDG_STATE_HOME", (dir / "state").string());
+  vt::Environment state_home{{"XDG_STATE_HOME", (dir / "state").string()}};
   const fs::path file = host::state_file();
   EXPECT_EQ(file, dir / "state/vorur/state.toml");
   host::State s;

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/options.h"
-#include "host/settings.h"
-#include "host/toml_depth.h"
+#include "host/display/toml_depth.h"
+#include "host/native/options.h"
+#include "host/native/settings_files.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/frame_change.h"
-#include "host/render.h"
-#include "host/wake.h"
+#include "host/display/frame_change.h"
+#include "host/display/render.h"
+#include "host/display/wake.h"
 #include "pc/display.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -59,9 +59,9 @@ class WindowLikeHost final : public pc::Host {
     sleep_until(now_ + ms);
     look();
   }
-  void poll_keys(bool wait) override {
+  void poll_keys(pc::KeyPoll poll) override {
     look();
-    if (!wait) {
+    if (poll == pc::KeyPoll::kTest) {
       const std::optional<std::uint32_t> d = deadline_ ? pc::key_test_deadline() : std::nullopt;
       const int ms =
           host::key_test_sleep_ms(d, time_of_day_ms(), kTickMs - static_cast<int>(now_ % kTickMs));
@@ -96,7 +96,7 @@ class WindowLikeHost final : public pc::Host {
   }
   void look() {
     if (!host::picture_changed(seen_, pc::display(), host::PhaseState{})) return;
-    host::render_frame(pc::display(), frame_, true, true);
+    host::render_frame(pc::display(), frame_);
     shown_.push_back({now_, std::hash<std::string_view>{}(
                                 std::string_view(reinterpret_cast<const char*>(frame_.rgb.data()),
                                                  frame_.rgb.size() * sizeof(std::uint32_t)))});

@@ -11,14 +11,14 @@
 #include <optional>
 #include <string>
 
-#include "host/key_table.h"
-#include "host/usb_keys.h"
-#include "host/view_scaling.h"
+#include "host/display/key_table.h"
+#include "host/display/usb_keys.h"
+#include "host/display/view_scaling.h"
 #include "host/window/sdl_sound.h"
 
 namespace {
 
-// Keys by their USB positions (host/usb_keys.h, checked against SDL's scan
+// Keys by their USB positions (host/display/usb_keys.h, checked against SDL's scan
 // codes where the window is built); letters, digits and keypad digits stand
 // in ranges.
 using namespace host::usb;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/window_size.h"
+#include "host/display/window_size.h"
 
 namespace {
 

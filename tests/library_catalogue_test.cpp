@@ -12,7 +12,7 @@
 #include "library/catalogue.h"
 #include "library/catalogue_format.h"
 #include "pc/machine.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 #include "support/run_vorur.h"
 

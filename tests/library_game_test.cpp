@@ -13,7 +13,7 @@
 #include "library/game_format.h"
 #include "library/game_open.h"
 #include "pc/machine.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 #include "support/run_vorur.h"
 

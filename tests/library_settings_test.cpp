@@ -10,7 +10,7 @@
 #include "library/catalogue.h"
 #include "library/settings.h"
 #include "pc/console.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 #include "support/run_vorur.h"
 #include "support/screen_cells.h"

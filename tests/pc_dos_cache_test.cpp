@@ -49,13 +49,13 @@ class AddWhileListed final : public vt::play_setup::PassingHost {
   AddWhileListed(vt::InProcess& pc, fs::path csv, fs::path lib)
       : PassingHost(pc.host()), pc_(pc), csv_(std::move(csv)), lib_(std::move(lib)) {}
 
-  void poll_keys(bool wait) override {
+  void poll_keys(pc::KeyPoll poll) override {
     if (added && list_shows(pc_, "zz")) listed_after = true;
     if (!added && list_shows(pc_, "xx")) {
       added = true;
       tool = vt::run_make({"add", csv_.string(), lib_.string()});
     }
-    inner_.poll_keys(wait);
+    inner_.poll_keys(poll);
   }
 
   bool added = false;

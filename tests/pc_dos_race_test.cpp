@@ -28,7 +28,7 @@ namespace {
 struct TestHost final : pc::Host {
   std::uint32_t time_of_day_ms() override { return 0; }
   void delay(std::uint32_t) override {}
-  void poll_keys(bool) override { pc::halt(3); }
+  void poll_keys(pc::KeyPoll) override { pc::halt(3); }
   void beep() override {}
 };
 

@@ -23,7 +23,7 @@ struct TestHost final : pc::Host {
   std::uint32_t clock = 0;
   std::uint32_t time_of_day_ms() override { return clock; }
   void delay(std::uint32_t ms) override { clock += ms; }
-  void poll_keys(bool) override { pc::halt(3); }
+  void poll_keys(pc::KeyPoll) override { pc::halt(3); }
   void beep() override {}
 };
 

@@ -26,12 +26,12 @@ struct TestHost final : pc::Host {
 
   std::uint32_t time_of_day_ms() override { return clock % 86'400'000u; }
   void delay(std::uint32_t ms) override { clock += ms; }
-  void poll_keys(bool wait) override {
+  void poll_keys(pc::KeyPoll poll) override {
     ++polls;
     if (!queued.empty()) {
       pc::keyboard_push(queued.front().ch, queued.front().scan);
       queued.pop_front();
-    } else if (wait) {
+    } else if (poll == pc::KeyPoll::kWait) {
       pc::halt(3);
     }
   }

@@ -61,16 +61,16 @@ class MoveWatch final : public vt::play_setup::PassingHost {
   MoveWatch(host::HeadlessHost& inner, std::function<void(int, bool)> on_move)
       : PassingHost(inner), on_move_(std::move(on_move)) {}
 
-  void poll_keys(bool wait) override {
+  void poll_keys(pc::KeyPoll poll) override {
     const bool new_key = taken_ > seen_;
     if (pc::machine().key_count == 0 && taken_ > 0 &&
-        (new_key || wait || inner_.elapsed_ms() >= looked_ms_ + 1000)) {
+        (new_key || poll == pc::KeyPoll::kWait || inner_.elapsed_ms() >= looked_ms_ + 1000)) {
       seen_ = taken_;
       looked_ms_ = inner_.elapsed_ms();
       on_move_(taken_, new_key);
     }
     const std::size_t before = pc::machine().key_count;
-    inner_.poll_keys(wait);
+    inner_.poll_keys(poll);
     if (pc::machine().key_count > before)
       taken_ += static_cast<int>(pc::machine().key_count - before);
   }

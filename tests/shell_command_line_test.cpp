@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/program_main.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

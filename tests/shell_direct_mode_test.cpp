@@ -16,7 +16,7 @@
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "shell/program_main.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 #include "support/run_vorur.h"
 #include "support/screen_cells.h"

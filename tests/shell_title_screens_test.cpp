@@ -11,8 +11,8 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/video.h"
-#include "shell/program_state.h"
-#include "shell/title_screens.h"
+#include "screens/title_screens.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 #include "support/run_vorur.h"
 

@@ -14,7 +14,7 @@
 #include "library/game_content.h"
 #include "library/game_format.h"
 #include "library/game_open.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 #include "support/run_tool.h"
 #include "support/run_vorur.h"

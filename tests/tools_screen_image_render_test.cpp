@@ -10,7 +10,7 @@
 
 #include "cga_picture.h"
 #include "gfx/screen_image.h"
-#include "host/render.h"
+#include "host/display/render.h"
 #include "pc/cga.h"
 #include "pc/display.h"
 #include "pc/video.h"
@@ -44,7 +44,7 @@ TEST(ToolScreenImage, EveryModeIsDrawnAsThePlayerShowsIt) {
     pc::bios_set_mode(c.mode == 6 ? 4 : 6);  // the image sets its own mode
     ASSERT_EQ(player.run([&] { gfx::show_screen_image(file); }), -1);
     host::Frame shown;
-    host::render_frame(pc::display(), shown, true, false);
+    host::render_frame(pc::display(), shown, {.blink_on = true, .cursor_on = false});
 
     const host::Frame drawn = tools::render_screen_image(header, video);
     ASSERT_EQ(drawn.width, shown.width);

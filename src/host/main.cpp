@@ -1,24 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/leak_check.h"
-#include "host/run.h"
-#include "shell/program_main.h"
-
-#ifdef VORUR_LEAK_CHECK
-// The sanitizer build's leak check: when the video system cannot start, SDL
-// has already connected to the session bus, and D-Bus keeps that connection's
-// buffers past the end of the process. Leaks only through D-Bus are left out
-// of the report, and the report of what was left out stays quiet, so that the
-// player's own words are all it prints; its own leaks are still reported.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-extern "C" const char* __lsan_default_options() {
-  return "print_suppressions=0";
-}
-#endif
+// vorur: the program every run starts. It links no SDL, so that a headless
+// run starts in a millisecond or two; a window run is handed over to
+// vorur-window.
+#include "host/native/run.h"
+#include "host/player_main.h"
 
 int main(int argc, char** argv) {
-  host::Program program{&shell::program_main, &shell::reset_program};
-  program.deal = &shell::set_given_deal;
-  return host::run(argc, argv, program);
+  return host::run(argc, argv, host::kPlayerProgram,
+                   host::WindowStart{host::WindowStart::Way::kHandOver, nullptr});
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/render.h"
-#include "host/still_host.h"
+#include "host/display/render.h"
+#include "host/display/still_host.h"
 #include "pc/machine.h"
 #include "play/given_board.h"
 #include "shell/program_main.h"

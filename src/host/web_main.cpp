@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web player's entry: the page's settings, then the program on the
 // emulated PC, begun again at the title whenever the page opens a disk.
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/key_script.h"
-#include "host/restart.h"
-#include "host/script_player.h"
-#include "host/web_host.h"
-#include "host/web_page.h"
+#include "host/display/key_script.h"
+#include "host/display/restart.h"
+#include "host/display/script_player.h"
+#include "host/player_main.h"
+#include "host/web/web_host.h"
+#include "host/web/web_page.h"
 #include "pc/machine.h"
-#include "shell/program_main.h"
 
 namespace {
 
@@ -53,21 +54,27 @@ std::unique_ptr<host::ScriptPlayer> test_script(std::string& error) {
 }  // namespace
 
 int main() {
-  std::string error;
-  auto script = test_script(error);
-  if (!error.empty()) host::page::set_state("error", 2, error);
-  host::WebHost web(std::move(script), host::page::setting("keyboard") == "system",
-                    host::page::setting("then") == "keys");
-  web.set_pointer_enabled(host::page::setting("mouse") != "off");
-  web.set_folder(host::page::setting("disk").empty() ? kSampleDir : host::page::setting("disk"));
-  std::vector<std::string> args = words(host::page::setting("args"));
-  const host::Program program{&shell::program_main, &shell::reset_program};
-  for (;;) {
-    pc::reset_machine(&web);
-    program.reset();
-    host::map_games_folder(web.folder(), {});
-    host::page::set_state("running", 0, "");
-    web.wait_after_end(host::run_program(program, web, args, {}));
-    args.clear();
+  // Nothing of the program's own unwinds to here (run_program says it); what
+  // could is the page's settings themselves, said on the page all the same.
+  try {
+    std::string error;
+    auto script = test_script(error);
+    if (!error.empty()) host::page::set_state("error", 2, error);
+    host::WebHost web(std::move(script), host::page::setting("keyboard") == "system",
+                      host::page::setting("then") == "keys");
+    web.set_pointer_enabled(host::page::setting("mouse") != "off");
+    web.set_folder(host::page::setting("disk").empty() ? kSampleDir : host::page::setting("disk"));
+    std::vector<std::string> args = words(host::page::setting("args"));
+    for (;;) {
+      pc::reset_machine(&web);
+      host::kPlayerProgram.reset();
+      host::map_games_folder(web.folder(), {});
+      host::page::set_state("running", 0, "");
+      web.wait_after_end(host::run_program(host::kPlayerProgram, web, args, {}));
+      args.clear();
+    }
+  } catch (const std::exception& e) {
+    host::page::set_state("error", 1, std::string("internal error: ") + e.what());
+    return 1;
   }
 }

@@ -4,7 +4,7 @@
 #include "library/catalogue_format.h"
 #include "library/game_rules.h"
 #include "pc/dos.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/file_errors.h"
 
 namespace library {

@@ -6,7 +6,7 @@
 #include "library/game_open.h"
 #include "library/game_rules.h"
 #include "pc/dos.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/file_errors.h"
 #include "ui/text_ops.h"
 

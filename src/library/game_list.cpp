@@ -10,7 +10,7 @@
 #include "pc/activity.h"
 #include "pc/cga.h"
 #include "pc/console.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/file_errors.h"
 #include "ui/heading.h"
 #include "ui/keys.h"

@@ -4,7 +4,7 @@
 #include "library/catalogue.h"
 #include "library/game_format.h"
 #include "pc/console.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/file_errors.h"
 #include "ui/text_screen.h"
 

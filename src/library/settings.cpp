@@ -10,7 +10,7 @@
 #include "pc/activity.h"
 #include "pc/cga.h"
 #include "pc/console.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/text_ops.h"
 #include "ui/text_screen.h"

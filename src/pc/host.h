@@ -15,6 +15,9 @@ struct ScreenReport;
 
 namespace pc {
 
+// What the program asks of the keys: whether one is there, or to wait for one.
+enum class KeyPoll { kTest, kWait };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -26,13 +29,14 @@ class Host {
   // a frame and pump its events meanwhile.
   virtual void delay(std::uint32_t ms) = 0;
 
-  // The program tests for a key (wait false) or waits for one (wait true)
-  // and the type-ahead buffer is empty. The host pushes what has arrived with
-  // keyboard_push() and pointer_push(); with wait true it returns only once
-  // something is there (or it ends the run with pc::Halt). A test that finds nothing yields: the
-  // host sleeps until its next event or frame deadline, or until the moment the program said
-  // its picture next changes (pc::key_test_deadline).
-  virtual void poll_keys(bool wait) = 0;
+  // The program tests for a key (KeyPoll::kTest) or waits for one
+  // (KeyPoll::kWait) and the type-ahead buffer is empty. The host pushes what
+  // has arrived with keyboard_push() and pointer_push(); a wait returns only
+  // once something is there (or it ends the run with pc::Halt). A test that
+  // finds nothing yields: the host sleeps until its next event or frame
+  // deadline, or until the moment the program said its picture next changes
+  // (pc::key_test_deadline).
+  virtual void poll_keys(KeyPoll poll) = 0;
 
   // Character 7 reached the console.
   virtual void beep() = 0;

@@ -74,7 +74,7 @@ bool bios_key_available() {
   Machine& m = machine();
   drop_pointer_events();
   if (m.key_count == 0 && m.host != nullptr) {
-    m.host->poll_keys(false);
+    m.host->poll_keys(KeyPoll::kTest);
     drop_pointer_events();
   }
   m.next_deadline.reset();
@@ -89,14 +89,14 @@ KeyStroke bios_read_key() {
     if (m.key_count > 0) break;
     // Without a host nothing can ever arrive: an empty keystroke, not a hang.
     if (m.host == nullptr) return KeyStroke{};
-    m.host->poll_keys(true);
+    m.host->poll_keys(KeyPoll::kWait);
   }
   return queue_take().key;
 }
 
 bool input_available() {
   Machine& m = machine();
-  if (m.key_count == 0 && m.host != nullptr) m.host->poll_keys(false);
+  if (m.key_count == 0 && m.host != nullptr) m.host->poll_keys(KeyPoll::kTest);
   m.next_deadline.reset();
   return m.key_count > 0;
 }
@@ -106,7 +106,7 @@ InputEvent read_input() {
   m.next_deadline.reset();
   while (m.key_count == 0) {
     if (m.host == nullptr) return InputEvent{};
-    m.host->poll_keys(true);
+    m.host->poll_keys(KeyPoll::kWait);
   }
   return queue_take();
 }

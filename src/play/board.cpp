@@ -9,7 +9,7 @@
 #include "pc/video.h"
 #include "play/board_geometry.h"
 #include "play/vowels.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace play {
 

@@ -7,7 +7,7 @@
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "play/board_geometry.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace play {
 

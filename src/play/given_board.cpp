@@ -7,7 +7,7 @@
 #include "library/game_content.h"
 #include "pc/video.h"
 #include "play/turn.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace play {
 

@@ -13,7 +13,7 @@
 #include "play/game_clock.h"
 #include "play/play_state.h"
 #include "play/vowels.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/keys.h"
 #include "ui/pointer_input.h"
 #include "ui/text_ops.h"

@@ -9,7 +9,7 @@
 #include "pc/cga.h"
 #include "pc/console.h"
 #include "pc/halt.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/file_errors.h"
 #include "ui/heading.h"

@@ -122,4 +122,8 @@ void set_escape_hint(int column, int row, int width) {
   g_escape_hint = EscapeHint{column, row, width};
 }
 
+void reset_pointer_input() {
+  g_escape_hint = EscapeHint{};
+}
+
 }  // namespace ui

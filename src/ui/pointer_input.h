@@ -60,5 +60,7 @@ void wait_for_key_or_click();
 // The text screens' top line shows the Esc hint in `width` cells from
 // (column, row): a click there acts as Esc in the waits of those screens.
 void set_escape_hint(int column, int row, int width);
+// No Esc hint shown, as at a fresh start.
+void reset_pointer_input();
 
 }  // namespace ui

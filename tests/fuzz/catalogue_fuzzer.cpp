@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "library/catalogue.h"
 #include "native_file_system.h"
 #include "pc/dos.h"

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/display/key_script.h"
 
 namespace fuzz {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "library/game_content.h"
 #include "library/game_format.h"
 #include "library/game_open.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_script.h"
-#include "host/script_player.h"
+#include "host/display/key_script.h"
+#include "host/display/script_player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "host/headless_host.h"
-#include "host/script_player.h"
+#include "host/display/script_player.h"
+#include "host/headless/headless_host.h"
 #include "pc/dos.h"
 #include "pc/halt.h"
 #include "pc/machine.h"

@@ -9,7 +9,7 @@
 
 #include "cga_picture.h"
 #include "gfx/screen_image.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "shell/program_main.h"
 

@@ -5,7 +5,8 @@
 
 #include <stdexcept>
 
-#include "host/dump.h"
+#include "host/display/restart.h"
+#include "host/files/dump.h"
 #include "pc/dos.h"
 #include "pc/video.h"
 #include "shell/program_main.h"
@@ -44,11 +45,7 @@ InProcess::InProcess(const std::string& keys, const std::string& clock,
                      const std::filesystem::path& dir)
     : host_(parse_or_throw(keys), clock_or_throw(clock)) {
   pc::reset_machine(&host_);
-  if (!dir.empty()) {
-    pc::map_drive('C', dir);
-    pc::set_current_drive('C');
-    pc::set_current_directory('C', "\\");
-  }
+  if (!dir.empty()) host::map_games_folder(dir.string(), {});
 }
 
 InProcess::~InProcess() {
@@ -56,12 +53,10 @@ InProcess::~InProcess() {
 }
 
 int InProcess::run(const std::function<void()>& fn) {
-  try {
+  return host::run_until_halt([&] {
     fn();
-  } catch (const pc::Halt& h) {
-    return h.status;
-  }
-  return -1;
+    return -1;
+  });
 }
 
 std::string InProcess::row(int row) const {

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "pc/machine.h"
 
 namespace vt {

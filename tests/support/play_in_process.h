@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "library/game_content.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -17,7 +17,7 @@
 #include "play/board.h"
 #include "play/game_clock.h"
 #include "play/play_state.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace vt::play_setup {
 
@@ -77,7 +77,7 @@ class PassingHost : public pc::Host {
 
   std::uint32_t time_of_day_ms() override { return inner_.time_of_day_ms(); }
   void delay(std::uint32_t ms) override { inner_.delay(ms); }
-  void poll_keys(bool wait) override { inner_.poll_keys(wait); }
+  void poll_keys(pc::KeyPoll poll) override { inner_.poll_keys(poll); }
   void beep() override { inner_.beep(); }
   void set_activity(std::string_view utf8) override { inner_.set_activity(utf8); }
   void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override {

@@ -19,12 +19,11 @@ import time
 import unittest
 
 from PIL import Image
-from selenium import webdriver
 from selenium.common.exceptions import JavascriptException
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
+
+from chromium import start_chromium
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "ci")
@@ -104,16 +103,7 @@ def setUpModule():
             break
     teacher_link = lines[-1]
     assert all(l.startswith("http://") for l in lines), lines
-    o = Options()
-    for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-              "--window-size=1024,800", "--user-data-dir=" + os.path.join(WORK, "profile")]:
-        o.add_argument(a)
-    if os.geteuid() == 0:
-        o.add_argument("--no-sandbox")
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
-    driver = webdriver.Chrome(service=service, options=o)
-    driver.set_script_timeout(WAIT_S)
+    driver = start_chromium(os.path.join(WORK, "profile"), WAIT_S)
 
 
 def tearDownModule():

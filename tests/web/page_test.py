@@ -20,6 +20,7 @@ import importlib.util
 import io
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -37,10 +38,7 @@ import zipfile
 import zlib
 
 from PIL import Image
-from selenium import webdriver
 from selenium.common.exceptions import JavascriptException
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -49,6 +47,8 @@ from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
+
+from chromium import start_chromium
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "ci")
@@ -288,19 +288,7 @@ def stop_server():
 
 def start_browser():
     global driver
-    o = Options()
-    o.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    o.add_experimental_option("prefs", {"intl.accept_languages": ENGLISH})
-    for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-              "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--window-size=1024,800",
-              "--user-data-dir=" + os.path.join(WORK, "profile")]:
-        o.add_argument(a)
-    if os.geteuid() == 0:
-        o.add_argument("--no-sandbox")
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
-    driver = webdriver.Chrome(service=service, options=o)
-    driver.set_script_timeout(WAIT_S)
+    driver = start_chromium(os.path.join(WORK, "profile"), WAIT_S, ENGLISH)
 
 
 def browser_language(accept):
@@ -1245,6 +1233,53 @@ class PageTest(unittest.TestCase):
         driver.get("file://" + SINGLE + "?keys=Space&clock=10:00:00")
         self.assertEqual(wait_state("script-done"), "script-done")
         self.assert_matches_native("Space", what="the single file's drive menu")
+
+    def test_98_a_new_version_of_the_page_shows_once_the_old_one_is_closed(self):
+        driver.get(base_url)
+        wait_state("running")
+        driver.execute_async_script(
+            "var done = arguments[0]; navigator.serviceWorker.ready.then(function () { done(true); })")
+        driver.refresh()
+        wait_for("return !!navigator.serviceWorker.controller", "the service worker")
+        # A new version on the server: another page and its worker's version.
+        page, worker = os.path.join(SITE, "index.html"), os.path.join(SITE, "sw.js")
+        kept = {f: open(f, encoding="utf-8").read() for f in (page, worker)}
+        shows_new = "return !!document.querySelector('meta[name=vorur-test-version]')"
+        try:
+            with open(page, "w", encoding="utf-8") as f:
+                f.write(kept[page].replace("<head>", '<head><meta name="vorur-test-version">', 1))
+            with open(worker, "w", encoding="utf-8") as f:
+                f.write(re.sub(r'var VERSION = "[^"]*"', 'var VERSION = "test-new"', kept[worker]))
+            # The visit that finds it still shows the version kept, whole.
+            driver.get(base_url)
+            wait_state("running")
+            self.assertFalse(driver.execute_script(shows_new))
+            # While it plays on, the browser finds the new version and fetches it.
+            wait_for("return navigator.serviceWorker.getRegistration()"
+                     ".then(function (r) { return !!(r && r.waiting); })", "the new version fetched")
+            driver.refresh()
+            wait_state("running")
+            self.assertFalse(driver.execute_script(shows_new), "shown before the old page closed")
+            # Once that page is closed, a visit shows the new one (the browser
+            # takes the new worker on a moment after the close).
+            deadline = time.time() + WAIT_S
+            while True:
+                old_tab = driver.current_window_handle
+                driver.switch_to.new_window("tab")
+                new_tab = driver.current_window_handle
+                driver.switch_to.window(old_tab)
+                driver.close()
+                driver.switch_to.window(new_tab)
+                time.sleep(0.2)
+                driver.get(base_url)
+                wait_state("running")
+                if driver.execute_script(shows_new) or time.time() > deadline:
+                    break
+            self.assertTrue(driver.execute_script(shows_new), "the new version never showed")
+        finally:
+            for f, text in kept.items():
+                with open(f, "w", encoding="utf-8") as out:
+                    out.write(text)
 
     def test_99_the_page_works_offline_after_a_visit(self):
         driver.get(base_url)

@@ -593,5 +593,142 @@ class WorkshopTest(unittest.TestCase):
                         if re.fullmatch(r"\.?\d+\.?", l) and i + 2 < len(lines)]
         self.assertEqual(theirs_sheet, sheet)
 
+    def test_the_title_and_opening_pictures_are_what_vorur_make_picture_writes(self):
+        open_room()
+        self.open_zip_disk(pt.GAMES, "title")
+        native = files_of(pt.GAMES)
+        for button, name, seed in [("ws-use-title", "Vorur.slg", 3), ("ws-use-splash", "Vorur.slb", 11)]:
+            img = Image.new("RGB", (320, 200))
+            img.putdata([((x * seed) % 256, (y * 3 + seed) % 256, ((x ^ y) * 5) % 256)
+                         for y in range(200) for x in range(320)])
+            path = os.path.join(WORK, name + ".png")
+            img.save(path)
+            driver().execute_script("VorurWorkshop.stats.pictureFile = null")
+            give_file("ws-picture-file", path)
+            pt.wait_for("return VorurWorkshop.stats.pictureFile", "the converted picture")
+            driver().execute_script("vorurState.workshop.changed = false")
+            driver().find_element(By.ID, button).click()
+            pt.wait_for("return vorurState.workshop.changed", "the picture on the disk")
+            out = os.path.join(WORK, name)
+            r = run([pt.VORUR_MAKE, "picture", path, out])
+            self.assertEqual(r.returncode, 0, r.stderr)
+            native[name] = open(out, "rb").read()
+            self.assertNotEqual(native[name], files_of(pt.GAMES)[name])
+        driver().find_element(By.ID, "ws-download").click()
+        self.assertEqual(unzip(downloaded("title.zip")), native)
+
+    def test_a_game_dragged_onto_another_takes_its_row_as_vorur_make_move(self):
+        open_room()
+        self.open_zip_disk(pt.GAMES, "drag")
+        native = os.path.join(WORK, "native-drag")
+        shutil.rmtree(native, ignore_errors=True)
+        shutil.copytree(pt.GAMES, native)
+        before = [(g["number"], g["row"]) for g in workshop()["games"]]
+        # The browser's drag and drop as its events: game 4 picked up, let go on game 2.
+        driver().execute_script(
+            "var from = document.querySelector('li[data-number=\"4\"]'),"
+            " to = document.querySelector('li[data-number=\"2\"]'), dt = new DataTransfer();"
+            "from.dispatchEvent(new DragEvent('dragstart', {bubbles: true, dataTransfer: dt}));"
+            "to.dispatchEvent(new DragEvent('dragover', {bubbles: true, cancelable: true, dataTransfer: dt}));"
+            "to.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true, dataTransfer: dt}));")
+        pt.wait_for("return vorurState.workshop.changed", "the game moved")
+        self.assertNotEqual([(g["number"], g["row"]) for g in workshop()["games"]], before)
+        r = run([pt.VORUR_MAKE, "move", native, "4", "2"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([g for g in workshop()["games"] if g["number"] == 4][0]["row"], 2)
+        driver().find_element(By.ID, "ws-download").click()
+        self.assertEqual(unzip(downloaded("drag.zip")), files_of(native))
+
+    def test_picture_cards_printed_from_the_page_carry_vorur_make_cards_tiles(self):
+        open_room()
+        disk = os.path.join(WORK, "picture-cards")
+        shutil.rmtree(disk, ignore_errors=True)
+        shutil.copytree(pt.GAMES, disk)
+        # A picture in four of the CGA's colours whose 25 tiles all differ:
+        # tile n's first five bands are white where n's bits are set.
+        colours = [(0, 0, 0), (85, 255, 255), (255, 85, 255), (255, 255, 255)]
+        img = Image.new("RGB", (320, 200))
+        img.putdata([colours[2] if y >= 180 else colours[1] if (x % 64) // 8 >= 5 else
+                     colours[3] if ((y // 36 * 5 + x // 64 + 1) >> ((x % 64) // 8)) & 1 else
+                     colours[0] for y in range(200) for x in range(320)])
+        img.save(os.path.join(WORK, "tiles.png"))
+        questions = ["צוּרָה %s" % c for c in "אבגדהוזחטיכל"]
+        source = os.path.join(WORK, "shapes.toml")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('[[game]]\nnumber = 6\nname = "צורות"\ndescription = "מה בתמונה?"\n'
+                    "questions = [%s]\n\n[game.slide]\npicture = \"tiles.png\"\n"
+                    'name = "SLIDE6.SLG"\n' % ", ".join('"%s"' % q for q in questions))
+        r = run([pt.VORUR_MAKE, "add", source, disk])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        games = self.open_zip_disk(disk, "picture-cards")
+        game = next(g for g in games if g["number"] == 6)
+        deal = driver().execute_async_script(
+            "VorurWorkshop.cards(arguments[0]).then(arguments[arguments.length - 1])", game)
+        self.assertIsNone(deal)  # 12 pairs fill no card of 5 x 5
+        self.assertIn("3 x 3", driver().find_element(By.ID, "ws-message").text)
+        driver().execute_script("document.getElementById('ws-cards-seed').value = '7';"
+                                "document.getElementById('ws-cards-count').value = '3';"
+                                "document.getElementById('ws-cards-size').value = '3';")
+        deal = driver().execute_async_script(
+            "VorurWorkshop.cards(arguments[0]).then(arguments[arguments.length - 1])", game)
+        self.assertTrue(deal["picture"])
+        self.assertEqual((deal["seed"], deal["size"], len(deal["cards"])), (7, 3, 3))
+        pdf = driver().execute_cdp_cmd("Page.printToPDF", {"printBackground": False})
+        ours = os.path.join(WORK, "page-pictures.pdf")
+        open(ours, "wb").write(base64.b64decode(pdf["data"]))
+        theirs = os.path.join(WORK, "native-pictures.pdf")
+        r = run([pt.VORUR_MAKE, "cards", disk, "6", "--seed", "7", "--cards", "3", "-o", theirs])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # Each tile the page holds, by its number, as the pixels of its picture.
+        w, h = deal["tiles"]["width"], deal["tiles"]["height"]
+        by_pixels = {}
+        for n, hexes in deal["tiles"]["pixels"].items():
+            by_pixels.setdefault(bytes.fromhex(hexes), []).append(int(n))
+        self.assertEqual(len(by_pixels), 12, "the slide's tiles differ")
+
+        def tiles_of(pdf_path, page):
+            """The tile numbers of the pictures a PDF's page draws, in their order."""
+            folder = os.path.join(WORK, "images")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            run(["pdfimages", "-png", "-f", str(page), "-l", str(page), pdf_path,
+                 os.path.join(folder, "i")])
+            out = []
+            for name in sorted(os.listdir(folder)):
+                img = Image.open(os.path.join(folder, name)).convert("RGB")
+                self.assertEqual(img.size, (w, h), "a tile drawn from its own pixels")
+                out.append(by_pixels[img.tobytes()])
+            return out
+
+        for k, card in enumerate(deal["cards"]):
+            # The squares row by row, each from the right in both.
+            expected = [[n] for n in card]
+            self.assertEqual(tiles_of(theirs, k + 1), expected, "vorur-make's card %d" % (k + 1))
+            self.assertEqual(tiles_of(ours, k + 1), expected, "the page's card %d" % (k + 1))
+        # Printed whole: each tile a whole number of pixels a pixel, never smoothed.
+        scales = driver().execute_script(
+            "return Array.prototype.map.call(document.querySelectorAll('#ws-print .ws-card img'),"
+            " function (i) { return [i.width / i.naturalWidth, i.height / i.naturalHeight,"
+            " getComputedStyle(i).imageRendering]; })")
+        self.assertEqual(len(scales), 27)
+        for sx, sy, rendering in scales:
+            self.assertEqual(sx, sy)
+            self.assertEqual(sx, int(sx))
+            self.assertEqual(rendering, "pixelated")
+        mine, native = pdf_pages(ours), pdf_pages(theirs)
+        self.assertEqual(len(mine), len(native))
+        self.assertIn("7", " ".join(mine[0]))
+        # The caller's sheet: the same questions in the same order, each beside its tile.
+        sheet = [letters(e["question"]) for e in deal["sheet"]]
+        self.assertEqual(sorted(sheet), sorted(letters(q) for q in questions))
+        self.assertEqual([letters(re.sub(r"[0-9.—]", "", l)) for l in mine[-1] if "—" in l], sheet)
+        lines = native[-1]
+        theirs_sheet = [letters(lines[i + 1]) for i, l in enumerate(lines)
+                        if re.fullmatch(r"\.?\d+\.?", l) and i + 1 < len(lines)]
+        self.assertEqual(theirs_sheet, sheet)
+        self.assertEqual(tiles_of(ours, len(mine)), [[e["answer"]] for e in deal["sheet"]])
+        self.assertEqual(tiles_of(theirs, len(native)), [[e["answer"]] for e in deal["sheet"]])
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

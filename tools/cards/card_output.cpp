@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "host/png.h"
+#include "host/files/png.h"
 
 namespace tools {
 

@@ -11,14 +11,12 @@
 
 #include "card_deal.h"
 #include "card_text.h"
+#include "slide_tiles.h"
 
 namespace tools {
 
 // A picture-game square: the slide's tile as the player shows it.
-struct CardTile {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> rgb;  // 0x00RRGGBB, row by row
-};
+using CardTile = SlideTile;
 
 // Everything a set prints, texts in logical order (UTF-8 with the points).
 struct CardSet {

@@ -5,7 +5,7 @@
 #include "gfx/graphics.h"
 #include "gfx/screen_image.h"
 #include "hebrew_text.h"
-#include "host/still_host.h"
+#include "host/display/still_host.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "class_text.h"
-#include "host/dump.h"
+#include "host/files/dump.h"
 #include "qr_code.h"
 
 namespace vclass {

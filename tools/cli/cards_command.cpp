@@ -4,20 +4,18 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <random>
 
 #include "card_game.h"
 #include "card_output.h"
 #include "card_pool.h"
-#include "card_tiles.h"
 #include "commands.h"
 #include "csv_source.h"
 #include "diagnostics.h"
 #include "files.h"
 #include "game_choice.h"
 #include "hebrew_text.h"
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
@@ -26,6 +24,7 @@
 #include "library_writer.h"
 #include "messages.h"
 #include "native_file_system.h"
+#include "slide_tiles.h"
 #include "stored_library.h"
 #include "tool_say.h"
 #include "tool_status.h"
@@ -52,14 +51,7 @@ int input_fault(const std::string& message) {
 
 // Squares that show the same thing share a look.
 std::vector<int> looks_of(const CardSet& set) {
-  std::vector<int> look;
-  if (set.picture()) {
-    std::map<std::vector<std::uint32_t>, int> ids;
-    for (const auto& t : set.tiles)
-      look.push_back(ids.emplace(t.rgb, static_cast<int>(ids.size())).first->second);
-    return look;
-  }
-  return looks_by_text(set.answers);
+  return set.picture() ? looks_by_pixels(set.tiles) : looks_by_text(set.answers);
 }
 
 std::string arrangement_count(std::uint64_t n) {

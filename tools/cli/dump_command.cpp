@@ -9,7 +9,7 @@
 #include "dump_library.h"
 #include "files.h"
 #include "hebrew_text.h"
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 #include "library/game_format.h"
 #include "library/game_rules.h"
 #include "library_compiler.h"

@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "files.h"
-#include "host/png.h"
+#include "host/files/png.h"
 #include "library_writer.h"
 #include "messages.h"
 #include "tool_say.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gfx/screen_image.h"
-#include "host/render.h"
+#include "host/display/render.h"
 
 namespace tools {
 

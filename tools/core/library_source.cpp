@@ -12,7 +12,7 @@
 
 #include "csv_source.h"
 #include "file_system.h"
-#include "host/toml_depth.h"
+#include "host/display/toml_depth.h"
 #include "library/game_rules.h"
 #include "messages.h"
 #include "pc/text.h"

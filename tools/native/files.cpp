@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 
 namespace tools {
 

@@ -19,7 +19,7 @@
 #include <span>
 #include <thread>
 
-#include "host/output_path.h"
+#include "host/files/output_path.h"
 #include "library/catalogue_format.h"
 #include "library/game_format.h"
 #include "native_file_system.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "host/png.h"
+#include "host/files/png.h"
 
 namespace tools {
 

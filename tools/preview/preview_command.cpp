@@ -7,15 +7,14 @@
 #include <cstdio>
 
 #include "hebrew_text.h"
-#include "host/headless_host.h"
-#include "host/png.h"
-#include "host/render.h"
+#include "host/display/render.h"
+#include "host/display/restart.h"
+#include "host/files/png.h"
+#include "host/headless/headless_host.h"
 #include "library/catalogue_format.h"
 #include "library_writer.h"
 #include "messages.h"
 #include "pc/display.h"
-#include "pc/dos.h"
-#include "pc/halt.h"
 #include "pc/machine.h"
 #include "play/turn.h"
 #include "preview.h"
@@ -89,9 +88,6 @@ int run_preview(const PreviewOptions& options) {
   host::HeadlessHost headless(keys);
   shell::reset_program();
   pc::reset_machine(&headless);
-  pc::map_drive('C', temp.dir());
-  pc::set_current_drive('C');
-  pc::set_current_directory('C', "\\");
   const int board = board_size_of(*game);
   // The pictures are taken in the board's wait for the pupil's first key,
   // where the script ends, while the program runs: the board as it stands,
@@ -118,11 +114,9 @@ int run_preview(const PreviewOptions& options) {
       written += ok ? 1 : 0;
     }
   });
-  try {
-    shell::program_main(preview_arguments(board));
-  } catch (const pc::Halt&) {
-    // The script ends at the board's first key, after the pictures.
-  }
+  // The script ends at the board's first key, after the pictures.
+  host::start_on_folder(temp.dir().string(), {},
+                        [&] { return shell::program_main(preview_arguments(board)); });
   pc::machine().host = nullptr;
   if (!ok) return kStatusInputFaults;
   const std::string name = logical_text(library::decode_names_record(game->names_record).name);

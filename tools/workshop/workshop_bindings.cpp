@@ -14,6 +14,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -41,6 +42,7 @@
 #include "memory_file_system.h"
 #include "messages.h"
 #include "play/board_geometry.h"
+#include "slide_tiles.h"
 #include "stored_library.h"
 #include "web_services.h"
 #include "workshop_preview.h"
@@ -496,10 +498,18 @@ json deal_cards_of(int number, const json& r) {
     return fault(!reading.error.empty()         ? reading.error
                  : !reading.read_errors.empty() ? reading.read_errors.front()
                                                 : no_catalogue_text());
-  if (pool.picture)
-    return fault(
-        tr("a picture game's cards are printed by vorur-make cards; the page prints a "
-           "text game's"));
+  // A picture game's squares are the slide's tiles of its pairs.
+  std::vector<SlideTile> tiles;
+  if (pool.picture) {
+    if (!pool.slide)
+      return fault(
+          fill(tr("the game's slide {1} is missing or cannot be read"), {pool.slide_name}));
+    std::vector<SlideTile> cut;
+    std::string error;
+    if (!slide_tiles(*pool.slide, pool.board * pool.board, cut, error))
+      return fault(fill(tr("the game's slide {1}: {2}"), {pool.slide_name, error}));
+    for (const std::size_t k : pool.pairs) tiles.push_back(cut[k]);
+  }
   CardSpec spec;
   spec.free_centre = r.value("freeCentre", false);
   const int fills = card_size_filled(pool.board, pool.pairs.size(), spec.free_centre);
@@ -516,26 +526,49 @@ json deal_cards_of(int number, const json& r) {
                       {std::to_string(fills)}));
   if (spec.free_centre && spec.size % 2 == 0)
     return fault(tr("a free centre needs a board of odd size"));
-  const std::vector<int> look = looks_by_text(pool.answers);
+  const std::vector<int> look = pool.picture ? looks_by_pixels(tiles) : looks_by_text(pool.answers);
   const std::uint64_t distinct = distinct_arrangements(look, spec);
   if (count < 1 || static_cast<std::uint64_t>(count) > distinct)
     return fault(fill(tr("the game's answers make only {1} different cards of {2} x {2}"),
                       {std::to_string(distinct), std::to_string(spec.size)}));
   const CardDeal deal = deal_card_set(look, spec, count, pool.questions.size(), seed);
+  // A picture game's square is its tile's number on the slide (1 to 25).
+  auto square = [&](int k) {
+    if (k == kFreeSquare) return json();
+    const auto at = static_cast<std::size_t>(k);
+    return pool.picture ? json(pool.pairs[at] + 1) : json(pool.answers[at]);
+  };
   json cards = json::array();
   for (const auto& card : deal.cards) {
     json squares = json::array();
-    for (int k : card)
-      squares.push_back(k == kFreeSquare ? json()
-                                         : json(pool.answers[static_cast<std::size_t>(k)]));
+    for (int k : card) squares.push_back(square(k));
     cards.push_back(squares);
   }
   json sheet = json::array();
   for (int k : deal.call_order)
     sheet.push_back({{"question", pool.questions[static_cast<std::size_t>(k)]},
-                     {"answer", pool.answers[static_cast<std::size_t>(k)]}});
-  return {{"ok", true},        {"name", pool.name}, {"board", pool.board}, {"fills", fills},
-          {"size", spec.size}, {"seed", seed},      {"cards", cards},      {"sheet", sheet}};
+                     {"answer", square(k)},
+                     {"number", pool.pairs[static_cast<std::size_t>(k)] + 1}});
+  json answer = {{"ok", true},     {"name", pool.name}, {"board", pool.board},
+                 {"fills", fills}, {"size", spec.size}, {"seed", seed},
+                 {"cards", cards}, {"sheet", sheet},    {"picture", pool.picture}};
+  if (pool.picture) {
+    // Each tile's pixels by its number, row by row, six hex digits (RRGGBB) each.
+    json pictures = json::object();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      std::string hex;
+      hex.reserve(tiles[i].rgb.size() * 6);
+      char digits[8];
+      for (const std::uint32_t p : tiles[i].rgb) {
+        std::snprintf(digits, sizeof digits, "%06x", static_cast<unsigned>(p & 0xffffffu));
+        hex += digits;
+      }
+      pictures[std::to_string(pool.pairs[i] + 1)] = hex;
+    }
+    answer["tiles"] = {
+        {"width", play::kSquareWidth}, {"height", play::kSquareHeight}, {"pixels", pictures}};
+  }
+  return answer;
 }
 
 // A picture the page decoded (RGBA pixels staged as "picture.rgba") turned

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "host/key_script.h"
-#include "host/script_player.h"
+#include "host/display/key_script.h"
+#include "host/display/script_player.h"
 #include "library/catalogue_format.h"
 #include "pc/display.h"
 #include "pc/dos.h"
@@ -26,8 +26,8 @@ class PreviewHost final : public pc::Host {
       : player_(std::move(script)), board_(board) {}
   std::uint32_t time_of_day_ms() override { return player_.clock_ms(); }
   void delay(std::uint32_t ms) override { player_.delay(ms); }
-  void poll_keys(bool wait) override {
-    if (player_.poll(wait, [](const host::ScriptToken&) { return false; })) return;
+  void poll_keys(pc::KeyPoll poll) override {
+    if (player_.poll(poll, [](const host::ScriptToken&) { return false; })) return;
     host::render_frame(pc::display(), board_);
     taken_ = true;
     pc::halt(0);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render.h"
+#include "host/display/render.h"
 #include "library_compiler.h"
 
 namespace tools {

@@ -649,11 +649,14 @@ var VorurWorkshop = (function () {
   // --- bingo cards, printed by the browser ------------------------------------------------
 
   var cardsGame = null;
+  // The size chosen stays while the same game's cards are made again.
   function showCards(g) {
+    var same = cardsGame && cardsGame.number === g.number;
     cardsGame = g;
     $("ws-cards-game").textContent = g.name;
     $("ws-list").hidden = true;
     $("ws-cards").hidden = false;
+    if (same) return;
     var size = $("ws-cards-size");
     size.textContent = "";
     [3, 4, 5].forEach(function (n) {
@@ -663,11 +666,49 @@ var VorurWorkshop = (function () {
     });
     size.value = "5";
   }
-  function cell(text) {
+  function cell(text, tile) {
     var td = el("td");
+    if (text !== null && tile) {
+      td.appendChild(tile(text));
+      td.className = "tile";
+      return td;
+    }
     td.textContent = text === null ? "★" : text;
     if (text === null) td.className = "free";
     return td;
+  }
+  // A picture game's tiles as pictures of their own pixels, each drawn at a
+  // whole number of device pixels a pixel and never smoothed: the answer's
+  // tile number n as an img (data-tile n) scale times the slide's size.
+  function tileMaker(deal, scale) {
+    var urls = {};
+    var w = deal.tiles.width, h = deal.tiles.height;
+    Object.keys(deal.tiles.pixels).forEach(function (n) {
+      var hex = deal.tiles.pixels[n];
+      var canvas = document.createElement("canvas");
+      canvas.width = w;
+      canvas.height = h;
+      var c = canvas.getContext("2d");
+      var img = c.createImageData(w, h);
+      for (var i = 0; i < w * h; i++) {
+        var p = parseInt(hex.substr(i * 6, 6), 16);
+        img.data[i * 4] = p >> 16;
+        img.data[i * 4 + 1] = (p >> 8) & 255;
+        img.data[i * 4 + 2] = p & 255;
+        img.data[i * 4 + 3] = 255;
+      }
+      c.putImageData(img, 0, 0);
+      urls[n] = canvas.toDataURL("image/png");
+    });
+    return function (n) {
+      return el("img", { class: "ws-tile", src: urls[n], alt: String(n), "data-tile": String(n),
+                         width: String(w * scale), height: String(h * scale) });
+    };
+  }
+  // The largest whole scale at which a card's row of tiles fits its page's width.
+  function tileScale(deal, perPage, width) {
+    var room = (perPage === 4 ? 320 : 660) / (deal.size * (width + 4));
+    return Math.max(1, Math.floor(room));
   }
   // The deal's cards and sheet laid out as pages for the browser's print.
   function layCards(deal, paper, perPage) {
@@ -677,6 +718,8 @@ var VorurWorkshop = (function () {
     var style = $("ws-print-page") || document.head.appendChild(el("style", { id: "ws-print-page" }));
     style.textContent = "@page { size: " + (paper === "letter" ? "letter" : "A4") + "; margin: 12mm; }";
     var pageDiv = null;
+    var tile = deal.picture ? tileMaker(deal, tileScale(deal, perPage, deal.tiles.width)) : null;
+    var sheetTile = deal.picture ? tileMaker(deal, 1) : null;
     deal.cards.forEach(function (squares, k) {
       if (k % perPage === 0) pageDiv = out.appendChild(el("div", { class: "ws-sheet-page" }));
       var card = el("div", { class: "ws-card", dir: "rtl", lang: "he" });
@@ -686,7 +729,7 @@ var VorurWorkshop = (function () {
       var table = el("table");
       for (var r = 0; r < deal.size; r++) {
         var tr = el("tr");
-        for (var c = 0; c < deal.size; c++) tr.appendChild(cell(squares[r * deal.size + c]));
+        for (var c = 0; c < deal.size; c++) tr.appendChild(cell(squares[r * deal.size + c], tile));
         table.appendChild(tr);
       }
       card.appendChild(table);
@@ -702,7 +745,8 @@ var VorurWorkshop = (function () {
     var ol = el("ol");
     deal.sheet.forEach(function (e) {
       var li = el("li");
-      li.textContent = e.question + " — " + e.answer;
+      li.textContent = e.question + " — " + (deal.picture ? "" : e.answer);
+      if (deal.picture) li.appendChild(sheetTile(e.answer));
       ol.appendChild(li);
     });
     sheet.appendChild(ol);

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "host/host_input.h"
-#include "host/key_table.h"
+#include "host/display/host_input.h"
+#include "host/display/key_table.h"
 #include "host/window/moments.h"
 #include "pc/cp862.h"
 #include "pc/keyboard.h"
@@ -84,7 +84,7 @@ WindowKey WindowInput::key_down(const SDL_KeyboardEvent& k) {
   text_scan_ = 0;
   text_blocked_ = true;
   // Typing hides the pointer until it moves again.
-  show_pointer(false);
+  show_pointer(Pointer::kHidden);
   // The host's own keys never reach the program.
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && m.alt)
     return k.repeat ? WindowKey::kNone : WindowKey::kFullScreen;
@@ -138,7 +138,7 @@ void WindowInput::mouse_motion(const SDL_MouseMotionEvent& e) {
   // A finger needs no arrow under it; a mouse or pen shows the pointer.
   if (e.which != SDL_TOUCH_MOUSEID) {
     pointer_moved_at_ = SDL_GetTicks64();
-    show_pointer(true);
+    show_pointer(Pointer::kShown);
   }
   pointer_in_window_ = true;
   pointer_wx_ = e.x;
@@ -163,7 +163,8 @@ void WindowInput::mouse_wheel(const SDL_MouseWheelEvent& e) {
   push_wheel(e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y);
 }
 
-void WindowInput::show_pointer(bool on) {
+void WindowInput::show_pointer(Pointer shown) {
+  const bool on = shown == Pointer::kShown;
   if (on == pointer_shown_) return;
   pointer_shown_ = on;
   SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
@@ -190,7 +191,7 @@ int WindowInput::ms_to_pointer_hide() const {
 }
 
 void WindowInput::hide_still_pointer() {
-  if (pointer_shown_ && ms_to_pointer_hide() == 0) show_pointer(false);
+  if (pointer_shown_ && ms_to_pointer_hide() == 0) show_pointer(Pointer::kHidden);
 }
 
 }  // namespace host

@@ -53,7 +53,8 @@ class WindowInput {
   void mouse_motion(const SDL_MouseMotionEvent& e);
   void mouse_button(const SDL_MouseButtonEvent& e);
   void mouse_wheel(const SDL_MouseWheelEvent& e);
-  void show_pointer(bool on);
+  enum class Pointer { kHidden, kShown };
+  void show_pointer(Pointer shown);
   void update_pointer_shape();
 
   ScreenPointOf screen_point_;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/report.h"
+#include "host/display/report.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/png.h"
-#include "host/pointer_map.h"
+#include "host/display/pointer_map.h"
+#include "host/files/png.h"
 #include "host/window/moments.h"
 #include "pc/display.h"
 
@@ -126,7 +126,7 @@ void WindowPicture::present_if_changed() {
 
 // Draws the screen into the window's back buffer and remembers what it showed.
 void WindowPicture::compose(const PhaseState& phase) {
-  render_frame(pc::display(), frame_, phase.blink_on, phase.cursor_on);
+  render_frame(pc::display(), frame_, phase);
   view_ = fit_picture(out_w_, out_h_);
   ViewScaling sc = picture_scaling(frame_.width, frame_.height, view_.w, view_.h);
   int tw = frame_.width * sc.fx, th = frame_.height * sc.fy;

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "host/frame_change.h"
-#include "host/phases.h"
-#include "host/render.h"
-#include "host/view_scaling.h"
+#include "host/display/frame_change.h"
+#include "host/display/phases.h"
+#include "host/display/render.h"
+#include "host/display/view_scaling.h"
 #include "host/window/render_path.h"
 #include "pc/pointer.h"
 

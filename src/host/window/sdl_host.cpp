@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "host/report.h"
-#include "host/restart.h"
-#include "host/screenshot_files.h"
-#include "host/wake.h"
+#include "host/display/report.h"
+#include "host/display/restart.h"
+#include "host/display/wake.h"
+#include "host/files/screenshot_files.h"
 #include "host/window/input.h"
 #include "host/window/picture.h"
 #include "host/window/sdl_sound.h"
@@ -96,7 +96,7 @@ class SdlHost final : public pc::Host {
 
   std::uint32_t time_of_day_ms() override;
   void delay(std::uint32_t ms) override;
-  void poll_keys(bool wait) override;
+  void poll_keys(pc::KeyPoll poll) override;
   void beep() override;
   void set_activity(std::string_view utf8) override;
   void set_pointer_targets(const std::vector<pc::PointerTarget>& targets) override;
@@ -274,9 +274,9 @@ void SdlHost::dropped(const std::string& path) {
 
 // --- waiting and events -----------------------------------------------------
 
-void SdlHost::poll_keys(bool wait) {
+void SdlHost::poll_keys(pc::KeyPoll poll) {
   present_if_changed();
-  if (!wait) {
+  if (poll == pc::KeyPoll::kTest) {
     // The program polls in a loop: each empty test sleeps until an event
     // comes, or until the moment the program said its picture next changes
     // (the time bar's next column); a wait that says nothing is looked at

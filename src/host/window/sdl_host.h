@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "host/display/window_size.h"
 #include "host/window/render_path.h"
-#include "host/window_size.h"
 #include "pc/host.h"
 
 namespace host {
@@ -25,14 +25,6 @@ struct WindowSettings {
   bool mouse = true;  // mouse, touch and pen reach the program
   RendererChoice renderer = RendererChoice::kAuto;
   WindowPlace place;  // where the window was at the end of the last run
-};
-
-// What the window remembers for the next run, kept up to date while it is
-// open: its place (the last one out of full screen, and whether it ended in
-// full screen), and the host folder of drive C: when a game was last played.
-struct WindowMemory {
-  WindowPlace place;
-  std::string last_folder;
 };
 
 // Opens the window (and, at the first bell, the sound device). Returns null

@@ -5,7 +5,7 @@
 // reads (letters, digits, keypad digits, function keys).
 #include <SDL.h>
 
-#include "host/usb_keys.h"
+#include "host/display/usb_keys.h"
 
 namespace host {
 

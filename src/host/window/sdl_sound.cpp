@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/report.h"
+#include "host/display/report.h"
 
 namespace host {
 

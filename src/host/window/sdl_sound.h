@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/bell.h"
+#include "host/display/bell.h"
 
 namespace host {
 
