@@ -223,6 +223,13 @@ TEST(State, MissingOrDamagedIsAFreshStart) {
   messages.clear();
   write(dir / "state.toml", "[window]\nx = 1\ny = 2\nwidth = 0\nheight = 3\n");
   EXPECT_FALSE(host::read_state(dir / "state.toml", messages).window.known);
+  // Nor is one whose places or sizes are not whole numbers an int holds (a
+  // float far beyond an int was converted, undefined, before).
+  for (const char* width : {"9e86", "640.5", "4294967296", "-1e300"}) {
+    write(dir / "state.toml",
+          std::string("[window]\nx = 1\ny = 2\nwidth = ") + width + "\nheight = 3\n");
+    EXPECT_FALSE(host::read_state(dir / "state.toml", messages).window.known) << width;
+  }
 }
 
 }  // namespace

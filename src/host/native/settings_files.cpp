@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -308,6 +311,20 @@ fs::path state_file() {
   return base.empty() ? fs::path() : base / kStateName;
 }
 
+namespace {
+
+// A place or size of the window's record: a whole number within an int, or
+// nothing. A float is no place (toml++'s value<int> would convert it, and one
+// beyond an int's range is undefined).
+std::optional<int> window_number(const toml::table& window, std::string_view key) {
+  const std::optional<std::int64_t> v = window[key].value_exact<std::int64_t>();
+  if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+}  // namespace
+
 State read_state(const fs::path& file, std::vector<std::string>& messages) {
   State state;
   std::error_code ec;
@@ -321,8 +338,8 @@ State read_state(const fs::path& file, std::vector<std::string>& messages) {
   }
   if (auto folder = root["last_folder"].value<std::string>()) state.last_folder = *folder;
   if (const toml::table* w = root["window"].as_table()) {
-    auto x = (*w)["x"].value<int>(), y = (*w)["y"].value<int>();
-    auto width = (*w)["width"].value<int>(), height = (*w)["height"].value<int>();
+    auto x = window_number(*w, "x"), y = window_number(*w, "y");
+    auto width = window_number(*w, "width"), height = window_number(*w, "height");
     if (x && y && width && height && *width > 0 && *height > 0) {
       state.window.known = true;
       state.window.x = *x;
