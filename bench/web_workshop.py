@@ -35,8 +35,9 @@ def median(values):
 
 def weights():
     site = pt.BUILT_SITE
-    parts = {"player": ["index.html", "page.js", "zip.js", "style.css", "sw.js", "messages.js",
-                        "manifest.webmanifest", "icon.svg", "vorur.js", "vorur.wasm", "vorur.data"],
+    parts = {"player": ["index.html", "language.js", "page.js", "zip.js", "style.css", "sw.js",
+                        "messages.js", "manifest.webmanifest", "icon.svg", "vorur.js", "vorur.wasm",
+                        "vorur.data"],
              "workshop": sorted("workshop/" + f for f in os.listdir(os.path.join(site, "workshop")))}
     total = 0
     for part, files in parts.items():
