@@ -20,6 +20,8 @@ runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 
 if "--runs" in sys.argv:
     args = [a for a in args if a != str(runs)]
 sys.argv = [sys.argv[0]] + (args or [os.path.join(ROOT, "build", "ci"), os.path.join(ROOT, "build", "web")])
+# The page tests' own modules (chromium.py) beside them.
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 _spec = importlib.util.spec_from_file_location(
     "workshop_test", os.path.join(ROOT, "tests", "web", "workshop_test.py"))
 wt = importlib.util.module_from_spec(_spec)
