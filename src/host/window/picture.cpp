@@ -235,17 +235,7 @@ void WindowPicture::present() {
 // picture of a window as large as the screen.
 template <class Upload>
 void WindowPicture::for_each_changed_run(bool all, Upload upload) {
-  const auto width = static_cast<std::size_t>(frame_.width);
-  if (uploaded_.width != frame_.width || uploaded_.height != frame_.height) {
-    uploaded_ = Frame{frame_.width, frame_.height, std::vector<std::uint32_t>(frame_.rgb.size())};
-    all = true;
-  }
-  auto row_of = [width](const Frame& f, int y) {
-    return f.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
-  };
-  auto changed = [&](int y) {
-    return all || !std::equal(row_of(frame_, y), row_of(frame_, y + 1), row_of(uploaded_, y));
-  };
+  auto changed = [&](int y) { return all || !uploaded_.same(frame_, y); };
   for (int y = 0; y < frame_.height;) {
     if (!changed(y)) {
       ++y;
@@ -254,9 +244,7 @@ void WindowPicture::for_each_changed_run(bool all, Upload upload) {
     int end = y + 1;
     while (end < frame_.height && changed(end)) ++end;
     upload(y, end);
-    std::copy(
-        row_of(frame_, y), row_of(frame_, end),
-        uploaded_.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width));
+    uploaded_.keep(frame_, y, end);
     y = end;
   }
 }

@@ -18,6 +18,7 @@
 #include "host/display/phases.h"
 #include "host/display/render.h"
 #include "host/display/sharp_scale.h"
+#include "host/display/shown_rows.h"
 #include "host/display/view_scaling.h"
 #include "host/window/render_path.h"
 #include "pc/pointer.h"
@@ -83,7 +84,7 @@ class WindowPicture {
   bool tex_smooth_ = false;
   ViewRect view_;
   Frame frame_;
-  Frame uploaded_;  // what the texture or framebuffer holds, before its scaling
+  ShownRows uploaded_;  // what the texture or framebuffer holds, before its scaling
   ShownPicture shown_;
   bool dirty_ = true;  // a window event: draw again whatever the state
   int out_w_ = 0, out_h_ = 0;
