@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -33,7 +35,7 @@ bool is_dos_name(std::string_view name) {
 // run (the journal's truncations).
 constexpr const char* kMemoryFolder = "/dev/shm";
 
-fs::path make_folder() {
+fs::path make_base() {
   std::error_code ec;
   fs::path base = kMemoryFolder;
   if (::access(kMemoryFolder, W_OK | X_OK) != 0) base = fs::temp_directory_path(ec);
@@ -43,11 +45,95 @@ fs::path make_folder() {
   return dir;
 }
 
+// One folder for each set of names lately asked for. A folder's names never
+// change once it is made: a file is rewritten in place (the same name,
+// truncated), which leaves the folder's change time as it was, so that the
+// DOS layer's listing of it settles (two seconds after the folder was made)
+// and is kept from open to open and from one input to the next. The folders
+// of the sets least lately asked for are removed.
+constexpr std::size_t kMostFolders = 16;
+
 struct Folder {
-  fs::path path = make_folder();
-  ~Folder() {
+  fs::path path;
+  std::map<std::string, std::string> files;  // name -> bytes: exactly what the folder holds
+  std::uint64_t used = 0;
+};
+
+// An input's files in name order, the last of a name.
+std::vector<const NamedFile*> by_name(const std::vector<NamedFile>& files) {
+  std::vector<const NamedFile*> sorted;
+  sorted.reserve(files.size());
+  for (const NamedFile& f : files) sorted.push_back(&f);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const NamedFile* a, const NamedFile* b) { return a->name < b->name; });
+  auto last_of_name = [&](std::size_t i) {
+    return i + 1 == sorted.size() || sorted[i + 1]->name != sorted[i]->name;
+  };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    if (last_of_name(i)) sorted[kept++] = sorted[i];
+  sorted.resize(kept);
+  return sorted;
+}
+
+bool same_names(const Folder& f, const std::vector<const NamedFile*>& files) {
+  return f.files.size() == files.size() && std::equal(f.files.begin(), f.files.end(), files.begin(),
+                                                      [](const auto& held, const NamedFile* want) {
+                                                        return held.first == want->name;
+                                                      });
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Folders {
+  fs::path base = make_base();
+  std::vector<Folder> folders;
+  std::uint64_t made = 0, uses = 0;
+
+  Folders() { folders.reserve(kMostFolders); }
+  Folders(const Folders&) = delete;
+  Folders& operator=(const Folders&) = delete;
+  ~Folders() {
     std::error_code ec;
-    fs::remove_all(path, ec);
+    fs::remove_all(base, ec);
+  }
+
+  const fs::path& holding(const std::vector<NamedFile>& input) {
+    const std::vector<const NamedFile*> files = by_name(input);
+    ++uses;
+    for (Folder& f : folders) {
+      if (!same_names(f, files)) continue;
+      f.used = uses;
+      auto want = files.begin();
+      for (auto& [name, bytes] : f.files) {
+        const std::string& now = (*want++)->bytes;
+        if (now == bytes) continue;
+        write_file(f.path / name, now);
+        bytes = now;
+      }
+      return f.path;
+    }
+    if (folders.size() >= kMostFolders) {
+      auto oldest =
+          std::min_element(folders.begin(), folders.end(),
+                           [](const Folder& a, const Folder& b) { return a.used < b.used; });
+      std::error_code ec;
+      fs::remove_all(oldest->path, ec);
+      folders.erase(oldest);
+    }
+    Folder& f = folders.emplace_back();
+    f.path = base / std::to_string(++made);
+    f.used = uses;
+    std::error_code ec;
+    fs::create_directory(f.path, ec);
+    for (const NamedFile* file : files) {
+      write_file(f.path / file->name, file->bytes);
+      f.files.emplace(file->name, file->bytes);
+    }
+    return f.path;
   }
 };
 
@@ -72,29 +158,11 @@ SplitInput split_input(const std::uint8_t* data, std::size_t size) {
   return in;
 }
 
-// Only what differs from the last input is written: most inputs of a run
-// share most of their files, and writing a folder costs more than a run.
+// Only what differs from what the folder holds is written: most inputs of a
+// run share most of their files, and writing a folder costs more than a run.
 const fs::path& fill_folder(const std::vector<NamedFile>& files) {
-  static Folder folder;
-  static std::map<std::string, std::string> written;  // what the folder holds
-  std::map<std::string, std::string> wanted;
-  for (const NamedFile& f : files) wanted[f.name] = f.bytes;  // the last of a name
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder.path, ec)) {
-    const std::string name = e.path().filename().string();
-    if (wanted.count(name) == 0 || written.count(name) == 0 || !e.is_regular_file(ec)) {
-      fs::remove_all(e.path(), ec);
-      written.erase(name);
-    }
-  }
-  for (const auto& [name, bytes] : wanted) {
-    auto w = written.find(name);
-    if (w != written.end() && w->second == bytes) continue;
-    std::ofstream out(folder.path / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    written[name] = bytes;
-  }
-  return folder.path;
+  static Folders folders;
+  return folders.holding(files);
 }
 
 std::vector<std::string> words_of(std::string_view line) {
