@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz_input.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -51,7 +52,7 @@ fs::path make_base() {
 // DOS layer's listing of it settles (two seconds after the folder was made)
 // and is kept from open to open and from one input to the next. The folders
 // of the sets least lately asked for are removed.
-constexpr std::size_t kMostFolders = 16;
+constexpr std::size_t kMostFolders = 256;
 
 struct Folder {
   fs::path path;
@@ -83,9 +84,17 @@ bool same_names(const Folder& f, const std::vector<const NamedFile*>& files) {
                                                       });
 }
 
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void write_file(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
 }
 
 struct Folders {
@@ -109,7 +118,7 @@ struct Folders {
       f.used = uses;
       auto want = files.begin();
       for (auto& [name, bytes] : f.files) {
-        const std::string& now = (*want++)->bytes;
+        const std::string_view now = (*want++)->bytes;
         if (now == bytes) continue;
         write_file(f.path / name, now);
         bytes = now;
@@ -152,7 +161,7 @@ SplitInput split_input(const std::uint8_t* data, std::size_t size) {
     const std::string_view name = all.substr(name_at, name_end - name_at);
     const std::string_view bytes =
         all.substr(name_end + 1, next == std::string_view::npos ? next : next - name_end - 1);
-    if (is_dos_name(name)) in.files.push_back({std::string(name), std::string(bytes)});
+    if (is_dos_name(name)) in.files.push_back({std::string(name), bytes});
     at = next;
   }
   return in;

@@ -25,8 +25,8 @@
 namespace fuzz {
 
 struct NamedFile {
-  std::string name;  // a DOS name: letters, digits, '.', '_', '-', at most 12
-  std::string bytes;
+  std::string name;        // a DOS name: letters, digits, '.', '_', '-', at most 12
+  std::string_view bytes;  // split_input's: in the input's own bytes
 };
 
 struct SplitInput {
