@@ -2,6 +2,7 @@
 #include "fuzz_input.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,12 +37,30 @@ bool is_dos_name(std::string_view name) {
 // run (the journal's truncations).
 constexpr const char* kMemoryFolder = "/dev/shm";
 
+constexpr std::string_view kFolderPrefix = "vorur-fuzz-";
+
+// The folders of targets that ended without removing theirs (a finding ends
+// the process at once): their process is gone.
+void remove_stale_folders(const fs::path& base) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(base, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(kFolderPrefix, 0) != 0) continue;
+    const std::string digits = name.substr(kFolderPrefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      fs::remove_all(e.path(), ec);
+  }
+}
+
 fs::path make_base() {
   std::error_code ec;
   fs::path base = kMemoryFolder;
   if (::access(kMemoryFolder, W_OK | X_OK) != 0) base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
-  fs::path dir = base / ("vorur-fuzz-" + std::to_string(::getpid()));
+  remove_stale_folders(base);
+  fs::path dir = base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
   fs::create_directories(dir, ec);
   return dir;
 }
