@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,9 +121,11 @@ TEST(FuzzFolder, EachInputSeesExactlyItsOwnFiles) {
   // After the changes, more sets of names than the folders kept, and the
   // first set again.
   std::vector<Input> sequence = changes();
-  for (int i = 0; i < 40; ++i)
-    sequence.push_back(
-        {{"HBINDX.DAT", "set"}, {"F" + std::to_string(i) + ".DAT", std::string(i, 'x')}});
+  std::deque<std::string> bytes;  // what the inputs' files view
+  for (int i = 0; i < 40; ++i) {
+    bytes.emplace_back(i, 'x');
+    sequence.push_back({{"HBINDX.DAT", "set"}, {"F" + std::to_string(i) + ".DAT", bytes.back()}});
+  }
   sequence.push_back({{"HBINDX.DAT", "five"}, {"ZUdud1.dat", "d"}});
   check_each_input_sees_only_its_own_files(sequence);
 }

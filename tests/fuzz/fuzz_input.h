@@ -26,7 +26,7 @@ namespace fuzz {
 
 struct NamedFile {
   std::string name;        // a DOS name: letters, digits, '.', '_', '-', at most 12
-  std::string_view bytes;  // split_input's: in the input's own bytes
+  std::string_view bytes;  // viewed: split_input's lie in the input's own bytes
 };
 
 struct SplitInput {
