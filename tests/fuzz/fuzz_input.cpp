@@ -193,30 +193,42 @@ const fs::path& fill_folder(const std::vector<NamedFile>& files) {
   return folders.holding(files);
 }
 
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Calls each(word) for each blank-separated word of text, in order.
+template <typename Each>
+void for_each_word(std::string_view text, Each each) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !is_blank(text[i])) ++i;
+    if (i > start) each(text.substr(start, i - start));
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> words_of(std::string_view line) {
   std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) words.emplace_back(line.substr(start, i - start));
-  }
+  for_each_word(line, [&](std::string_view word) { words.emplace_back(word); });
   return words;
 }
 
 std::vector<host::ScriptToken> safe_script(std::string_view script) {
   std::vector<host::ScriptToken> tokens;
-  std::string line;
-  for (char c : script) line.push_back(c == '\n' ? ' ' : c);
-  for (const std::string& word : words_of(line)) {
+  for_each_word(script, [&](std::string_view word) {
     auto token = host::parse_token(word);
-    if (!token) continue;
+    if (!token) return;
     using Kind = host::ScriptToken::Kind;
     if (token->kind == Kind::kDump || token->kind == Kind::kSnap || token->kind == Kind::kDrop)
-      continue;
+      return;
     tokens.push_back(std::move(*token));
-  }
+  });
   return tokens;
 }
 
