@@ -20,6 +20,8 @@ runs = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 
 if "--runs" in sys.argv:
     args = [a for a in args if a != str(runs)]
 sys.argv = [sys.argv[0]] + (args or [os.path.join(ROOT, "build", "ci"), os.path.join(ROOT, "build", "web")])
+# The page tests' own modules (chromium.py) beside them.
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 _spec = importlib.util.spec_from_file_location(
     "workshop_test", os.path.join(ROOT, "tests", "web", "workshop_test.py"))
 wt = importlib.util.module_from_spec(_spec)
@@ -35,8 +37,9 @@ def median(values):
 
 def weights():
     site = pt.BUILT_SITE
-    parts = {"player": ["index.html", "page.js", "zip.js", "style.css", "sw.js", "messages.js",
-                        "manifest.webmanifest", "icon.svg", "vorur.js", "vorur.wasm", "vorur.data"],
+    parts = {"player": ["index.html", "language.js", "page.js", "zip.js", "style.css", "sw.js",
+                        "messages.js", "manifest.webmanifest", "icon.svg", "vorur.js", "vorur.wasm",
+                        "vorur.data"],
              "workshop": sorted("workshop/" + f for f in os.listdir(os.path.join(site, "workshop")))}
     total = 0
     for part, files in parts.items():

@@ -33,7 +33,7 @@ SITE = os.path.join(WORK, "site")
 
 def make_site():
     os.makedirs(SITE)
-    for f in ["class.html", "class.js", "class.css"]:
+    for f in ["class.html", "class.js", "class.css", "language.js"]:
         shutil.copy(os.path.join(ROOT, "web", f), SITE)
     for f in ["messages.js", "vorur-class.js", "vorur-class.wasm"]:
         with open(os.path.join(SITE, f), "w") as out:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,58 @@ TEST(WindowProgram, AWindowRunWithoutItSaysWhatIsMissing) {
       vt::run_command({(alone / "vorur").string(), "--headless", "--dir", games, "--keys", ""});
   EXPECT_EQ(headless.status, 3) << headless.err;
   EXPECT_EQ(headless.err, "");
+#endif
+}
+
+// A window run is handed to the window program with its arguments as given,
+// most before vorur parses them; a headless run, the
+// version, the help and what vorur itself refuses are never handed over.
+TEST(WindowProgram, AWindowRunIsHandedOverWithItsCommandLineAndNoOtherRun) {
+#ifndef VORUR_WINDOW_BIN
+  GTEST_SKIP() << "built without the SDL window";
+#else
+  const fs::path dir = vt::temp_dir("hand-over");
+  fs::copy_file(VORUR_BIN, dir / "vorur");
+  // The window program's stand-in says what it was given and ends with 7.
+  {
+    std::ofstream stand_in(dir / "vorur-window");
+    stand_in << "#!/bin/sh\nprintf 'window:'; printf ' %s' \"$@\"; exit 7\n";
+  }
+  fs::permissions(dir / "vorur-window", fs::perms::owner_all);
+  const std::string vorur = (dir / "vorur").string();
+  const std::string games = (fs::path(VORUR_BINARY_DIR) / "data" / "games").string();
+  struct Case {
+    std::vector<std::string> args;
+    bool handed_over;
+    int status;  // when not handed over
+  };
+  const std::vector<Case> cases = {
+      {{"--mute", "--scale", "3"}, true, 0},
+      {{"--", "1", "6", "n", "1"}, true, 0},  // direct mode
+      {{"--scale", "0"}, true, 0},            // the window program says the fault
+      {{"--headless=false", "--mute"}, true, 0},
+      {{"--headless", "--dir", games, "--keys", ""}, false, 3},
+      {{"--dir", games, "--headless=true", "--keys", ""}, false, 3},
+      {{"--version"}, false, 0},
+      {{"-V"}, false, 0},
+      {{"-h"}, false, 0},
+      {{"--keys", "--headless"}, false, 2},  // a script without --headless
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {vorur};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const vt::Run r = vt::run_command(argv);
+    std::string given = "window:";
+    for (const std::string& a : c.args) given += " " + a;
+    SCOPED_TRACE(given);
+    if (c.handed_over) {
+      EXPECT_EQ(r.status, 7);
+      EXPECT_EQ(r.out, given);
+    } else {
+      EXPECT_EQ(r.status, c.status) << r.err;
+      EXPECT_EQ(r.out.find("window:"), std::string::npos) << r.out;
+    }
+  }
 #endif
 }
 

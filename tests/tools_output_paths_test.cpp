@@ -91,6 +91,11 @@ TEST(OutputPaths, NoWriterReplacesWhatIsNotARegularFile) {
          return tool({"picture", std::string(VORUR_SAMPLE_GAMES) + "/Vorur.slg", o});
        },
        1},
+      {"the shelf's list", "site/disks/shelf.json",
+       [&](const fs::path& o) {
+         return tool({"shelf", VORUR_SAMPLE_GAMES, "-o", o.parent_path().parent_path()});
+       },
+       1},
       {"the player's --snap", "snap.png", [&](const fs::path& o) { return player("--snap", o); },
        4},
       {"the player's --dump", "dump.json", [&](const fs::path& o) { return player("--dump", o); },
@@ -103,6 +108,7 @@ TEST(OutputPaths, NoWriterReplacesWhatIsNotARegularFile) {
       const fs::path victim = dir / "victim.txt";
       vt::write_text(victim, "kept");
       const fs::path out = dir / w.name;
+      fs::create_directories(out.parent_path());
       o.make(out, victim);
       const auto before = listing(dir);
       const auto kind = fs::symlink_status(out).type();
@@ -144,6 +150,58 @@ TEST(OutputPaths, CardsFillOnlyAFolderOfTheirOwn) {
     EXPECT_EQ(r.status, 1) << r.all();
     EXPECT_NE(r.err.find(out.string() + " " + says), std::string::npos) << r.err;
     EXPECT_EQ(listing(dir), before) << "something was written";
+  }
+}
+
+// The shelf makes each disk's folder anew only where it holds nothing but
+// what the shelf put there: never through a link, never over a file, never
+// over a folder that holds something else.
+TEST(OutputPaths, TheShelfReplacesOnlyADiskFolderOfItsOwn) {
+  const fs::path dir = vt::temp_dir("output-shelf");
+  const fs::path site = dir / "site";
+  const fs::path folder = site / "disks" / "games";
+  auto shelf = [&site]() {
+    return vt::run_make({"shelf", VORUR_SAMPLE_GAMES, "-o", site.string()});
+  };
+  // Made, and made again over what it put there.
+  ASSERT_EQ(shelf().status, 0);
+  const vt::ToolRun again = shelf();
+  EXPECT_EQ(again.status, 0) << again.all();
+  const auto list = vt::read_bytes(site / "disks" / "shelf.json");
+  const fs::path elsewhere = dir / "elsewhere";
+  vt::copy_folder(VORUR_SAMPLE_GAMES, elsewhere);
+  const auto kept = vt::read_folder(elsewhere);
+  // Each in the place of the folder the shelf made.
+  const std::pair<std::function<void()>, const char*> refused[] = {
+      {[&] { vt::write_text(folder / "letter.txt", "dear parents"); }, "holds letter.txt"},
+      {[&] {
+         fs::remove_all(folder);
+         fs::create_directory_symlink(elsewhere, folder);
+       },
+       "is a symbolic link"},
+      {[&] {
+         fs::remove_all(folder);
+         vt::write_text(folder, "a file");
+       },
+       "is a regular file"},
+      {[&] {
+         fs::remove_all(folder);
+         ASSERT_EQ(::mkfifo(folder.c_str(), 0644), 0);
+       },
+       "is a FIFO"},
+  };
+  for (const auto& [make, says] : refused) {
+    SCOPED_TRACE(says);
+    fs::remove_all(folder);
+    ASSERT_EQ(shelf().status, 0);
+    make();
+    const auto before = listing(dir);
+    const vt::ToolRun r = shelf();
+    EXPECT_EQ(r.status, 1) << r.all();
+    EXPECT_NE(r.err.find(folder.string() + " " + says), std::string::npos) << r.err;
+    EXPECT_EQ(listing(dir), before) << "something was written";
+    EXPECT_EQ(vt::read_bytes(site / "disks" / "shelf.json"), list);
+    EXPECT_EQ(vt::read_folder(elsewhere), kept);
   }
 }
 

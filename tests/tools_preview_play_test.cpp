@@ -2,16 +2,25 @@
 // vorur-make preview and play: the board a pupil first sees, drawn by the
 // player's own code inside the tool, and the player started on a temporary
 // build of the source.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "support/run_tool.h"
 #include "support/run_vorur.h"
+
+extern char** environ;
 
 namespace {
 
@@ -259,6 +268,67 @@ TEST(ToolsPlay, ASigtermOrSighupEndsThePlayerAndTheToolStillRemovesItsTemporaryL
     const bool running = ::kill(player, 0) == 0;
     EXPECT_FALSE(running) << "the player goes on";
     if (running) ::kill(player, SIGKILL);
+  }
+}
+
+// A signal that comes once the temporary library is made and before the
+// player starts still has the library removed; the player is not started and
+// the tool ends as the signal ends a program. The tool is held there by its
+// standard output, a pipe already full (a pager that reads nothing yet).
+TEST(ToolsPlay, ASignalBeforeThePlayerStartsStillRemovesTheTemporaryLibrary) {
+  for (const auto& [name, signal] :
+       {std::pair<const char*, int>{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}}) {
+    SCOPED_TRACE(name);
+    const fs::path src = source(std::string("play-early-") + name);
+    const fs::path dir = src.parent_path();
+    const fs::path bin = fake_player(dir);
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(::fcntl(out[1], F_SETFL, O_NONBLOCK), 0);
+    const char byte = 'x';
+    while (::write(out[1], &byte, 1) == 1) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_EQ(::fcntl(out[1], F_SETFL, 0), 0);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {"env",
+                                     "PATH=" + bin.string() + ":/usr/bin:/bin",
+                                     "TMPDIR=" + tmp.string(),
+                                     VORUR_MAKE_BIN,
+                                     "play",
+                                     src.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ASSERT_EQ(spawned, 0);
+    // The library is whole once its index file is in place.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool built = false;
+    while (!built && std::chrono::steady_clock::now() < deadline) {
+      for (const auto& e : fs::directory_iterator(tmp))
+        built = built || fs::exists(e.path() / "HBINDX.DAT");
+      if (!built) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(built) << "no temporary library under " << tmp;
+    ::kill(pid, signal);
+    char drained[4096];
+    while (::read(out[0], drained, sizeof drained) > 0) {
+    }
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary library is left under " << tmp;
+    EXPECT_FALSE(fs::exists(dir / "seen.txt")) << "the player was started";
   }
 }
 

@@ -68,9 +68,12 @@ TEST(ToolsShelf, PutsDisksOnTheShelfAndMarksTheDamagedOne) {
   EXPECT_NE(broken["damaged"].get<std::string>().find("HBINDX.DAT"), std::string::npos);
 
   // A disk added later joins the shelf; one put there again is replaced,
-  // its old files gone.
+  // a file it no longer has gone.
   vt::copy_folder(VORUR_SAMPLE_GAMES, from / "more");
-  vt::write_text(site / "disks" / "animals" / "OLD.DAT", "an old file");
+  vt::write_text(from / "animals" / "OLD.DAT", "an old file");
+  ASSERT_EQ(vt::run_make({"shelf", (from / "animals").string(), "-o", site.string()}).status, 0);
+  ASSERT_TRUE(fs::exists(site / "disks" / "animals" / "OLD.DAT"));
+  fs::remove(from / "animals" / "OLD.DAT");
   const vt::ToolRun again =
       vt::run_make({"shelf", (from / "more").string(), (from / "animals").string(), "-o",
                     site.string(), "--no-sample"});

@@ -6,11 +6,12 @@
 "use strict";
 (function () {
   // The page's texts are English in the source and translated from the
-  // page's catalogue (po/vorur-page/, messages.js); Hebrew unless ?lang=en.
+  // page's catalogue (po/vorur-page/, messages.js), in the language the
+  // player's page would speak (web/language.js).
   const params = new URLSearchParams(location.search);
-  const language = params.get("lang") === "en" ? "en" : "he";
+  const language = VorurLanguage.choose();
   document.documentElement.lang = language;
-  document.documentElement.dir = language === "he" ? "rtl" : "ltr";
+  document.documentElement.dir = VorurLanguage.rightToLeft(language) ? "rtl" : "ltr";
   function t(text, ...args) {
     const table = (window.VorurMessages || {})[language];
     return ((table && table[text]) || text).replace(/\{(\d)\}/g, (all, n) => (n <= args.length ? String(args[n - 1]) : all));

@@ -32,6 +32,7 @@ def main() -> int:
         '<link rel="manifest" href="manifest.webmanifest">': "",
         '<link rel="stylesheet" href="style.css">': "<style>\n" + style + "\n</style>",
         '<script src="messages.js"></script>': script(messages.read_text(encoding="utf-8")),
+        '<script src="language.js"></script>': script((page_dir / "language.js").read_text(encoding="utf-8")),
         '<script src="zip.js"></script>': script((page_dir / "zip.js").read_text(encoding="utf-8")),
         '<script src="page.js"></script>': script((page_dir / "page.js").read_text(encoding="utf-8")),
         '<script src="vorur.js" async></script>': script(player.read_text(encoding="utf-8")),

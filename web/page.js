@@ -25,22 +25,7 @@
   // The page's own texts are English in the source and translated from the
   // project's catalogue (po/vorur-page/, made into messages.js by the build);
   // the program's screens are its own and never translated.
-  var LANGUAGES = ["he", "en"];
-  var RTL = { he: true };
-  function browserLanguage() {
-    var wanted = navigator.languages && navigator.languages.length ? navigator.languages
-                                                                   : [navigator.language || ""];
-    for (var i = 0; i < wanted.length; i++) {
-      var base = String(wanted[i]).toLowerCase().split("-")[0];
-      if (base === "iw") base = "he";
-      if (LANGUAGES.indexOf(base) >= 0) return base;
-    }
-    return "he";
-  }
-  var storedLanguage = null;
-  try { storedLanguage = localStorage.getItem("vorur-lang"); } catch (e) { /* no storage */ }
-  var language = LANGUAGES.indexOf(params.get("lang")) >= 0 ? params.get("lang")
-               : LANGUAGES.indexOf(storedLanguage) >= 0 ? storedLanguage : browserLanguage();
+  var language = VorurLanguage.choose();  // web/language.js
 
   // A page text in the page's language, its {1}, {2}... filled with the
   // arguments that follow it.
@@ -59,7 +44,7 @@
   var TRANSLATED_ATTRIBUTES = { title: "enTitle", "aria-label": "enLabel" };
   function translatePage() {
     document.documentElement.lang = language;
-    document.documentElement.dir = RTL[language] ? "rtl" : "ltr";
+    document.documentElement.dir = VorurLanguage.rightToLeft(language) ? "rtl" : "ltr";
     document.querySelectorAll("[data-t]").forEach(function (el) {
       if (el.dataset.en === undefined) el.dataset.en = el.textContent;
       el.textContent = t(el.dataset.en);
@@ -949,7 +934,7 @@
   $("lang").addEventListener("change", function () {
     language = $("lang").value;
     state.language = language;
-    try { localStorage.setItem("vorur-lang", language); } catch (e) { /* no storage */ }
+    VorurLanguage.keep(language);
     translatePage();
     showMute();
     showHelp();

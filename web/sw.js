@@ -15,7 +15,7 @@
 var VERSION = "@PAGE_VERSION@";
 var CACHE = "vorur-page-" + VERSION;
 var SHELF_CACHE = "vorur-shelf";
-var FILES = ["./", "index.html", "style.css", "messages.js", "zip.js", "page.js", "vorur.js",
+var FILES = ["./", "index.html", "style.css", "messages.js", "language.js", "zip.js", "page.js", "vorur.js",
              "vorur.wasm", "vorur.data", "manifest.webmanifest", "icon.svg", "icon-192.png",
              "icon-512.png"];
 // The cache of the worker before versions, which kept everything together.

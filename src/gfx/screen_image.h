@@ -11,6 +11,11 @@
 
 namespace gfx {
 
+// The program's own screen images, beside the catalogue: the title screen's
+// picture and the splash screen's (the game library names them too).
+inline constexpr char kTitleFileName[] = "Vorur.slg";
+inline constexpr char kSplashFileName[] = "Vorur.slb";
+
 struct ScreenImageHeader {
   std::uint16_t video_mode = 4;
   std::uint16_t palette_code = 0;  // bit 0 intensity, bit 1 palette set

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "gfx/screen_image.h"
 #include "library/catalogue.h"
 #include "pc/text.h"
 
@@ -15,8 +16,8 @@ namespace library {
 inline constexpr char kNamesFileName[] = "HBNAM.DAT";
 inline constexpr char kIndexFileName[] = "HBINDX.DAT";
 // The pictures of the title and the splash screen, beside the catalogue.
-inline constexpr char kTitleFileName[] = "Vorur.slg";
-inline constexpr char kSplashFileName[] = "Vorur.slb";
+using gfx::kSplashFileName;
+using gfx::kTitleFileName;
 inline constexpr std::size_t kNamesRecordBytes = 72;
 inline constexpr std::size_t kIndexRecordBytes = 510;
 inline constexpr int kNameCapacity = 35;

@@ -14,8 +14,8 @@ namespace shell {
 
 namespace {
 
-constexpr pc::Text kTitleFile = pc::cp862("Vorur.slg");
-constexpr pc::Text kSplashFile = pc::cp862("Vorur.slb");
+constexpr pc::Text kTitleFile = pc::cp862(gfx::kTitleFileName);
+constexpr pc::Text kSplashFile = pc::cp862(gfx::kSplashFileName);
 // Edition 2.5.
 constexpr pc::Text kEdition = pc::cp862(" 2.5 הרודהמ ");
 }  // namespace

@@ -29,3 +29,10 @@ def start_chromium(profile_dir, script_timeout_s, accept_languages=None):
     driver = webdriver.Chrome(service=service, options=o)
     driver.set_script_timeout(script_timeout_s)
     return driver
+
+
+def browser_language(driver, accept):
+    """The languages the browser asks for from now on (navigator.languages)."""
+    driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                           {"userAgent": driver.execute_script("return navigator.userAgent"),
+                            "acceptLanguage": accept})

@@ -4,7 +4,8 @@
 vorur-class server on 127.0.0.1, a game from joining to a bingo and its
 results; each pupil's board pixel-equal to the native player's picture of the
 same deal (vorur --headless --deal); a rejoin after a dropped connection; a
-name that is markup shown as text; the results' CSV with its cells guarded.
+name that is markup shown as text; the results' CSV with its cells guarded;
+the pages' language, by the browser's or by ?lang=.
 
 usage: class_test.py NATIVE_BUILD WEB_BUILD   (e.g. build/ci build/web)
 """
@@ -23,7 +24,7 @@ from selenium.common.exceptions import JavascriptException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
-from chromium import start_chromium
+from chromium import browser_language, start_chromium
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "ci")
@@ -36,6 +37,7 @@ WORK = tempfile.mkdtemp(prefix="vorur-class-test-")
 WAIT_S = 20
 RECORD = 54          # a game file's record: question (1 + 40 bytes), answer (1 + 12)
 SQUARE_W, SQUARE_H = 64, 36
+HEBREW = "he-IL,he"  # the browser of a class in Israel
 
 server = None
 driver = None
@@ -103,7 +105,7 @@ def setUpModule():
             break
     teacher_link = lines[-1]
     assert all(l.startswith("http://") for l in lines), lines
-    driver = start_chromium(os.path.join(WORK, "profile"), WAIT_S)
+    driver = start_chromium(os.path.join(WORK, "profile"), WAIT_S, HEBREW)
 
 
 def tearDownModule():
@@ -134,7 +136,7 @@ class ClassPlay(unittest.TestCase):
         pupils = []
         for i, name in enumerate(names):
             driver.switch_to.new_window("tab")
-            # Hebrew by default, English with ?lang=en.
+            # Hebrew in a Hebrew browser, English with ?lang=en.
             english = i == 2
             driver.get(base + "?join=" + code + ("&lang=en" if english else ""))
             self.assertEqual(driver.find_element(By.ID, "join-button").text,
@@ -218,6 +220,32 @@ class ClassPlay(unittest.TestCase):
         self.assertIn("Dana,", csv)
         rows = driver.find_elements(By.CSS_SELECTOR, "#results-pupils tbody tr")
         self.assertEqual(len(rows), 3)
+
+    def test_the_pages_speak_the_browsers_language_or_the_one_asked_for(self):
+        base = teacher_link.split("#")[0]
+        english = {"lang": "en", "dir": "ltr", "join": "Join"}
+        hebrew = {"lang": "he", "dir": "rtl", "join": "הצטרפות"}
+        driver.switch_to.new_window("tab")
+        try:
+            for accept, query, want, what in [
+                    ("en-US,en", "", english, "an English browser"),
+                    ("fr-FR,en-GB", "", english, "English after another"),
+                    ("fr-FR,de", "", hebrew, "no language the pages have"),
+                    ("iw", "", hebrew, "Hebrew by its old code"),
+                    ("en-US,en", "?lang=he", hebrew, "?lang=he"),
+                    (HEBREW, "?lang=en", english, "?lang=en"),
+                    ("en-US,en", "?lang=fr", english, "?lang= a language the pages lack")]:
+                with self.subTest(what):
+                    browser_language(driver, accept)
+                    driver.get(base + query)
+                    got = driver.execute_script(
+                        "return {lang: document.documentElement.lang, dir: document.documentElement.dir,"
+                        " join: document.getElementById('join-button').textContent};")
+                    self.assertEqual(got, want, what)
+        finally:
+            browser_language(driver, HEBREW)
+            driver.close()
+            driver.switch_to.window(driver.window_handles[0])
 
     def right_square(self, number, question, deal, answers):
         """The square of a deal that answers the called question (0: none)."""

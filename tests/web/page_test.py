@@ -48,6 +48,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
+import chromium
 from chromium import start_chromium
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -292,10 +293,7 @@ def start_browser():
 
 
 def browser_language(accept):
-    """The languages the browser asks for from now on (navigator.languages)."""
-    driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
-                           {"userAgent": driver.execute_script("return navigator.userAgent"),
-                            "acceptLanguage": accept})
+    chromium.browser_language(driver, accept)
 
 
 def axe_source():

@@ -31,6 +31,7 @@ import zipfile
 
 from PIL import Image
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("page_test", os.path.join(HERE, "page_test.py"))
@@ -593,6 +594,61 @@ class WorkshopTest(unittest.TestCase):
                         if re.fullmatch(r"\.?\d+\.?", l) and i + 2 < len(lines)]
         self.assertEqual(theirs_sheet, sheet)
 
+    def test_the_card_sizes_offered_are_those_vorur_make_cards_accepts(self):
+        open_room()
+        disk = os.path.join(WORK, "card-sizes")
+        shutil.rmtree(disk, ignore_errors=True)
+        shutil.copytree(pt.GAMES, disk)
+        source = os.path.join(WORK, "card-sizes.toml")
+        with open(source, "w", encoding="utf-8") as f:
+            for number, pairs in [(7, 12), (8, 8), (9, 5)]:
+                f.write('[[game]]\nnumber = %d\nname = "זוגות %d"\npairs = [%s]\n\n' % (
+                    number, pairs, ", ".join('["שאלה %d", "%d"]' % (k, k) for k in range(1, pairs + 1))))
+        r = run([pt.VORUR_MAKE, "add", source, disk])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.open_zip_disk(disk, "card-sizes")
+        free = driver().find_element(By.ID, "ws-cards-free")
+        out = os.path.join(WORK, "sizes.pdf")
+        # The sample's first game, and games of 12, 8 and 5 pairs: the sizes
+        # they fill without a free centre and with one.
+        for number, want in [(1, ([3, 4, 5], [3, 5])), (7, ([3], [3])), (8, ([], [3])), (9, ([], []))]:
+            with self.subTest(game=number):
+                self.game_button(number, "Cards")
+                pt.wait_for("var s = vorurState.workshop.cardSizes; return s && s.game === %d" % number,
+                            "the card sizes of game %d" % number)
+                offered = []
+                for centre in (False, True):
+                    if free.is_selected() != centre:
+                        free.click()
+                    sizes = [int(o.get_attribute("value")) for o in
+                             Select(driver().find_element(By.ID, "ws-cards-size")).options]
+                    offered.append(sizes)
+                    print_button = driver().find_element(By.ID, "ws-cards-print")
+                    self.assertEqual(print_button.is_enabled(), bool(sizes))
+                    # vorur-make cards makes exactly these sizes and refuses the others.
+                    for size in (3, 4, 5):
+                        r = run([pt.VORUR_MAKE, "cards", disk, str(number), "--cards", "1", "--size",
+                                 str(size), "-o", out] + (["--free-centre"] if centre else []))
+                        self.assertEqual(r.returncode == 0, size in sizes,
+                                         "size %d, free centre %s: %s" % (size, centre, r.stderr))
+                self.assertEqual(tuple(offered), want)
+                free.click()
+                if not want[0]:
+                    self.assertIn("%d pairs with a question" % (8 if number == 8 else 5),
+                                  driver().find_element(By.ID, "ws-message").text)
+                driver().find_element(By.ID, "ws-cards-back").click()
+        # The size chosen stays while the free centre allows it, else the largest.
+        self.game_button(1, "Cards")
+        pt.wait_for("var s = vorurState.workshop.cardSizes; return s && s.game === 1", "game 1's sizes")
+        size = Select(driver().find_element(By.ID, "ws-cards-size"))
+        self.assertEqual(size.first_selected_option.get_attribute("value"), "5")
+        for chosen, after in [("3", "3"), ("4", "5")]:
+            size.select_by_value(chosen)
+            free.click()
+            self.assertEqual(size.first_selected_option.get_attribute("value"), after)
+            free.click()
+        driver().find_element(By.ID, "ws-cards-back").click()
+
     def test_the_title_and_opening_pictures_are_what_vorur_make_picture_writes(self):
         open_room()
         self.open_zip_disk(pt.GAMES, "title")
@@ -662,13 +718,8 @@ class WorkshopTest(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         games = self.open_zip_disk(disk, "picture-cards")
         game = next(g for g in games if g["number"] == 6)
-        deal = driver().execute_async_script(
-            "VorurWorkshop.cards(arguments[0]).then(arguments[arguments.length - 1])", game)
-        self.assertIsNone(deal)  # 12 pairs fill no card of 5 x 5
-        self.assertIn("3 x 3", driver().find_element(By.ID, "ws-message").text)
         driver().execute_script("document.getElementById('ws-cards-seed').value = '7';"
-                                "document.getElementById('ws-cards-count').value = '3';"
-                                "document.getElementById('ws-cards-size').value = '3';")
+                                "document.getElementById('ws-cards-count').value = '3';")
         deal = driver().execute_async_script(
             "VorurWorkshop.cards(arguments[0]).then(arguments[arguments.length - 1])", game)
         self.assertTrue(deal["picture"])

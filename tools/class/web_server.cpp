@@ -41,11 +41,12 @@ struct PageFile {
   const char* file;  // in the site folder
   const char* type;
 };
-constexpr std::array<PageFile, 6> kPageFiles = {{
+constexpr std::array<PageFile, 7> kPageFiles = {{
     {"/", "class.html", "text/html; charset=utf-8"},
     {"/class.js", "class.js", "text/javascript; charset=utf-8"},
     {"/class.css", "class.css", "text/css; charset=utf-8"},
     {"/messages.js", "messages.js", "text/javascript; charset=utf-8"},
+    {"/language.js", "language.js", "text/javascript; charset=utf-8"},
     {"/vorur-class.js", "vorur-class.js", "text/javascript; charset=utf-8"},
     {"/vorur-class.wasm", "vorur-class.wasm", "application/wasm"},
 }};

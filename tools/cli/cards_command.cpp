@@ -152,7 +152,7 @@ int run_cards(const CardsOptions& o) {
                      {std::to_string(pairs), std::to_string(fills), std::to_string(game.board),
                       std::to_string(game.board * game.board - pairs)})
                     .c_str());
-  if (o.free_centre && set.spec.size % 2 == 0)
+  if (o.free_centre && !has_middle_square(set.spec.size))
     return usage_error(fill(tr("--free-centre needs a board of odd size; this one is {1} x {1}"),
                             {std::to_string(set.spec.size)}));
   const std::vector<int> look = looks_of(set);

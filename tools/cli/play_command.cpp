@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -64,67 +63,94 @@ std::filesystem::path find_player() {
 volatile std::sig_atomic_t g_player = 0;
 volatile std::sig_atomic_t g_ending = 0;
 
-// A SIGTERM or SIGHUP sent to the tool alone (a session's end, a service
-// stopped, a kill) is passed on to the player, so that the player ends too
-// and the tool, having waited for it, still removes the temporary library.
+constexpr int kIgnored[] = {SIGINT, SIGQUIT};
+constexpr int kPassed[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+static_assert(std::size(kIgnored) + std::size(kPassed) == std::size(kSignals));
+
+// A signal that ends the tool is noted, so that the tool removes the
+// temporary library before it ends by it. While the player plays, a SIGTERM
+// or SIGHUP sent to the tool alone (a session's end, a service stopped, a
+// kill) is passed on to the player, so that the player ends too and the
+// tool, having waited for it, still removes the library.
 extern "C" void pass_on(int signal) {
   g_ending = signal;
   if (g_player > 0) (void)::kill(static_cast<pid_t>(g_player), signal);
 }
 
+void set_handler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+}
+
+// From the moment the temporary library is made until it is removed, the
+// signals that end a program are noted rather than ending the tool at once
+// (one the tool was started ignoring, in the background or under nohup,
+// stays ignored); what was there before is put back at the end.
+class EndingSignals {
+ public:
+  EndingSignals() {
+    sigemptyset(&taken_);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      ::sigaction(kSignals[i], nullptr, &before_[i]);
+      if (before_[i].sa_handler == SIG_IGN) continue;
+      sigaddset(&taken_, kSignals[i]);
+      set_handler(kSignals[i], pass_on);
+    }
+  }
+  ~EndingSignals() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      ::sigaction(kSignals[i], &before_[i], nullptr);
+  }
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+  // The signals the player gets back with their default actions.
+  const sigset_t& taken() const { return taken_; }
+
+ private:
+  struct sigaction before_[std::size(kSignals)]{};
+  sigset_t taken_{};
+};
+
+enum class PlayerRun { kEnded, kNotStarted, kEnding };
+
 // Runs the player to its end, waiting as a shell waits for a command: a
 // Ctrl-C or a quit key reaches the player (which ends) and not the tool; a
-// SIGTERM or SIGHUP is passed on to it. Either way the tool removes the
-// temporary library. False when it cannot be started.
-bool run_player(std::vector<char*>& argv, int& status) {
-  constexpr int kIgnored[] = {SIGINT, SIGQUIT};
-  constexpr int kPassed[] = {SIGTERM, SIGHUP};
-  constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction passed {};
-  passed.sa_handler = pass_on;
-  sigemptyset(&passed.sa_mask);
-  struct sigaction before[std::size(kSignals)]{};
-  sigset_t defaults, held, unheld;
-  sigemptyset(&defaults);
+// SIGTERM or SIGHUP is passed on to it. Not started when a signal has come
+// to end the tool already.
+PlayerRun run_player(std::vector<char*>& argv, const EndingSignals& signals, int& status) {
+  sigset_t held, unheld;
   sigemptyset(&held);
-  for (int s : kPassed) sigaddset(&held, s);
+  for (int s : kSignals) sigaddset(&held, s);
   // Held until the player's process is known, so that none is lost between.
   ::sigprocmask(SIG_BLOCK, &held, &unheld);
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    ::sigaction(kSignals[i], nullptr, &before[i]);
-    // One the tool was started ignoring (in the background, under nohup)
-    // stays ignored, by the player too; the player gets back the rest.
-    if (before[i].sa_handler == SIG_IGN) continue;
-    sigaddset(&defaults, kSignals[i]);
-    const bool pass =
-        std::find(std::begin(kPassed), std::end(kPassed), kSignals[i]) != std::end(kPassed);
-    ::sigaction(kSignals[i], pass ? &passed : &ignore, nullptr);
+  if (g_ending != 0) {
+    ::sigprocmask(SIG_SETMASK, &unheld, nullptr);
+    return PlayerRun::kEnding;
   }
-  static_assert(std::size(kIgnored) + std::size(kPassed) == std::size(kSignals));
+  for (int s : kIgnored)
+    if (sigismember(&signals.taken(), s)) set_handler(s, SIG_IGN);
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setsigdefault(&attributes, &signals.taken());
   ::posix_spawnattr_setsigmask(&attributes, &unheld);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  bool ended = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ) == 0;
+  bool started = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ) == 0;
   ::posix_spawnattr_destroy(&attributes);
-  if (ended) g_player = pid;
+  if (started) g_player = pid;
   ::sigprocmask(SIG_SETMASK, &unheld, nullptr);
-  if (ended) {
+  if (started) {
     pid_t waited = 0;
     do {
       waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
-    ended = waited == pid;
+    started = waited == pid;
   }
   g_player = 0;
-  for (std::size_t i = 0; i < std::size(kSignals); ++i)
-    ::sigaction(kSignals[i], &before[i], nullptr);
-  return ended;
+  return started ? PlayerRun::kEnded : PlayerRun::kNotStarted;
 }
 
 int play_source(const PlayOptions& options) {
@@ -145,6 +171,9 @@ int play_source(const PlayOptions& options) {
     say_error(tr("the player vorur is neither beside vorur-make nor on the path"));
     return kStatusInputFaults;
   }
+  // Declared first, so that the library is removed before the signals are
+  // given back.
+  const EndingSignals signals;
   TempLibrary temp;
   std::string error;
   // A game out of the list is played alone, at the list's first place.
@@ -153,6 +182,7 @@ int play_source(const PlayOptions& options) {
     say_error(error.empty() ? tr("cannot make a temporary folder") : error);
     return kStatusInputFaults;
   }
+  if (g_ending != 0) return kStatusInputFaults;  // the tool ends by the signal
   std::vector<std::string> args = {player.string()};
   args.insert(args.end(), options.player_options.begin(), options.player_options.end());
   // The temporary folder is gone afterwards: the player does not remember it.
@@ -172,9 +202,9 @@ int play_source(const PlayOptions& options) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int status = 0;
-  const bool ended = run_player(argv, status);
-  if (!ended) say_error(fill(tr("cannot start {1}"), {player.string()}));
-  if (!ended || !WIFEXITED(status)) return kStatusInputFaults;
+  const PlayerRun run = run_player(argv, signals, status);
+  if (run == PlayerRun::kNotStarted) say_error(fill(tr("cannot start {1}"), {player.string()}));
+  if (run != PlayerRun::kEnded || !WIFEXITED(status)) return kStatusInputFaults;
   return WEXITSTATUS(status);
 }
 
@@ -182,8 +212,9 @@ int play_source(const PlayOptions& options) {
 
 int run_play(const PlayOptions& options) {
   const int status = play_source(options);
-  // Ended by a signal that was passed on: the temporary library is gone, and
-  // the tool now ends as that signal ends a program.
+  // Ended by a signal (passed on to the player, or come before it started):
+  // the temporary library is gone, and the tool now ends as that signal ends
+  // a program.
   if (const int signal = g_ending; signal != 0) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);

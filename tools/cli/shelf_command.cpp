@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,7 +17,9 @@
 #include "check_library.h"
 #include "commands.h"
 #include "files.h"
+#include "host/files/output_path.h"
 #include "library_source.h"
+#include "library_writer.h"
 #include "messages.h"
 #include "tool_say.h"
 
@@ -75,9 +77,9 @@ ShownName shown_name(const fs::path& disk, const std::string& folder) {
   return shown;
 }
 
-// The disk's files (its folder's regular files, sorted), copied into to.
-// Empty error when done.
-std::vector<std::string> copy_disk(const fs::path& from, const fs::path& to, std::string& error) {
+// The disk's files: its folder's regular files, sorted. Empty error when
+// they can be put on the shelf.
+std::vector<std::string> disk_files(const fs::path& from, std::string& error) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(from, ec)) {
@@ -93,22 +95,22 @@ std::vector<std::string> copy_disk(const fs::path& from, const fs::path& to, std
     return {};
   }
   std::sort(names.begin(), names.end());
-  fs::create_directories(to, ec);
-  for (const auto& n : names) {
-    auto bytes = read_file(from / n, error);
-    if (!bytes) return {};
-    std::ofstream out(to / n, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()),
-              static_cast<std::streamsize>(bytes->size()));
-    if (!out.flush()) {
-      error = fill(tr("{1} cannot be written"), {(to / n).string()});
-      return {};
-    }
-  }
   return names;
 }
 
-// Replaces the path by what was written beside it under the temporary tag.
+// Copies the named files of from into the folder to, each through the
+// tool's whole-file writer. False with error.
+bool copy_disk(const fs::path& from, const std::vector<std::string>& names, const fs::path& to,
+               std::string& error) {
+  for (const auto& n : names) {
+    const auto bytes = read_file(from / n, error);
+    if (!bytes || !write_whole_file(to / n, *bytes, error)) return false;
+  }
+  return true;
+}
+
+// Replaces the disk's folder on the shelf by the one filled beside it under
+// the temporary tag.
 bool put_in_place(const fs::path& temp, const fs::path& final_path, std::string& error) {
   std::error_code ec;
   fs::remove_all(final_path, ec);
@@ -137,16 +139,43 @@ json read_shelf(const fs::path& file) {
   return shelf;
 }
 
+// The files the shelf's list names for the disk id, which an earlier run put
+// in its folder.
+std::set<std::string> listed_files(const json& shelf, const std::string& id) {
+  std::set<std::string> names;
+  for (const auto& d : shelf["disks"]) {
+    if (!d.is_object() || d.value("id", "") != id || !d.contains("files") || !d["files"].is_array())
+      continue;
+    for (const auto& f : d["files"])
+      if (f.is_string()) names.insert(f.get<std::string>());
+  }
+  return names;
+}
+
+// Whether the disk's folder on the shelf may be made anew: nothing there, or
+// a folder (not a link to one) holding only what the shelf put there (the
+// files listed for it, or the disk's own). False with error.
+bool may_replace_disk_folder(const fs::path& dir, const std::set<std::string>& listed,
+                             const std::vector<std::string>& files, std::string& error) {
+  std::string foreign;
+  const auto own = [&](const std::string& n) {
+    if (listed.count(n) != 0 || std::binary_search(files.begin(), files.end(), n)) return true;
+    foreign = n;
+    return false;
+  };
+  if (host::may_write_folder(dir, own, error)) return true;
+  if (!foreign.empty())
+    error = fill(tr("{1} holds {2}, which is none of the disk's files on the shelf; move it "
+                    "away first"),
+                 {dir.string(), foreign});
+  return false;
+}
+
 }  // namespace
 
 int run_shelf(const ShelfOptions& options) {
   const fs::path disks_dir = options.site / "disks";
-  std::error_code ec;
-  fs::create_directories(disks_dir, ec);
-  if (ec) {
-    say_error(fill(tr("{1} cannot be written"), {disks_dir.string()}));
-    return kStatusInputFaults;
-  }
+  const fs::path list_file = disks_dir / kShelfFile;
   for (const auto& disk : options.disks) {
     const std::string folder = disk_folder(disk).filename().string();
     if (!usable_disk_name(folder)) {
@@ -156,24 +185,48 @@ int run_shelf(const ShelfOptions& options) {
       return kStatusUsage;
     }
   }
-  json shelf = read_shelf(disks_dir / kShelfFile);
-  if (options.no_sample) shelf["sample"] = false;
+  // Every output is checked before anything is written: the list, then each
+  // disk's folder.
+  std::string error;
+  if (!host::may_write_file(list_file, error)) {
+    say_error(error);
+    return kStatusInputFaults;
+  }
+  json shelf = read_shelf(list_file);
+  std::vector<std::vector<std::string>> files;
   for (const auto& given : options.disks) {
     const fs::path disk = disk_folder(given);
     const std::string folder = disk.filename().string();
+    files.push_back(disk_files(disk, error));
+    if (!error.empty() || !may_replace_disk_folder(disks_dir / folder, listed_files(shelf, folder),
+                                                   files.back(), error)) {
+      say_error(error);
+      return kStatusInputFaults;
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(disks_dir, ec);
+  if (ec) {
+    say_error(fill(tr("{1} cannot be written"), {disks_dir.string()}));
+    return kStatusInputFaults;
+  }
+  if (options.no_sample) shelf["sample"] = false;
+  for (std::size_t i = 0; i < options.disks.size(); ++i) {
+    const fs::path disk = disk_folder(options.disks[i]);
+    const std::string folder = disk.filename().string();
     const LibraryFaults faults = check_library(disk);
-    std::string error;
     const fs::path temp = disks_dir / (folder + kTempTag);
     fs::remove_all(temp, ec);
-    const std::vector<std::string> files = copy_disk(disk, temp, error);
-    if (!error.empty() || !put_in_place(temp, disks_dir / folder, error)) {
+    if (!copy_disk(disk, files[i], temp, error) || !put_in_place(temp, disks_dir / folder, error)) {
       fs::remove_all(temp, ec);
       say_error(error);
       return kStatusInputFaults;
     }
     const ShownName shown = shown_name(disk, folder);
-    json entry{
-        {"id", folder}, {"name", shown.name}, {"description", shown.description}, {"files", files}};
+    json entry{{"id", folder},
+               {"name", shown.name},
+               {"description", shown.description},
+               {"files", files[i]}};
     if (!faults.lines.empty()) {
       entry["damaged"] = faults.lines.front();
       std::printf(
@@ -197,15 +250,8 @@ int run_shelf(const ShelfOptions& options) {
     }
     if (!replaced) list.push_back(entry);
   }
-  std::string error;
-  const fs::path temp = disks_dir / (std::string(kShelfFile) + kTempTag);
-  {
-    std::ofstream out(temp, std::ios::binary);
-    out << shelf.dump(2) << '\n';
-    if (!out.flush()) error = fill(tr("{1} cannot be written"), {temp.string()});
-  }
-  if (!error.empty() || !put_in_place(temp, disks_dir / kShelfFile, error)) {
-    fs::remove(temp, ec);
+  const std::string text = shelf.dump(2) + "\n";
+  if (!write_whole_file(list_file, std::vector<std::uint8_t>(text.begin(), text.end()), error)) {
     say_error(error);
     return kStatusInputFaults;
   }

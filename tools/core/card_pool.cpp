@@ -5,12 +5,26 @@
 
 namespace tools {
 
+namespace {
+
+constexpr int kSmallestCard = 3;
+
+}  // namespace
+
 int card_size_filled(int board, std::size_t pairs, bool free_centre) {
-  constexpr int kSmallestCard = 3;
   int fills = 0;
   for (int n = kSmallestCard; n <= board; ++n)
-    if (static_cast<std::size_t>(n * n - (free_centre && n % 2 == 1 ? 1 : 0)) <= pairs) fills = n;
+    if (static_cast<std::size_t>(n * n - (free_centre && has_middle_square(n) ? 1 : 0)) <= pairs)
+      fills = n;
   return fills;
+}
+
+std::vector<int> card_sizes_filled(int board, std::size_t pairs, bool free_centre) {
+  std::vector<int> sizes;
+  const int fills = card_size_filled(board, pairs, free_centre);
+  for (int n = kSmallestCard; n <= fills; ++n)
+    if (!free_centre || has_middle_square(n)) sizes.push_back(n);
+  return sizes;
 }
 
 std::vector<int> looks_by_text(const std::vector<std::string>& shown) {

@@ -13,9 +13,20 @@
 
 namespace tools {
 
+// Whether a card of size squares a side has a middle square to leave free.
+constexpr bool has_middle_square(int size) {
+  return size % 2 == 1;
+}
+
 // The largest card (3 squares a side up to the player's board) that so many
 // pairs fill, 0 when they fill none.
 int card_size_filled(int board, std::size_t pairs, bool free_centre);
+
+// Every card size that so many pairs fill, smallest first: from 3 squares a
+// side up to card_size_filled, and with a free centre only those with a
+// middle square. Empty when they fill none. What a front end offers; the
+// cards of any other size are refused.
+std::vector<int> card_sizes_filled(int board, std::size_t pairs, bool free_centre);
 
 // Entries that show the same text share a look.
 std::vector<int> looks_by_text(const std::vector<std::string>& shown);

@@ -259,7 +259,7 @@ CompiledLibrary compile_library(const FileSystem& files, const LibrarySource& li
                                            "capitals (like FARM.SLG)"),
                                   {label, s.dos_name}});
         ok = false;
-      } else if (s.dos_name == "VORUR.SLG") {
+      } else if (s.dos_name == upper_ascii(library::kTitleFileName)) {
         d.error(s.picture.where,
                 {tr_later("{1}: VORUR.SLG is the title picture's name; give the slide another"),
                  {label}});

@@ -194,8 +194,8 @@ OldLibrary read_old_library(const fs::path& dir) {
   if (!old.catalogue.index) return old;
   old.used.insert(library::kNamesFileName);
   old.used.insert(library::kIndexFileName);
-  old.used.insert("VORUR.SLG");
-  old.used.insert("VORUR.SLB");
+  old.used.insert(upper_ascii(library::kTitleFileName));
+  old.used.insert(upper_ascii(library::kSplashFileName));
   for (int n = 1; n <= 255; ++n) {
     if (!index_uses(*old.catalogue.index, n)) continue;
     const std::string file = upper_ascii(std::string(library::game_file_name(n).bytes()));

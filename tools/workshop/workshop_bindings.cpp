@@ -488,16 +488,43 @@ json import_source(const std::string& name) {
   return {{"ok", !d.has_errors()}, {"games", games}, {"diagnostics", diagnostics_json(d)}};
 }
 
+// The pool of a game of the disk for its cards; false with the fault.
+bool read_card_pool(int number, CardGame& pool, json& answer) {
+  CardGameReading reading;
+  if (read_card_game(workshop().files, kDiskDir, std::to_string(number), pool, reading))
+    return true;
+  answer = fault(!reading.error.empty()         ? reading.error
+                 : !reading.read_errors.empty() ? reading.read_errors.front()
+                                                : no_catalogue_text());
+  return false;
+}
+
+std::string no_card_text(std::size_t pairs) {
+  return fill(trn("the game has {1} pair with a question; a card of 3 x 3 needs 9",
+                  "the game has {1} pairs with a question; a card of 3 x 3 needs 9",
+                  static_cast<unsigned long>(pairs)),
+              {std::to_string(pairs)});
+}
+
+// The card sizes a game's pairs fill, without a free centre and with one,
+// as vorur-make cards accepts them; with none, the tool's message.
+json card_sizes_of(int number) {
+  CardGame pool;
+  json answer;
+  if (!read_card_pool(number, pool, answer)) return answer;
+  answer = {{"ok", true},
+            {"sizes", card_sizes_filled(pool.board, pool.pairs.size(), false)},
+            {"freeCentreSizes", card_sizes_filled(pool.board, pool.pairs.size(), true)}};
+  if (answer["sizes"].empty()) answer["note"] = no_card_text(pool.pairs.size());
+  return answer;
+}
+
 // The cards of a game of the disk as vorur-make cards deals them for the
 // same seed, count, size and free centre: each card's squares (row by row,
 // null for the free centre) and the caller's sheet in its order.
 json deal_cards_of(int number, const json& r) {
   CardGame pool;
-  CardGameReading reading;
-  if (!read_card_game(workshop().files, kDiskDir, std::to_string(number), pool, reading))
-    return fault(!reading.error.empty()         ? reading.error
-                 : !reading.read_errors.empty() ? reading.read_errors.front()
-                                                : no_catalogue_text());
+  if (json answer; !read_card_pool(number, pool, answer)) return answer;
   // A picture game's squares are the slide's tiles of its pairs.
   std::vector<SlideTile> tiles;
   if (pool.picture) {
@@ -513,18 +540,14 @@ json deal_cards_of(int number, const json& r) {
   CardSpec spec;
   spec.free_centre = r.value("freeCentre", false);
   const int fills = card_size_filled(pool.board, pool.pairs.size(), spec.free_centre);
-  if (fills == 0)
-    return fault(fill(trn("the game has {1} pair with a question; a card of 3 x 3 needs 9",
-                          "the game has {1} pairs with a question; a card of 3 x 3 needs 9",
-                          static_cast<unsigned long>(pool.pairs.size())),
-                      {std::to_string(pool.pairs.size())}));
+  if (fills == 0) return fault(no_card_text(pool.pairs.size()));
   spec.size = r.value("size", 0) == 0 ? fills : r.value("size", 0);
   const int count = r.value("count", 30);
   const std::uint64_t seed = r.value("seed", std::uint64_t{1});
   if (spec.size < 3 || spec.size > fills)
     return fault(fill(tr("the game's questions fill a board of {1} x {1} at most"),
                       {std::to_string(fills)}));
-  if (spec.free_centre && spec.size % 2 == 0)
+  if (spec.free_centre && !has_middle_square(spec.size))
     return fault(tr("a free centre needs a board of odd size"));
   const std::vector<int> look = pool.picture ? looks_by_pixels(tiles) : looks_by_text(pool.answers);
   const std::uint64_t distinct = distinct_arrangements(look, spec);
@@ -712,6 +735,7 @@ json handle(const json& r) {
     return {{"ok", true}, {"form", form}};
   }
   if (op == "cards") return deal_cards_of(number, r);
+  if (op == "card-sizes") return card_sizes_of(number);
   const std::string choice = std::to_string(number);
   EditResult e;
   if (op == "remove")

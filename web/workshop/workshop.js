@@ -149,7 +149,8 @@ var VorurWorkshop = (function () {
       el("p", { id: "ws-cards-game" }),
       choice("ws-cards-count", tl("Cards"), el("input", { id: "ws-cards-count", type: "number", min: "1", max: "500", value: "30" })),
       choice("ws-cards-size", tl("Squares a side"), el("select", { id: "ws-cards-size" })),
-      choice("ws-cards-free", tl("The middle square free"), el("input", { id: "ws-cards-free", type: "checkbox" })),
+      choice("ws-cards-free", tl("The middle square free"), el("input", { id: "ws-cards-free", type: "checkbox",
+                                                                       on: { change: function () { offerSizes(false); } } })),
       choice("ws-cards-paper", tl("Paper"), options("ws-cards-paper", [["a4", "A4"], ["letter", "Letter"]])),
       choice("ws-cards-per-page", tl("Cards a page"), options("ws-cards-per-page", [["1", "1"], ["2", "2"], ["4", "4"]])),
       choice("ws-cards-seed", tl("Seed (empty: a new set)"), el("input", { id: "ws-cards-seed", type: "number", min: "0", max: "4294967295" })),
@@ -649,6 +650,9 @@ var VorurWorkshop = (function () {
   // --- bingo cards, printed by the browser ------------------------------------------------
 
   var cardsGame = null;
+  // The sizes the game's pairs fill, as the tool's core counts them: without
+  // a free centre and with one, and its message when they fill none.
+  var cardSizes = { sizes: [], freeCentreSizes: [], note: "" };
   // The size chosen stays while the same game's cards are made again.
   function showCards(g) {
     var same = cardsGame && cardsGame.number === g.number;
@@ -656,15 +660,32 @@ var VorurWorkshop = (function () {
     $("ws-cards-game").textContent = g.name;
     $("ws-list").hidden = true;
     $("ws-cards").hidden = false;
-    if (same) return;
+    if (same) return Promise.resolve();
+    $("ws-cards-size").textContent = "";
+    $("ws-cards-print").disabled = true;
+    return ask({ op: "card-sizes", number: g.number }).then(function (r) {
+      cardSizes = r.answer.ok ? r.answer : { sizes: [], freeCentreSizes: [], note: r.answer.error };
+      page.state.workshop.cardSizes = { game: g.number, sizes: cardSizes.sizes,
+                                        freeCentreSizes: cardSizes.freeCentreSizes };
+      offerSizes(true);
+    });
+  }
+  // Offers the sizes the game fills with the free centre as it is set: the
+  // one chosen while it is still offered, else the largest.
+  function offerSizes(largest) {
     var size = $("ws-cards-size");
+    var chosen = size.value;
+    var sizes = $("ws-cards-free").checked ? cardSizes.freeCentreSizes : cardSizes.sizes;
     size.textContent = "";
-    [3, 4, 5].forEach(function (n) {
+    sizes.forEach(function (n) {
       var o = el("option", { value: String(n) });
       o.textContent = n + " x " + n;
       size.appendChild(o);
     });
-    size.value = "5";
+    var keep = !largest && sizes.indexOf(Number(chosen)) >= 0;
+    if (sizes.length) size.value = keep ? chosen : String(sizes[sizes.length - 1]);
+    $("ws-cards-print").disabled = sizes.length === 0;
+    if (!sizes.length && cardSizes.note) say(cardSizes.note);
   }
   function cell(text, tile) {
     var td = el("td");
@@ -876,6 +897,6 @@ var VorurWorkshop = (function () {
 
   return { open: open, close: close, forget: forget, translate: translate, openHandle: openHandle,
            saveToFolder: saveToFolder, edit: edit, stats: stats,
-           cards: function (g) { showCards(g); return printCards(false); },
+           cards: function (g) { return showCards(g).then(function () { return printCards(false); }); },
            picture: function (file) { return choosePicture(file); } };
 })();

@@ -292,8 +292,11 @@ bool apply_settings(int argc, char** argv, Options& options, ParseResult& parsed
 int run(int argc, char** argv, const Program& program, const WindowStart& window) {
   Options options;
   ParseResult parsed = parse_options(argc, argv, options);
-  // Before the settings files are read, so that what they say is said once,
-  // by the window program. They never make a run headless.
+  // Most window runs were handed over before the program started
+  // (hand_over_at_start); here the rest, and those whose window program
+  // could not be started, which is said. Before the settings files are
+  // read, so that what they say is said once, by the window program. They
+  // never make a run headless.
   if (window.way == WindowStart::Way::kHandOver && parsed.action == ParseResult::Action::kRun &&
       !options.headless) {
     report(exec_window_program(argv));

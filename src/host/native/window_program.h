@@ -20,4 +20,13 @@ std::vector<std::filesystem::path> window_program_places();
 // when there is none or it cannot be started, with what went wrong.
 std::string exec_window_program(char** argv);
 
+// The hand-over at the very start of vorur, before the C++ runtime starts
+// (its locale and standard streams) and before the command line is parsed:
+// the window program parses it again and does all that vorur would do with
+// it. Only a command line that asks for no headless run, version or help is
+// handed over here; any other, or one whose window program cannot be
+// started, returns to be run (and a window run handed over, or its fault
+// said) as ever. Calls only the C library.
+void hand_over_at_start(int argc, char** argv);
+
 }  // namespace host

@@ -131,7 +131,10 @@ void WindowInput::set_pointer_targets(const std::vector<pc::PointerTarget>& targ
   // The screen may have changed its mode (and with it its coordinates) since
   // the pointer last moved.
   if (mouse_ && pointer_in_window_) pc::pointer_moved(screen_point_(pointer_wx_, pointer_wy_));
-  update_pointer_shape();
+  // The shape matters only under the pointer: not yet in the window, it is
+  // set when the pointer comes in (loading the desktop's cursor theme would
+  // delay the first picture).
+  if (pointer_in_window_) update_pointer_shape();
 }
 
 void WindowInput::mouse_motion(const SDL_MouseMotionEvent& e) {
