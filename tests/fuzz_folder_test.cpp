@@ -18,19 +18,11 @@
 
 #include "fuzz_input.h"
 #include "pc/dos.h"
-#include "pc/halt.h"
-#include "pc/machine.h"
+#include "support/in_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TestHost final : pc::Host {
-  std::uint32_t time_of_day_ms() override { return 0; }
-  void delay(std::uint32_t) override {}
-  void poll_keys(pc::KeyPoll) override { pc::halt(3); }
-  void beep() override {}
-};
 
 using Input = std::vector<fuzz::NamedFile>;
 
@@ -89,17 +81,13 @@ void check_each_input_sees_only_its_own_files(const std::vector<Input>& sequence
   std::set<std::string> every_name;
   for (const Input& in : sequence)
     for (const fuzz::NamedFile& f : in) every_name.insert(upper(f.name));
-  TestHost host;
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     SCOPED_TRACE("input " + std::to_string(i));
     const fs::path& folder = fuzz::fill_folder(sequence[i]);
     const auto want = expected(sequence[i]);
     EXPECT_EQ(held(folder), want);
 
-    pc::reset_machine(&host);
-    pc::map_drive('C', folder);
-    pc::set_current_drive('C');
-    pc::set_current_directory('C', "\\");
+    const vt::InProcess pc("", "10:00:00", folder);  // C: the folder, C:\ current
     std::map<std::string, std::string> want_dos;
     for (const auto& [name, bytes] : want) want_dos[upper(name)] = bytes;
     for (const std::string& name : every_name) {
@@ -113,7 +101,6 @@ void check_each_input_sees_only_its_own_files(const std::vector<Input>& sequence
         EXPECT_EQ(bytes, w->second) << name;
       }
     }
-    pc::machine().host = nullptr;
   }
 }
 
