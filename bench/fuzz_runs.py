@@ -4,7 +4,10 @@
 seeds with a fixed seed of its own, so that one build makes the same inputs
 every time. Each run starts from a fresh copy of the seeds; the figure is the
 median of N runs (every run's figure printed beside it), in CPU time, which a
-busy machine scatters less than wall time.
+busy machine scatters less than wall time. The default 3,000 inputs are
+about the first second and a half of a process, before the folders of the
+inputs' files have settled; --runs-each 30000 is about the 15 s a target
+fuzzes in CI.
 
     bench/fuzz_runs.py [--build DIR] [--target program] [--runs-each K] [--runs N]
                        [-- LIBFUZZER-OPTION...]

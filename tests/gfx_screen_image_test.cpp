@@ -3,6 +3,7 @@
 // files that are short, too long or damaged. In-process on the emulated PC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -286,11 +287,16 @@ TEST(ScreenImage, RandomDamageNeverReadsOrWritesOutOfBounds) {
       file[0] = 4;
       file[1] = 0;
     }
+    // On a colour adapter what is shown is what the decoder expands.
+    const bool colour = pc::machine().video_mode != pc::kVideoModeMonoText;
     pc.run([&] { gfx::show_screen_image(file); });
     gfx::ScreenImageHeader h;
     Bytes video;
     bool whole = gfx::decode_screen_image(file, h, video);
     EXPECT_LE(video.size(), pc::kVideoBytes);
+    if (colour) {
+      EXPECT_TRUE(std::equal(video.begin(), video.end(), pc::machine().video.begin())) << round;
+    }
     if (file.size() < gfx::kScreenImageHeaderBytes) {
       EXPECT_FALSE(whole);
     }

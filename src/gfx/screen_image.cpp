@@ -2,6 +2,7 @@
 #include "gfx/screen_image.h"
 
 #include <algorithm>
+#include <array>
 
 #include "pc/cga.h"
 #include "pc/dos.h"
@@ -40,36 +41,46 @@ ScreenImageHeader read_header(std::span<const std::uint8_t> file) {
 // How an expansion ended.
 enum class End { end_item, memory_full, data_ran_out };
 
-// Expands the run-length code after the header, word by word, into
-// `write(offset, byte)` from offset 0. Stops at the end item, at the end of
-// the data (never a half word) or when the whole video memory is written.
+// Expands the run-length code after the header, item by item, into
+// `write(offset, bytes)` from offset 0: a copy item's words as they lie in the
+// file, a repeat's word as one run of its bytes. Stops at the end item, at the
+// end of the data (never a half word) or when the whole video memory is
+// written.
 template <typename Write>
 End expand(std::span<const std::uint8_t> file, Write write) {
+  // A repeat is written in pieces of this many bytes (an even count).
+  constexpr std::size_t kRunPiece = 512;
+  std::array<std::uint8_t, kRunPiece> run{};
   std::size_t in = kScreenImageHeaderBytes;
-  std::uint32_t out = 0;
-  auto has_word = [&] { return in + 2 <= file.size(); };
-  auto emit = [&](std::uint16_t w) {
-    write(out, static_cast<std::uint8_t>(w & 0xFF));
-    write(out + 1, static_cast<std::uint8_t>(w >> 8));
-    out += 2;
-  };
+  std::size_t out = 0;
+  auto words_left = [&] { return (file.size() - in) / 2; };
   while (out < pc::kVideoBytes) {
-    if (!has_word()) return End::data_ran_out;
+    if (words_left() == 0) return End::data_ran_out;
     auto count = static_cast<std::int16_t>(word_at(file, in));
     in += 2;
     if (count == 0) return End::end_item;
+    const std::size_t room = (pc::kVideoBytes - out) / 2;  // words
     if (count > 0) {
-      if (!has_word()) return End::data_ran_out;
-      std::uint16_t w = word_at(file, in);
-      in += 2;
-      for (int i = 0; i < count && out < pc::kVideoBytes; ++i) emit(w);
-    } else {
-      int words = -static_cast<int>(count);
-      for (int i = 0; i < words && out < pc::kVideoBytes; ++i) {
-        if (!has_word()) return End::data_ran_out;
-        emit(word_at(file, in));
-        in += 2;
+      if (words_left() == 0) return End::data_ran_out;
+      std::size_t bytes = 2 * std::min<std::size_t>(static_cast<std::size_t>(count), room);
+      for (std::size_t i = 0; i < std::min(bytes, run.size()); i += 2) {
+        run[i] = file[in];
+        run[i + 1] = file[in + 1];
       }
+      in += 2;
+      while (bytes > 0) {
+        const std::size_t piece = std::min(bytes, run.size());
+        write(out, std::span<const std::uint8_t>(run.data(), piece));
+        out += piece;
+        bytes -= piece;
+      }
+    } else {
+      const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(-count), room);
+      const std::size_t words = std::min(wanted, words_left());
+      write(out, file.subspan(in, 2 * words));
+      in += 2 * words;
+      out += 2 * words;
+      if (words < wanted) return End::data_ran_out;
     }
   }
   return End::memory_full;
@@ -105,8 +116,8 @@ void show_screen_image(std::span<const std::uint8_t> image) {
     }
   }
 
-  expand(image, [segment](std::uint32_t offset, std::uint8_t value) {
-    pc::far_write(segment, offset, value);
+  expand(image, [segment](std::size_t offset, std::span<const std::uint8_t> bytes) {
+    pc::far_write_span(segment, static_cast<std::uint32_t>(offset), bytes);
   });
 
   if (h.video_mode == 3) pc::port_out(pc::kModeControlPort, kText80DisplayOn);
@@ -187,9 +198,9 @@ bool decode_screen_image(std::span<const std::uint8_t> file, ScreenImageHeader& 
   video.clear();
   if (file.size() < kScreenImageHeaderBytes) return false;
   header = read_header(file);
-  End end = expand(file, [&video](std::uint32_t offset, std::uint8_t value) {
-    if (video.size() <= offset) video.resize(offset + 1);
-    video[offset] = value;
+  End end = expand(file, [&video](std::size_t offset, std::span<const std::uint8_t> bytes) {
+    if (video.size() < offset + bytes.size()) video.resize(offset + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), video.begin() + static_cast<std::ptrdiff_t>(offset));
   });
   return end != End::data_ran_out;
 }

@@ -140,23 +140,54 @@ struct HostFile {
 // A folder's entries as (name in capitals, real name), in that order.
 using FolderNames = std::vector<std::pair<std::string, std::string>>;
 
-bool list_folder(int dir_fd, FolderNames& names) {
+// The entries of a folder as its open directory stream reads them now: from
+// the start, asked of the system afresh.
+void read_names(DIR* dir, FolderNames& names) {
   names.clear();
-  const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return false;
-  }
+  ::rewinddir(dir);
   while (const dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     if (name != "." && name != "..") names.emplace_back(upper_ascii(name), std::move(name));
   }
-  ::closedir(dir);
   std::sort(names.begin(), names.end());
+}
+
+// A directory stream of its own on a folder open as dir_fd (nullptr when the
+// system refuses one).
+DIR* open_stream(int dir_fd) {
+  const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) ::close(fd);
+  return dir;
+}
+
+bool list_folder(int dir_fd, FolderNames& names) {
+  names.clear();
+  DIR* dir = open_stream(dir_fd);
+  if (dir == nullptr) return false;
+  read_names(dir, names);
+  ::closedir(dir);
   return true;
 }
+
+// A directory stream kept open on the drive's folder, for its root's
+// listings: the one most often listed again (while a change to it is recent)
+// is read afresh without opening it again each time.
+struct FolderStream {
+  DIR* dir = nullptr;
+  FolderStream() = default;
+  FolderStream(const FolderStream&) = delete;
+  FolderStream& operator=(const FolderStream&) = delete;
+  FolderStream(FolderStream&& o) noexcept : dir(o.dir) { o.dir = nullptr; }
+  FolderStream& operator=(FolderStream&& o) noexcept {
+    std::swap(dir, o.dir);
+    return *this;
+  }
+  ~FolderStream() {
+    if (dir != nullptr) ::closedir(dir);
+  }
+};
 
 // The entry whose name equals `dos_name` without regard to case: the exact
 // spelling if there is one, else the first match in name order.
@@ -195,13 +226,18 @@ struct Listing {
 };
 
 // The names of the folder open as fd, whose status is st: the kept ones when
-// nothing changed, else listed afresh; nullptr when it cannot be listed.
-const FolderNames* names_of(Listing& l, int fd, const struct stat& st) {
+// nothing changed, else listed afresh (through `stream` when it is the
+// folder's); nullptr when it cannot be listed.
+const FolderNames* names_of(Listing& l, int fd, const struct stat& st, DIR* stream) {
   if (l.kept && l.device == st.st_dev && l.inode == st.st_ino &&
       ns_of(l.change) == ns_of(st.st_ctim))
     return &l.names;
   l.kept = false;
-  if (!list_folder(fd, l.names)) return nullptr;
+  if (stream != nullptr) {
+    read_names(stream, l.names);
+  } else if (!list_folder(fd, l.names)) {
+    return nullptr;
+  }
   timespec listed_at{};
   ::clock_gettime(CLOCK_REALTIME, &listed_at);
   l.device = st.st_dev;
@@ -223,6 +259,7 @@ struct DriveFolder {
   struct stat status {};                    // of the folder the handle holds, at the last look
   std::uint64_t generation = 0;             // counts the handles taken, over all drives
   std::map<std::string, Listing> listings;  // by the real names from the root
+  FolderStream root;                        // on the folder the handle holds, once listed
 };
 
 std::array<DriveFolder, 26> g_folders;
@@ -244,6 +281,7 @@ int take_folder(DriveFolder& d) {
   struct stat now {};
   if (::stat(d.path.c_str(), &now) != 0 || !S_ISDIR(now.st_mode)) {
     d.handle = HostFile{};
+    d.root = FolderStream{};
     return kErrPathNotFound;
   }
   if (d.handle.fd < 0 || now.st_dev != d.status.st_dev || now.st_ino != d.status.st_ino) {
@@ -252,6 +290,7 @@ int take_folder(DriveFolder& d) {
     d.handle = std::move(fresh);
     d.generation = ++g_handles_taken;
     d.listings.clear();
+    d.root = FolderStream{};
   }
   d.status = now;
   return 0;
@@ -338,7 +377,9 @@ int walk(DriveFolder& d, std::vector<Step> steps, Walked& w) {
     std::string real = s.name;
     if (!s.exact) {
       if (d.listings.size() > kMostListings) d.listings.clear();
-      const FolderNames* names = names_of(d.listings[joined(w.names)], at, dir_status);
+      if (dir.fd < 0 && d.root.dir == nullptr) d.root.dir = open_stream(d.handle.fd);
+      const FolderNames* names =
+          names_of(d.listings[joined(w.names)], at, dir_status, dir.fd < 0 ? d.root.dir : nullptr);
       if (names == nullptr || !valid_component(s.name) || !find_entry(*names, s.name, real))
         return s.missing;
     }

@@ -25,8 +25,8 @@
 namespace fuzz {
 
 struct NamedFile {
-  std::string name;  // a DOS name: letters, digits, '.', '_', '-', at most 12
-  std::string bytes;
+  std::string name;        // a DOS name: letters, digits, '.', '_', '-', at most 12
+  std::string_view bytes;  // viewed: split_input's lie in the input's own bytes
 };
 
 struct SplitInput {
@@ -36,8 +36,10 @@ struct SplitInput {
 
 SplitInput split_input(const std::uint8_t* data, std::size_t size);
 
-// The folder of this process (under $TMPDIR), emptied and then holding
-// exactly `files`. Removed when the process ends.
+// A folder of this process (in /dev/shm or under $TMPDIR) holding exactly
+// `files`, the last file of a name: the same folder for the same set of
+// names, its files rewritten where their bytes differ, so that its names never
+// change. Removed when the process ends.
 const std::filesystem::path& fill_folder(const std::vector<NamedFile>& files);
 
 // The tokens of a key script, each blank-separated word parsed alone: words

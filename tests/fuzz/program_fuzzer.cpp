@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const pc::Halt&) {
     // The quit question, the end of the key script.
   }
-  pc::machine().host = nullptr;
+  // What the input left is let go with it: a run that frees less than it
+  // took is run again by libFuzzer, looking for a leak.
+  pc::reset_machine(nullptr);
+  shell::reset_program();
   return 0;
 }
