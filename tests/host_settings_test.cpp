@@ -90,6 +90,8 @@ TEST(Settings, AFaultNamesFileAndLineAndNothingOfTheFileIsUsed) {
       // a character toml++ 3.3.0 asked its whitespace lookup about, which
       // had no answer for it (undefined behaviour)
       {"volume = 20\n\xcc\xaa = 1\n", 2, ""},
+      // a table header toml++ 3.3.0 assumed could not come
+      {"volume = 20\n[(]a]]]]\n", 2, ""},
       {"volume = 20\n\nvolume = 30\n", 3, ""},
       {"mute = true\nvolume = 101\n", 2, "volume wants a whole number from 0 to 100"},
       {"mute = true\nvolume = \"loud\"\n", 2, "volume"},
