@@ -57,13 +57,13 @@ bool WindowPicture::open(SDL_Window* window, RendererChoice choice, bool report_
 
 // Drawing in software: the picture goes straight into the window's own
 // framebuffer (what SDL's software renderer draws on too), with no texture
-// and no second scaling. False where that framebuffer is not 32-bit xRGB.
+// and no second scaling. False where that framebuffer is not 32-bit xRGB
+// (one with alpha would take the picture's zero alpha as see-through).
 bool WindowPicture::take_framebuffer() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const Uint32 format = surface->format->format;
-  on_framebuffer_ = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  on_framebuffer_ = surface->format->format == SDL_PIXELFORMAT_RGB888;
   return on_framebuffer_;
 }
 
