@@ -166,6 +166,16 @@ def csv_library(pairs, name, about, folder):
     return folder
 
 
+def write_shapes_source(questions):
+    """The source of game 6, a picture game on WORK/tiles.png with these questions."""
+    source = os.path.join(WORK, "shapes.toml")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write('[[game]]\nnumber = 6\nname = "צורות"\ndescription = "מה בתמונה?"\n'
+                "questions = [%s]\n\n[game.slide]\npicture = \"tiles.png\"\n"
+                'name = "SLIDE6.SLG"\n' % ", ".join('"%s"' % q for q in questions))
+    return source
+
+
 def setUpModule():
     global server, base
     warnings.simplefilter("ignore", ResourceWarning)
@@ -552,11 +562,7 @@ class WorkshopTest(unittest.TestCase):
         native = os.path.join(WORK, "native-pictures")
         shutil.copytree(pt.GAMES, native)
         shutil.copy(os.path.join(HERE, "core", "tiles.png"), os.path.join(WORK, "tiles.png"))
-        source = os.path.join(WORK, "shapes.toml")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write('[[game]]\nnumber = 6\nname = "צורות"\ndescription = "מה בתמונה?"\n'
-                    "questions = [%s]\n\n[game.slide]\npicture = \"tiles.png\"\n"
-                    'name = "SLIDE6.SLG"\n' % ", ".join('"%s"' % q for q in questions))
+        source = write_shapes_source(questions)
         r = run([pt.VORUR_MAKE, "add", source, native])
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("SLIDE6.SLG", page_files)
@@ -709,11 +715,7 @@ class WorkshopTest(unittest.TestCase):
                      colours[0] for y in range(200) for x in range(320)])
         img.save(os.path.join(WORK, "tiles.png"))
         questions = ["צוּרָה %s" % c for c in "אבגדהוזחטיכל"]
-        source = os.path.join(WORK, "shapes.toml")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write('[[game]]\nnumber = 6\nname = "צורות"\ndescription = "מה בתמונה?"\n'
-                    "questions = [%s]\n\n[game.slide]\npicture = \"tiles.png\"\n"
-                    'name = "SLIDE6.SLG"\n' % ", ".join('"%s"' % q for q in questions))
+        source = write_shapes_source(questions)
         r = run([pt.VORUR_MAKE, "add", source, disk])
         self.assertEqual(r.returncode, 0, r.stderr)
         games = self.open_zip_disk(disk, "picture-cards")

@@ -66,15 +66,13 @@ ScaleTaps sharp_taps(int source, int factor, int size) {
 }
 
 SharpScaling sharp_scaling(int src_w, int src_h, int dst_w, int dst_h) {
-  SharpScaling s;
-  s.src_w = src_w;
-  s.src_h = src_h;
-  s.dst_w = dst_w;
-  s.dst_h = dst_h;
   const ViewScaling f = picture_scaling(src_w, src_h, dst_w, dst_h);
-  s.x = sharp_taps(src_w, f.fx, dst_w);
-  s.y = sharp_taps(src_h, f.fy, dst_h);
-  return s;
+  return SharpScaling{.src_w = src_w,
+                      .src_h = src_h,
+                      .dst_w = dst_w,
+                      .dst_h = dst_h,
+                      .x = sharp_taps(src_w, f.fx, dst_w),
+                      .y = sharp_taps(src_h, f.fy, dst_h)};
 }
 
 RowSpan rows_reached(const SharpScaling& s, int y0, int y1) {

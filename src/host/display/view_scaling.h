@@ -10,6 +10,7 @@ namespace host {
 
 struct ViewRect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ViewRect&) const = default;
 };
 
 struct ViewScaling {

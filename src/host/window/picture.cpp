@@ -162,8 +162,7 @@ void WindowPicture::compose_on_framebuffer(SDL_Surface* surface) {
   out_h_ = surface->h;
   const ViewRect view = fit_picture(out_w_, out_h_);
   bool all = dirty_;
-  if (view.w != view_.w || view.h != view_.h || view.x != view_.x || view.y != view_.y ||
-      scaling_.src_w != frame_.width || scaling_.src_h != frame_.height) {
+  if (view != view_ || scaling_.src_w != frame_.width || scaling_.src_h != frame_.height) {
     view_ = view;
     scaling_ = sharp_scaling(frame_.width, frame_.height, view_.w, view_.h);
     all = true;
